@@ -1,0 +1,26 @@
+# Settings every target of the project shares: language level, warnings, sanitizers.
+add_library(termsift_options INTERFACE)
+target_compile_features(termsift_options INTERFACE cxx_std_20)
+target_compile_options(termsift_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
+                                                  -Wno-sign-conversion)
+if(TERMSIFT_WERROR)
+  target_compile_options(termsift_options INTERFACE -Werror)
+endif()
+if(TERMSIFT_SANITIZE)
+  target_compile_options(termsift_options INTERFACE -fsanitize=address,undefined
+                                                    -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(termsift_options INTERFACE -fsanitize=address,undefined)
+endif()
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+  set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)
+endif()
+
+# termsift_add_test(NAME SOURCES file... LIBS lib... [ENVIRONMENT var=value...])
+# Builds one GoogleTest executable and registers its tests with ctest.
+function(termsift_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE termsift_options GTest::gtest_main GTest::gmock ${ARG_LIBS})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+endfunction()

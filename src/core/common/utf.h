@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace termsift {
+
+// Lenient conversions for names, messages and output lines. Invalid input becomes U+FFFD;
+// the strict decoding of corpus files lives in corpus/decoding.h.
+std::string ToUtf8(std::u16string_view text);
+std::u16string FromUtf8(std::string_view text);
+
+}  // namespace termsift

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace termsift {
+
+// Count cell of a word type.
+struct TCardinal {
+  std::uint32_t H = 0;
+};
+
+// Word table: word type (UTF-16, compared code unit for code unit) -> count cell.
+// Lookups take a view and allocate nothing; memory is taken only when a new word type enters.
+// Enumeration yields the word types in the order in which they first entered the table, so
+// everything computed from a table is the same on every run.
+class WordTable {
+ public:
+  struct Entry {
+    std::u16string word;
+    TCardinal cell;
+  };
+
+  // Adds one occurrence. Returns false, changing nothing, when the count is already 4294967295.
+  bool AddWord(std::u16string_view word);
+  // Adds `count` occurrences (count >= 1). Returns false, changing nothing, on overflow.
+  bool AddCount(std::u16string_view word, std::uint32_t count);
+
+  // The count cell of `word`, or nullptr.
+  const TCardinal* Find(std::u16string_view word) const;
+
+  std::size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  void clear();
+
+  // Insertion order.
+  std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
+  std::vector<Entry>::const_iterator end() const { return entries_.end(); }
+
+ private:
+  std::vector<Entry> entries_;
+  std::vector<std::uint32_t> slots_;  // open addressing; entry index + 1, 0 for a free slot
+};
+
+}  // namespace termsift

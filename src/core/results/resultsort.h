@@ -1,0 +1,18 @@
+#pragma once
+
+#include "results/resultlist.h"
+
+namespace termsift {
+
+// Sort keys, the item index of the sort combo box: -1 (none chosen) and 1 sort by MR, 2 by F,
+// 3 by FSub, 4 by LCL, 5 by UCL; 0 is the alphabetical order, which needs the user's locale
+// and is done by the caller.
+inline constexpr int kSortAlphabetical = 0;
+
+// Sorts by one numeric key, smaller first unless `descending`. MR values closer than 1E-8 count
+// as ties, which may come in either order; this sorts by exact value (a stable sort), which is
+// one of the allowed orders and keeps results deterministic. Returns false for keys other
+// than -1 and 1 to 5, leaving the data unchanged.
+bool SortByNumericKey(ResultData& data, int podleCeho, bool descending);
+
+}  // namespace termsift

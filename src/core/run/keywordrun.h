@@ -1,0 +1,17 @@
+#pragma once
+
+#include "results/resultlist.h"
+#include "run/runhost.h"
+#include "run/runsettings.h"
+
+namespace termsift {
+
+inline constexpr const char* kBatchOutputFileName = "BatchKeywordsOutput.txt";
+
+// One keyword run, interactive or batch as the settings say: counts both lists (tidying them in
+// place), merges, computes the statistics and fills `results` or writes the batch output file.
+// Errors (unreadable files, an unwritable batch file, totals past 4294967295) are thrown as
+// Error after whatever was done before them.
+void KeywordRun(RunSettings& settings, ResultList& results, RunHost& host);
+
+}  // namespace termsift

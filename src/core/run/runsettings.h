@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "corpus/zmer.h"
+
+namespace termsift {
+
+// What a keyword run reads from the main window's controls.
+struct RunSettings {
+  FileList exploredFiles;   // lines of the explored list; tidied in place by an interactive run
+  int exploredFormat = 0;   // format index 0 to 5
+  FileList referenceFiles;  // lines of the reference list; tidied in place by every run
+  int referenceFormat = 0;
+  bool caseSensitive = true;
+  std::string confidenceLevel = "95";  // text of the confidence-level edit, UTF-8
+  bool positiveOnly = true;
+  bool referenceContainsExplored = false;
+  bool batchMode = false;
+  char16_t decimalSeparator = u'.';
+};
+
+}  // namespace termsift

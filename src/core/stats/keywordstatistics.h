@@ -1,0 +1,14 @@
+#pragma once
+
+#include "run/runcontext.h"
+
+namespace termsift {
+
+// Adds every word type of the explored table into the reference table with its count.
+void MergeExplored(TRunContext& context);
+
+// One statistics pass: totals, confidence level, frequency groups, limits, Minimal Ratios,
+// and the results (the result list, or a block of the batch output).
+void KeywordStatistics(TRunContext& context);
+
+}  // namespace termsift

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <exception>
+#include <optional>
+
+class QWidget;
+
+namespace termsift::gui {
+
+// Every message box and file dialog of the program goes through this interface, so tests can
+// replace it with canned answers.
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  // A simple modal message box with one OK button.
+  virtual void Message(QWidget* parent, const QString& text) = 0;
+  // The error box: the application's title as caption, an error icon, one OK button.
+  virtual void Error(QWidget* parent, const QString& text) = 0;
+  // Open dialog for several existing files; empty when cancelled.
+  virtual QStringList OpenFiles(QWidget* parent, const QString& title) = 0;
+  // Open dialog for one file, which need not exist; nothing when cancelled.
+  virtual std::optional<QString> OpenFile(QWidget* parent) = 0;
+  // Save dialog without overwrite prompt; nothing when cancelled.
+  virtual std::optional<QString> SaveFile(QWidget* parent) = 0;
+};
+
+// The real dialogs of the desktop.
+class QtDialogs : public Dialogs {
+ public:
+  void Message(QWidget* parent, const QString& text) override;
+  void Error(QWidget* parent, const QString& text) override;
+  QStringList OpenFiles(QWidget* parent, const QString& title) override;
+  std::optional<QString> OpenFile(QWidget* parent) override;
+  std::optional<QString> SaveFile(QWidget* parent) override;
+};
+
+// The error box's text: a full stop is added when the last character comes after "." in code
+// order ("Disk full" gets one, "Done!" and "Done." do not).
+QString ErrorBoxText(const QString& message);
+
+// Runs an event handler's body; an error it raises ends the handler and is shown in the error
+// box, and the program goes on.
+template <class Body>
+void RunHandler(Dialogs& dialogs, QWidget* parent, Body&& body) {
+  try {
+    body();
+  } catch (const std::exception& error) {
+    dialogs.Error(parent, ErrorBoxText(QString::fromUtf8(error.what())));
+  }
+}
+
+}  // namespace termsift::gui

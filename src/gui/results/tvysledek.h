@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QWidget>
+
+#include "results/resultlist.h"
+
+class QComboBox;
+class QPushButton;
+class QSpinBox;
+class QTableView;
+
+namespace termsift::gui {
+
+class Dialogs;
+class ResultTableModel;
+
+// The results window "Output": the result list in a six-column table, its sorting, and saving
+// and loading result files. Closing it only hides it.
+class TVysledek : public QWidget {
+  Q_OBJECT
+
+ public:
+  TVysledek(Dialogs& dialogs, char16_t decimalSeparator, QWidget* parent = nullptr);
+  ~TVysledek() override;
+
+  // The result list: Data, D and Subd.
+  ResultList& Results() { return results_; }
+
+  // Shows the window and brings it to the front; when it was hidden, FormShow runs.
+  void ShowWindow();
+  // Presents new results of an interactive run: like ShowWindow, but when the window is
+  // already visible it also runs the steps of FormShow, so the new rows appear.
+  void PresentResults();
+
+  void FormShow();
+  void SeradData(int PodleCeho);
+  void FillTable();
+
+  // Releases the result list (the main window's close handler).
+  void ReleaseResults() { results_.Data.reset(); }
+
+  // Public for tests, as the window's controls are.
+  QPushButton* BtnUloz = nullptr;
+  QPushButton* BtnNacti = nullptr;
+  QComboBox* ComboSort = nullptr;
+  QWidget* SpinButton = nullptr;
+  QTableView* Tabulka = nullptr;
+
+  void BtnUlozClick();
+  void BtnNactiClick();
+  void ComboSortSelect();
+  void SpinButtonDownClick();
+  void SpinButtonUpClick();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  Dialogs& dialogs_;
+  char16_t decimalSeparator_;
+  ResultList results_;
+  ResultTableModel* model_ = nullptr;
+};
+
+// One sort direction for the whole program; set means descending.
+extern bool SortDescending;
+
+}  // namespace termsift::gui

@@ -1,0 +1,340 @@
+#include "app/ttermsift.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "app/clearicon.h"
+#include "app/memolines.h"
+#include "app/windowrunhost.h"
+#include "common/dialogs.h"
+#include "common/windowlook.h"
+#include "info/tfrminfo.h"
+#include "results/tvysledek.h"
+#include "run/keywordrun.h"
+
+namespace termsift::gui {
+
+namespace {
+
+constexpr int kStripHeight = 27;
+constexpr int kClearWidth = 29;
+constexpr int kLoadWidth = 184;
+constexpr int kBottomHeight = 135;
+constexpr int kBottomMinWidth = 430;
+constexpr int kButtonTop = 104;
+constexpr int kButtonHeight = 25;
+constexpr int kInfoWidth = 42;
+// Designed for a 522 wide window with "Info" at x = 480: its gap to the right edge.
+constexpr int kInfoRightGap = 522 - 480 - kInfoWidth;
+constexpr int kLabelSpacing = 3;
+
+const QStringList& FormatItems() {
+  static const QStringList items = {
+      QStringLiteral("Standard text (UTF-8)"),
+      QStringLiteral("Arabic text (UTF-8), vocalisation insensitive"),
+      QStringLiteral("Words delimited by new lines (UTF-8)"),
+      QStringLiteral("Words delimited by white spaces (UTF-8)"),
+      QStringLiteral("Words delimited by tabs (UTF-8)"),
+      QStringLiteral("Concordance ( UTF-8)"),
+  };
+  return items;
+}
+
+template <class Widget>
+Widget* Named(Widget* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+struct FilePaneNames {
+  const char* pane;
+  const char* memo;
+  const char* strip;
+  const char* format;
+  const char* clear;
+  const char* load;
+};
+
+struct FilePane {
+  QWidget* pane;
+  QPlainTextEdit* memo;
+  QWidget* strip;
+  QComboBox* format;
+  QPushButton* clear;
+  QPushButton* load;
+};
+
+// One half of the upper area: a file-name memo above a strip with the format list and the
+// clear and load buttons, which keep their widths.
+FilePane BuildFilePane(QWidget* parent, const FilePaneNames& names, const QString& loadCaption) {
+  FilePane p{};
+  p.pane = Named(new QWidget(parent), names.pane);
+  p.memo = Named(new QPlainTextEdit(p.pane), names.memo);
+  p.memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Tab moves on, so the whole window can be worked from the keyboard.
+  p.memo->setTabChangesFocus(true);
+  // The memo may shrink to nothing when the window is made small.
+  p.memo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+
+  p.strip = Named(new QWidget(p.pane), names.strip);
+  p.strip->setFixedHeight(kStripHeight);
+  p.format = Named(new QComboBox(p.strip), names.format);
+  p.format->addItems(FormatItems());
+  p.format->setCurrentIndex(0);
+  p.format->setToolTip(QStringLiteral("Input files format"));
+  p.format->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  p.format->setMinimumContentsLength(1);
+  p.clear = Named(new QPushButton(p.strip), names.clear);
+  p.clear->setIcon(ClearIcon());
+  p.clear->setFixedSize(kClearWidth, kStripHeight);
+  p.load = Named(new QPushButton(loadCaption, p.strip), names.load);
+  p.load->setFixedSize(kLoadWidth, kStripHeight);
+
+  auto* stripLayout = new QHBoxLayout(p.strip);
+  stripLayout->setContentsMargins(0, 0, 0, 0);
+  stripLayout->setSpacing(0);
+  stripLayout->addWidget(p.format, 1);
+  stripLayout->addWidget(p.clear);
+  stripLayout->addWidget(p.load);
+
+  auto* paneLayout = new QVBoxLayout(p.pane);
+  paneLayout->setContentsMargins(0, 0, 0, 0);
+  paneLayout->setSpacing(0);
+  paneLayout->addWidget(p.memo, 1);
+  paneLayout->addWidget(p.strip);
+  return p;
+}
+
+QCheckBox* NewCheckBox(QWidget* parent, const char* name, const QString& caption, bool checked,
+                       QPoint place) {
+  auto* box = Named(new QCheckBox(caption, parent), name);
+  box->setChecked(checked);
+  box->adjustSize();
+  box->move(place);
+  return box;
+}
+
+QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption, QRect place) {
+  auto* button = Named(new QPushButton(caption, parent), name);
+  button->setGeometry(place);
+  return button;
+}
+
+}  // namespace
+
+TTermsift::TTermsift(Dialogs& dialogs, std::filesystem::path batchDirectory,
+                     char16_t decimalSeparator, QWidget* parent)
+    : QWidget(parent), dialogs_(dialogs), decimalSeparator_(decimalSeparator) {
+  setObjectName(QStringLiteral("Termsift"));
+  setWindowTitle(QStringLiteral("Termsift"));
+  ApplyWindowLook(*this);
+
+  GridPanel1 = Named(new QWidget(this), "GridPanel1");
+  const FilePane explored = BuildFilePane(
+      GridPanel1, {"Panel3", "JmenaVstupu", "Panel1", "InputDruh", "btnclear", "Nacti"},
+      QStringLiteral("Load input files (texts to explore)"));
+  const FilePane reference = BuildFilePane(
+      GridPanel1, {"Panel4", "JmenaVstupu2", "Panel2", "InputDruh2", "BtnClear2", "Nacti2"},
+      QStringLiteral("Load input files (reference corpus)"));
+  Panel3 = explored.pane;
+  JmenaVstupu = explored.memo;
+  Panel1 = explored.strip;
+  InputDruh = explored.format;
+  btnclear = explored.clear;
+  Nacti = explored.load;
+  Panel4 = reference.pane;
+  JmenaVstupu2 = reference.memo;
+  Panel2 = reference.strip;
+  InputDruh2 = reference.format;
+  BtnClear2 = reference.clear;
+  Nacti2 = reference.load;
+
+  auto* grid = new QGridLayout(GridPanel1);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setSpacing(0);
+  grid->addWidget(Panel3, 0, 0);
+  grid->addWidget(Panel4, 1, 0);
+  grid->setRowStretch(0, 1);
+  grid->setRowStretch(1, 1);
+
+  BuildBottomPanel();
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(GridPanel1, 1);
+  layout->addWidget(Panel5);
+
+  const QList<QWidget*> tabOrder = {JmenaVstupu,  InputDruh,  btnclear,        Nacti,
+                                    JmenaVstupu2, InputDruh2, BtnClear2,       Nacti2,
+                                    BtnInfo,      Jed,        Button1,         EdSignificance,
+                                    ChPosOnly,    ChObsahuje, ChCaseSensitive, ChBatchMode};
+  for (qsizetype i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+  connect(Nacti, &QPushButton::clicked, this, &TTermsift::NactiClick);
+  connect(Nacti2, &QPushButton::clicked, this, &TTermsift::Nacti2Click);
+  connect(btnclear, &QPushButton::clicked, this, &TTermsift::btnclearClick);
+  connect(BtnClear2, &QPushButton::clicked, this, &TTermsift::BtnClear2Click);
+  connect(Jed, &QPushButton::clicked, this, &TTermsift::JedClick);
+  connect(Button1, &QPushButton::clicked, this, &TTermsift::Button1Click);
+  connect(BtnInfo, &QPushButton::clicked, this, &TTermsift::BtnInfoClick);
+
+  setMinimumSize(446, 230);
+  resize(522, 662);
+
+  // The other windows belong to this one: no taskbar buttons of their own, and they go when it
+  // goes. Only this window keeps the program alive.
+  Vysledek = new TVysledek(dialogs_, decimalSeparator_, this);
+  Vysledek->setWindowFlag(Qt::Window);
+  Vysledek->setAttribute(Qt::WA_QuitOnClose, false);
+  frmInfo = new TfrmInfo(this);
+  host_ = std::make_unique<WindowRunHost>(dialogs_, *this, *Vysledek, std::move(batchDirectory));
+}
+
+TTermsift::~TTermsift() = default;
+
+void TTermsift::BuildBottomPanel() {
+  Panel5 = Named(new QWidget(this), "Panel5");
+  Panel5->setFixedHeight(kBottomHeight);
+  Panel5->setMinimumWidth(kBottomMinWidth);
+
+  EdSignificance = Named(new QLineEdit(QStringLiteral("95"), Panel5), "EdSignificance");
+  EdSignificance->setGeometry(119, 16, 50, 21);
+  EdSignificanceLabel =
+      Named(new QLabel(QStringLiteral("Confidence level (%)  "), Panel5), "EdSignificanceLabel");
+  EdSignificanceLabel->setBuddy(EdSignificance);
+  EdSignificanceLabel->adjustSize();
+  EdSignificanceLabel->move(
+      EdSignificance->x() - kLabelSpacing - EdSignificanceLabel->width(),
+      EdSignificance->y() + (EdSignificance->height() - EdSignificanceLabel->height()) / 2);
+
+  ChBatchMode = NewCheckBox(Panel5, "ChBatchMode", QStringLiteral("Batch mode"), false, {9, 46});
+  ChPosOnly =
+      NewCheckBox(Panel5, "ChPosOnly", QStringLiteral("Positive keywords only"), true, {9, 69});
+  ChObsahuje = NewCheckBox(Panel5, "ChObsahuje",
+                           QStringLiteral("The reference corpus contains the text to explore "),
+                           false, {142, 69});
+  ChCaseSensitive =
+      NewCheckBox(Panel5, "ChCaseSensitive", QStringLiteral("Case sensitive"), true, {415, 70});
+
+  Jed = NewButton(Panel5, "Jed", QStringLiteral("Find the keywords"), {0, kButtonTop, 129, 25});
+  Button1 = NewButton(Panel5, "Button1", QStringLiteral("Show results"), {135, kButtonTop, 90, 25});
+  BtnInfo = NewButton(Panel5, "BtnInfo", QStringLiteral("Info"),
+                      {480, kButtonTop, kInfoWidth, kButtonHeight});
+  Panel5->installEventFilter(this);
+}
+
+bool TTermsift::eventFilter(QObject* watched, QEvent* event) {
+  // "Info" keeps its distance from the right edge; everything else in the panel stays put.
+  if (watched == Panel5 && event->type() == QEvent::Resize) {
+    BtnInfo->move(Panel5->width() - kInfoRightGap - kInfoWidth, kButtonTop);
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TTermsift::LoadFileNames(QPlainTextEdit& memo) {
+  const QStringList paths =
+      dialogs_.OpenFiles(this, QStringLiteral("Load text input files (UTF-8)"));
+  if (paths.isEmpty()) return;
+  QTextCursor cursor(memo.document());
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertText(TextToAppend(memo.toPlainText(), paths));
+}
+
+void TTermsift::NactiClick() {
+  LoadFileNames(*JmenaVstupu);
+}
+
+void TTermsift::Nacti2Click() {
+  LoadFileNames(*JmenaVstupu2);
+}
+
+void TTermsift::btnclearClick() {
+  JmenaVstupu->clear();
+}
+
+void TTermsift::BtnClear2Click() {
+  JmenaVstupu2->clear();
+}
+
+RunSettings TTermsift::ReadRunSettings() const {
+  RunSettings settings;
+  settings.exploredFiles = MemoLines(JmenaVstupu->toPlainText());
+  settings.exploredFormat = InputDruh->currentIndex();
+  settings.referenceFiles = MemoLines(JmenaVstupu2->toPlainText());
+  settings.referenceFormat = InputDruh2->currentIndex();
+  settings.caseSensitive = ChCaseSensitive->isChecked();
+  settings.confidenceLevel = EdSignificance->text().toStdString();
+  settings.positiveOnly = ChPosOnly->isChecked();
+  settings.referenceContainsExplored = ChObsahuje->isChecked();
+  settings.batchMode = ChBatchMode->isChecked();
+  settings.decimalSeparator = decimalSeparator_;
+  return settings;
+}
+
+// The run tidies the lists it counts; the memos show what it made of them. A batch run leaves
+// the explored list as the user wrote it.
+void TTermsift::ShowPreparedLists(const RunSettings& settings, const FileList& explored,
+                                  const FileList& reference) {
+  if (settings.referenceFiles != reference) {
+    JmenaVstupu2->setPlainText(MemoText(settings.referenceFiles));
+  }
+  if (!settings.batchMode && settings.exploredFiles != explored) {
+    JmenaVstupu->setPlainText(MemoText(settings.exploredFiles));
+  }
+}
+
+void TTermsift::JedClick() {
+  RunSettings settings = ReadRunSettings();
+  const FileList explored = settings.exploredFiles;
+  const FileList reference = settings.referenceFiles;
+  Vysledek->Results().Ensure();
+  RunHandler(dialogs_, this, [&] {
+    try {
+      KeywordRun(settings, Vysledek->Results(), *host_);
+    } catch (...) {
+      // What the run tidied before the error stays tidied.
+      ShowPreparedLists(settings, explored, reference);
+      throw;
+    }
+    ShowPreparedLists(settings, explored, reference);
+  });
+}
+
+void TTermsift::Button1Click() {
+  if (ChBatchMode->isChecked()) {
+    dialogs_.Message(this, QStringLiteral("This action is not available for the batchmode. The "
+                                          "result is to be found \"BatchKeywordsOutput.txt\"."));
+    return;
+  }
+  Vysledek->ShowWindow();
+}
+
+void TTermsift::BtnInfoClick() {
+  frmInfo->show();
+  frmInfo->raise();
+  frmInfo->activateWindow();
+}
+
+void TTermsift::FormClose() {
+  Vysledek->ReleaseResults();
+}
+
+void TTermsift::closeEvent(QCloseEvent* event) {
+  FormClose();
+  Vysledek->hide();
+  frmInfo->hide();
+  QWidget::closeEvent(event);
+}
+
+}  // namespace termsift::gui

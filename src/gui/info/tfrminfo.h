@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace termsift::gui {
+
+// The information window "Info": a terms page and a documentation page on the same spot, a
+// button to switch between them and one to hide the window. Closing it only hides it.
+class TfrmInfo : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TfrmInfo(QWidget* parent = nullptr);
+
+  // Public for tests, as the window's controls are.
+  QPlainTextEdit* terms = nullptr;
+  QPushButton* BtnClose = nullptr;
+  QPushButton* Button2 = nullptr;
+  QPlainTextEdit* Doc = nullptr;
+
+  void Button2Click();
+  void BtnCloseClick();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+};
+
+}  // namespace termsift::gui

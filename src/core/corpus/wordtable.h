@@ -40,8 +40,13 @@ class WordTable {
   std::vector<Entry>::const_iterator end() const { return entries_.end(); }
 
  private:
+  // The slot that holds `word`, or the free slot where it would go; slots_ must not be empty.
+  std::size_t Locate(std::u16string_view word, std::uint32_t hash) const;
+  void Grow();
+
   std::vector<Entry> entries_;
-  std::vector<std::uint32_t> slots_;  // open addressing; entry index + 1, 0 for a free slot
+  std::vector<std::uint32_t> hashes_;  // hash of each entry, so that growing rehashes no text
+  std::vector<std::uint32_t> slots_;   // open addressing; entry index + 1, 0 for a free slot
 };
 
 }  // namespace termsift

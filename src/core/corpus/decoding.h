@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace termsift {
+
+enum class TextEncoding { kUtf8, kUtf16LittleEndian, kUtf16BigEndian, kWindows1252 };
+
+// The bytes of a file's text, without byte-order mark and cut at the first U+0000, with the
+// encoding they are to be decoded in. Decoding these bytes cannot fail.
+struct EncodedText {
+  TextEncoding encoding = TextEncoding::kUtf8;
+  std::string_view bytes;
+};
+
+// Whether `bytes` is UTF-8 throughout: no stray or truncated sequence, no overlong form, no
+// surrogate code point, nothing above U+10FFFF.
+bool IsStrictUtf8(std::string_view bytes);
+
+// Word lists, frequency lists and Arabic text: UTF-8 after an optional byte-order mark. A file
+// that is not strict UTF-8 anywhere gives an empty text.
+EncodedText Utf8FileText(std::string_view fileBytes);
+
+// Running text: the byte-order mark decides (UTF-8, UTF-16 LE, UTF-16 BE); without one the bytes
+// are Windows-1252, which never fails. A lone last byte of UTF-16 text is ignored.
+EncodedText StandardFileText(std::string_view fileBytes);
+
+// The UTF-16 code unit of a Windows-1252 byte; the five bytes the code page leaves undefined
+// (0x81 0x8D 0x8F 0x90 0x9D) keep their C1 code points.
+char16_t Windows1252Unit(unsigned char byte);
+
+// Splits a text into lines and decodes them one at a time into a buffer the caller reuses.
+// CR LF, CR and LF each end a line; a line end at the very end starts no empty last line.
+//   LineReader lines(StandardFileText(bytes));
+//   std::u16string line;
+//   while (lines.Next(line)) { ... }
+class LineReader {
+ public:
+  explicit LineReader(EncodedText text) : text_(text) {}
+
+  // Decodes the next line, without its line end, into `line`. False when no line is left.
+  bool Next(std::u16string& line);
+
+ private:
+  std::size_t FindByteLineEnd() const;
+  std::size_t FindUnitLineEnd() const;
+  char16_t UnitAt(std::size_t byteOffset) const;
+
+  EncodedText text_;
+  std::size_t position_ = 0;
+};
+
+}  // namespace termsift

@@ -1,0 +1,44 @@
+#include <filesystem>
+#include <system_error>
+
+#include "corpus/zmer.h"
+
+namespace termsift {
+
+namespace {
+
+// The extension runs from the last "." to the end, unless a path separator or drive colon follows.
+bool HasExtension(const std::string& name) {
+  const std::size_t dot = name.rfind('.');
+  return dot != std::string::npos && name.find_first_of("\\:/", dot + 1) == std::string::npos;
+}
+
+// Only regular files (links followed) count: a directory cannot be read, and a FIFO or device
+// could block the read or never end.
+bool IsExistingFile(const std::string& name) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(std::filesystem::path(name), error);
+}
+
+}  // namespace
+
+void TidyFileList(FileList& list) {
+  std::size_t kept = 0;
+  for (std::string& entry : list) {
+    if (entry.empty()) {
+      continue;
+    }
+    if (!HasExtension(entry)) {
+      entry += ".txt";
+    }
+    if (IsExistingFile(entry)) {
+      if (&list[kept] != &entry) {
+        list[kept] = std::move(entry);
+      }
+      ++kept;
+    }
+  }
+  list.resize(kept);
+}
+
+}  // namespace termsift

@@ -1,0 +1,174 @@
+#include "corpus/readers.h"
+
+#include <string>
+#include <string_view>
+
+#include "common/error.h"
+#include "common/numbertext.h"
+#include "common/utf.h"
+#include "corpus/casefold.h"
+#include "corpus/decoding.h"
+#include "corpus/filebytes.h"
+#include "corpus/isletter.h"
+
+namespace termsift {
+
+namespace {
+
+[[noreturn]] void ThrowCountOverflow(std::u16string_view word, const std::string& file) {
+  throw Error("The count of the word type \"" + ToUtf8(word) + "\" in the file \"" + file +
+              "\" would pass 4294967295.");
+}
+
+void Count(WordTable& table, std::u16string_view word, std::uint32_t count,
+           const std::string& file) {
+  if (!table.AddCount(word, count)) {
+    ThrowCountOverflow(word, file);
+  }
+}
+
+enum class Decoding { kStandard, kUtf8 };
+
+// Loads each file in turn and hands its lines, decoded one at a time into one reused buffer and
+// lower-cased when asked, to onLine(line, file); then calls onFileEnd(file).
+template <typename OnLine, typename OnFileEnd>
+void ForEachLine(const FileList& files, Decoding decoding, bool lowerCase, OnLine onLine,
+                 OnFileEnd onFileEnd) {
+  std::u16string line;
+  for (const std::string& file : files) {
+    const std::string bytes = ReadFileBytes(file);
+    LineReader lines(decoding == Decoding::kStandard ? StandardFileText(bytes)
+                                                     : Utf8FileText(bytes));
+    while (lines.Next(line)) {
+      if (lowerCase) {
+        LowerCaseInPlace(line);
+      }
+      onLine(std::u16string_view(line), file);
+    }
+    onFileEnd(file);
+  }
+}
+
+void NothingAtFileEnd(const std::string&) {}
+
+bool IsArabicMark(char16_t unit) {
+  return unit == 0x0640 || (unit >= 0x064B && unit <= 0x065E);
+}
+
+char16_t UnifiedAlef(char16_t unit) {
+  return unit == 0x0622 || unit == 0x0623 || unit == 0x0625 || unit == 0x0671 ? char16_t{0x0627}
+                                                                              : unit;
+}
+
+}  // namespace
+
+void ReadStandardText(WordTable& table, const FileList& files, bool caseSensitive) {
+  ForEachLine(
+      files, Decoding::kStandard, !caseSensitive,
+      [&table](std::u16string_view line, const std::string& file) {
+        const char16_t* unit = line.data();
+        const char16_t* const end = unit + line.size();
+        while (true) {
+          while (unit != end && !IsLetter(*unit)) {
+            ++unit;
+          }
+          if (unit == end) {
+            return;
+          }
+          const char16_t* const start = unit;
+          while (unit != end && IsLetter(*unit)) {
+            ++unit;
+          }
+          Count(table, std::u16string_view(start, static_cast<std::size_t>(unit - start)), 1, file);
+        }
+      },
+      NothingAtFileEnd);
+}
+
+void ReadArabicText(WordTable& table, const FileList& files, bool caseSensitive) {
+  std::u16string word;
+  ForEachLine(
+      files, Decoding::kUtf8, !caseSensitive,
+      [&table, &word](std::u16string_view line, const std::string& file) {
+        for (const char16_t unit : line) {
+          if (IsLetter(unit)) {
+            if (!IsArabicMark(unit)) {
+              word += UnifiedAlef(unit);
+            }
+          } else if (!word.empty()) {
+            Count(table, word, 1, file);
+            word.clear();
+          }
+        }
+        if (!word.empty()) {
+          Count(table, word, 1, file);
+          word.clear();
+        }
+      },
+      NothingAtFileEnd);
+}
+
+void ReadLineWords(WordTable& table, const FileList& files, bool caseSensitive) {
+  ForEachLine(
+      files, Decoding::kUtf8, !caseSensitive,
+      [&table](std::u16string_view line, const std::string& file) { Count(table, line, 1, file); },
+      NothingAtFileEnd);
+}
+
+void ReadDelimitedWords(WordTable& table, const FileList& files, bool caseSensitive,
+                        char16_t separator) {
+  // The piece that the end of the previous line left open, with its CR LF.
+  std::u16string piece;
+  ForEachLine(
+      files, Decoding::kUtf8, !caseSensitive,
+      [&](std::u16string_view line, const std::string& file) {
+        std::size_t start = 0;
+        for (std::size_t at = line.find(separator); at != std::u16string_view::npos;
+             at = line.find(separator, start)) {
+          const std::u16string_view part = line.substr(start, at - start);
+          if (!piece.empty()) {
+            piece += part;
+            Count(table, piece, 1, file);
+            piece.clear();
+          } else if (!part.empty()) {
+            Count(table, part, 1, file);
+          }
+          start = at + 1;
+        }
+        piece += line.substr(start);
+        piece += u"\r\n";
+      },
+      [&](const std::string& file) {
+        if (!piece.empty()) {
+          Count(table, piece, 1, file);
+          piece.clear();
+        }
+      });
+}
+
+void ReadConcordance(WordTable& table, const FileList& files, bool /*caseSensitive*/) {
+  std::string countText;
+  ForEachLine(
+      files, Decoding::kUtf8, false,
+      [&](std::u16string_view line, const std::string& file) {
+        const std::size_t tab = line.find(u'\t');
+        if (tab == std::u16string_view::npos) {
+          return;
+        }
+        // A valid count is ASCII; anything else cannot read, so the text is narrowed as it is.
+        countText.clear();
+        for (const char16_t unit : line.substr(tab + 1)) {
+          if (unit > 0x7F) {
+            return;
+          }
+          countText += static_cast<char>(unit);
+        }
+        const std::optional<std::int32_t> count = TryReadInteger(countText);
+        if (count && *count > 0) {
+          Count(table, line.substr(0, tab), static_cast<std::uint32_t>(*count), file);
+        }
+      },
+      NothingAtFileEnd);
+}
+
+}  // namespace termsift

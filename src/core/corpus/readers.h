@@ -1,0 +1,32 @@
+#pragma once
+
+#include "corpus/wordtable.h"
+#include "corpus/zmer.h"
+
+// The readers of the six input formats. Each reads the files of a tidied list in order, each file
+// whole before the next, and adds what it finds to the table. A file that cannot be opened or read
+// throws Error and ends the reader; so does a count that would pass 4294967295, naming the word
+// type and the file. Files whose text does not decode add nothing. When `caseSensitive` is false
+// formats 0 to 4 lower-case the text first.
+namespace termsift {
+
+// Format 0: every maximal run of letters within a line is a word. Decoded by byte-order mark,
+// Windows-1252 without one.
+void ReadStandardText(WordTable& table, const FileList& files, bool caseSensitive);
+
+// Format 1: as format 0 with the alef forms unified and tatweel and vowel marks left out.
+void ReadArabicText(WordTable& table, const FileList& files, bool caseSensitive);
+
+// Format 2: every line, unchanged, is a word; an empty line is the empty word type.
+void ReadLineWords(WordTable& table, const FileList& files, bool caseSensitive);
+
+// Formats 3 and 4: the non-empty pieces between separators of the whole text, every line of it
+// followed by CR LF, so a piece can hold line ends.
+void ReadDelimitedWords(WordTable& table, const FileList& files, bool caseSensitive,
+                        char16_t separator);
+
+// Format 5: "word<TAB>count" lines; the count is an integer text and must be positive. Word
+// types are taken exactly as written, whatever `caseSensitive` says.
+void ReadConcordance(WordTable& table, const FileList& files, bool caseSensitive);
+
+}  // namespace termsift

@@ -1,0 +1,109 @@
+#include "corpus/wordtable.h"
+
+#include <cstring>
+#include <limits>
+
+namespace termsift {
+
+namespace {
+
+constexpr std::uint32_t kMaxCount = std::numeric_limits<std::uint32_t>::max();
+constexpr std::size_t kFirstSlotCount = 64;
+
+// Deterministic multiply-mix over 8-byte chunks of the code units: the same on every run.
+std::uint32_t HashWord(std::u16string_view word) {
+  const char* bytes = reinterpret_cast<const char*>(word.data());
+  std::size_t size = word.size() * sizeof(char16_t);
+  std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ size;
+  while (size >= 8) {
+    std::uint64_t chunk;
+    std::memcpy(&chunk, bytes, 8);
+    hash = (hash ^ chunk) * 0xBF58476D1CE4E5B9ULL;
+    hash ^= hash >> 31;
+    bytes += 8;
+    size -= 8;
+  }
+  if (size > 0) {
+    std::uint64_t chunk = 0;
+    std::memcpy(&chunk, bytes, size);
+    hash = (hash ^ chunk) * 0xBF58476D1CE4E5B9ULL;
+  }
+  hash ^= hash >> 29;
+  hash *= 0x94D049BB133111EBULL;
+  hash ^= hash >> 32;
+  return static_cast<std::uint32_t>(hash);
+}
+
+}  // namespace
+
+bool WordTable::AddWord(std::u16string_view word) {
+  return AddCount(word, 1);
+}
+
+bool WordTable::AddCount(std::u16string_view word, std::uint32_t count) {
+  if (count == 0) {
+    return true;
+  }
+  const std::uint32_t hash = HashWord(word);
+  if (!slots_.empty()) {
+    const std::uint32_t slot = slots_[Locate(word, hash)];
+    if (slot != 0) {
+      TCardinal& cell = entries_[slot - 1].cell;
+      if (cell.H > kMaxCount - count) {
+        return false;
+      }
+      cell.H += count;
+      return true;
+    }
+  }
+  // Keep the load at or below 5/8 so that probe runs stay short.
+  if ((entries_.size() + 1) * 8 > slots_.size() * 5) {
+    Grow();
+  }
+  const std::size_t position = Locate(word, hash);
+  entries_.push_back(Entry{std::u16string(word), TCardinal{count}});
+  hashes_.push_back(hash);
+  slots_[position] = static_cast<std::uint32_t>(entries_.size());
+  return true;
+}
+
+const TCardinal* WordTable::Find(std::u16string_view word) const {
+  if (slots_.empty()) {
+    return nullptr;
+  }
+  const std::uint32_t slot = slots_[Locate(word, HashWord(word))];
+  return slot == 0 ? nullptr : &entries_[slot - 1].cell;
+}
+
+void WordTable::clear() {
+  entries_.clear();
+  hashes_.clear();
+  slots_.clear();
+}
+
+std::size_t WordTable::Locate(std::u16string_view word, std::uint32_t hash) const {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t position = hash & mask;
+  while (true) {
+    const std::uint32_t slot = slots_[position];
+    if (slot == 0 || entries_[slot - 1].word == word) {
+      return position;
+    }
+    position = (position + 1) & mask;
+  }
+}
+
+void WordTable::Grow() {
+  const std::size_t count = slots_.empty() ? kFirstSlotCount : slots_.size() * 2;
+  slots_.assign(count, 0);
+  const std::size_t mask = count - 1;
+  for (std::size_t index = 0; index < entries_.size(); ++index) {
+    std::size_t position = hashes_[index] & mask;
+    while (slots_[position] != 0) {
+      position = (position + 1) & mask;
+    }
+    slots_[position] = static_cast<std::uint32_t>(index + 1);
+  }
+}
+
+}  // namespace termsift

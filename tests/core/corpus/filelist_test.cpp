@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "corpus/zmer.h"
+#include "temp_files.h"
+
+namespace termsift {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TidyFileListTest : public ::testing::Test {
+ protected:
+  testing::TempDir dir_;
+};
+
+TEST_F(TidyFileListTest, DropsEmptyMissingAndDirectoryEntriesAndAddsTxt) {
+  const std::string a = dir_.Write("a.txt", "x");
+  dir_.Write("corpus.txt", "x");
+  fs::create_directory(dir_.Path("folder.d"));
+  FileList list = {"", a, dir_.Path("gone.txt"), dir_.Path("corpus"), dir_.Path("folder.d")};
+  TidyFileList(list);
+  EXPECT_EQ(list, (FileList{a, dir_.Path("corpus.txt")}));
+}
+
+TEST_F(TidyFileListTest, LooksForTheLongerNameOnly) {
+  dir_.Write("corpus", "x");
+  FileList list = {dir_.Path("corpus")};
+  TidyFileList(list);
+  EXPECT_TRUE(list.empty());
+}
+
+TEST_F(TidyFileListTest, FindsTheExtensionAfterTheLastDotUnlessASeparatorFollows) {
+  const std::string notes = dir_.Write("notes.", "x");
+  const std::string windows = dir_.Write("C:\\texts.old\\corpus.txt", "x");
+  fs::create_directory(dir_.Path("dir.d"));
+  const std::string nested = dir_.Write("dir.d/plain.txt", "x");
+  const std::string drive = dir_.Write("d.x:name.txt", "x");
+  FileList list = {notes, dir_.Path("C:\\texts.old\\corpus"), dir_.Path("dir.d/plain"),
+                   dir_.Path("d.x:name")};
+  TidyFileList(list);
+  EXPECT_EQ(list, (FileList{notes, windows, nested, drive}));
+}
+
+TEST_F(TidyFileListTest, FollowsLinksAndKeepsRegularFilesOnly) {
+  const std::string file = dir_.Write("file.txt", "x");
+  fs::create_directory(dir_.Path("dir.txt"));
+  fs::create_symlink(file, dir_.Path("tofile.txt"));
+  fs::create_symlink(dir_.Path("dir.txt"), dir_.Path("todir.txt"));
+  fs::create_symlink(dir_.Path("missing.txt"), dir_.Path("dangling.txt"));
+  ASSERT_EQ(::mkfifo(dir_.Path("fifo.txt").c_str(), 0600), 0);
+  FileList list = {dir_.Path("tofile.txt"),
+                   dir_.Path("todir.txt"),
+                   dir_.Path("dangling.txt"),
+                   dir_.Path("fifo.txt"),
+                   "/dev/null",
+                   dir_.Path("dir.txt")};
+  TidyFileList(list);
+  EXPECT_EQ(list, (FileList{dir_.Path("tofile.txt")}));
+}
+
+TEST_F(TidyFileListTest, KeepsDuplicatesAndNamesAsTheyStand) {
+  const std::string file = dir_.Write("file.txt", "x");
+  dir_.Write(" file.txt", "x");
+  FileList list = {file, "   ", file, "", dir_.Path(" file"), dir_.Path("file.txt ")};
+  TidyFileList(list);
+  EXPECT_EQ(list, (FileList{file, file, dir_.Path(" file.txt")}));
+}
+
+TEST_F(TidyFileListTest, ResolvesRelativeNamesAgainstTheCurrentDirectory) {
+  dir_.Write("here.txt", "x");
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_.Path(""));
+  FileList list = {"here", "./here.txt", "elsewhere"};
+  TidyFileList(list);
+  fs::current_path(before);
+  EXPECT_EQ(list, (FileList{"here.txt", "./here.txt"}));
+}
+
+TEST_F(TidyFileListTest, LeavesAnEmptyListEmpty) {
+  FileList list;
+  TidyFileList(list);
+  EXPECT_TRUE(list.empty());
+}
+
+}  // namespace
+}  // namespace termsift

@@ -1,0 +1,168 @@
+#include "corpus/readers.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+
+#include "corpus/zmer.h"
+#include "temp_files.h"
+
+namespace termsift {
+namespace {
+
+using namespace std::string_view_literals;
+using testing::Contents;
+using Counts = std::vector<std::pair<std::string, std::uint32_t>>;
+
+constexpr bool kCaseSensitive = true;
+constexpr bool kFoldCase = false;
+
+// The word types that reading one file of `bytes` in `format` gives, in order of entry.
+Counts Read(int format, bool caseSensitive, std::string_view bytes) {
+  const testing::TempDir dir;
+  FileList files = {dir.Write("input.txt", bytes)};
+  WordTable table;
+  zmer(table, files, format, caseSensitive);
+  return Contents(table);
+}
+
+struct ReaderCase {
+  int format;
+  bool caseSensitive;
+  std::string_view bytes;
+  Counts counts;
+};
+
+void ExpectCounts(const std::vector<ReaderCase>& cases) {
+  for (const ReaderCase& c : cases) {
+    EXPECT_EQ(Read(c.format, c.caseSensitive, c.bytes), c.counts)
+        << "format " << c.format << " " << ::testing::PrintToString(std::string(c.bytes));
+  }
+}
+
+TEST(ReadStandardTextTest, CountsRunsOfLetters) {
+  ExpectCounts({
+      {0, kCaseSensitive, "Hello, World! Hello2you"sv, {{"Hello", 2}, {"World", 1}, {"you", 1}}},
+      {0, kFoldCase, "Hello, World! Hello2you"sv, {{"hello", 2}, {"world", 1}, {"you", 1}}},
+      {0, kCaseSensitive, "don't e-mail"sv, {{"don", 1}, {"t", 1}, {"e", 1}, {"mail", 1}}},
+      {0, kCaseSensitive, "\xEF\xBB\xBFna\xC3\xAFve"sv, {{"na\xC3\xAFve", 1}}},
+      {0, kCaseSensitive, "\xEF\xBB\xBFnai\xCC\x88ve"sv, {{"nai", 1}, {"ve", 1}}},
+      {0, kCaseSensitive, "caf\xC3\xA9"sv, {{"caf\xC3\x83", 1}}},
+      {0,
+       kCaseSensitive,
+       "\xEF\xBB\xBF"
+       "caf\xC3\xA9"sv,
+       {{"caf\xC3\xA9", 1}}},
+      {0,
+       kCaseSensitive,
+       "\xEF\xBB\xBF"
+       "caf\xE9"sv,
+       {}},
+      {0,
+       kFoldCase,
+       "\x8A"
+       "ABC \xC9T\xC9"sv,
+       {{"\xC5\xA1"
+         "abc",
+         1},
+        {"\xC3\xA9t\xC3\xA9", 1}}},
+      {0,
+       kFoldCase,
+       "\xFF\xFE"
+       "A\0b\0\n\0\x2F\x04 \0"sv,
+       {{"ab", 1}, {"\xD1\x8F", 1}}},
+      {0, kCaseSensitive, "\xFE\xFF\0W\0o\0\r\0r\0d"sv, {{"Wo", 1}, {"rd", 1}}},
+      {0, kCaseSensitive, "line\nend\rword\r\nword"sv, {{"line", 1}, {"end", 1}, {"word", 2}}},
+      {0, kCaseSensitive, "before gap\0after"sv, {{"before", 1}, {"gap", 1}}},
+      {0, kCaseSensitive, " 123 ,.;\r\n\r\n-- "sv, {}},
+      {0, kCaseSensitive, ""sv, {}},
+      {0, kCaseSensitive, "\xEF\xBB\xBF\xF0\x9D\x90\x80x"sv, {{"x", 1}}},
+  });
+}
+
+TEST(ReadArabicTextTest, UnifiesAlefAndLeavesOutTatweelAndMarks) {
+  ExpectCounts({
+      {1,
+       kCaseSensitive,
+       "\xD8\xA3\xD9\x8E\xD8\xAD\xD9\x92\xD9\x85\xD9\x8E\xD8\xAF"sv,
+       {{"\xD8\xA7\xD8\xAD\xD9\x85\xD8\xAF", 1}}},
+      {1,
+       kCaseSensitive,
+       "\xD9\x83\xD8\xAA\xD9\x80\xD9\x80\xD8\xA7\xD8\xA8"sv,
+       {{"\xD9\x83\xD8\xAA\xD8\xA7\xD8\xA8", 1}}},
+      {1, kCaseSensitive, "a \xD9\x80 b"sv, {{"a", 1}, {"b", 1}}},
+      {1,
+       kCaseSensitive,
+       "\xD9\x87\xD9\xB0\xD8\xB0\xD8\xA7"sv,
+       {{"\xD9\x87", 1}, {"\xD8\xB0\xD8\xA7", 1}}},
+      {1,
+       kCaseSensitive,
+       "\xD8\xA2 \xD8\xA5 \xD9\xB1 \xD8\xA4 \xD8\xA6 \xD9\xB2"sv,
+       {{"\xD8\xA7", 3}, {"\xD8\xA4", 1}, {"\xD8\xA6", 1}, {"\xD9\xB2", 1}}},
+      {1, kFoldCase, "Word word\xD9\x8E\nWO\xD9\x80RD"sv, {{"word", 3}}},
+      {1, kCaseSensitive, "Word \xFF"sv, {}},
+  });
+}
+
+TEST(ReadLineWordsTest, CountsWholeLines) {
+  ExpectCounts({
+      {2, kCaseSensitive, "Apple\n\n apple \n"sv, {{"Apple", 1}, {"", 1}, {" apple ", 1}}},
+      {2, kFoldCase, "Apple\r\napple\rAPPLE"sv, {{"apple", 3}}},
+      {2, kCaseSensitive, "a\tb, 1\n\n\n"sv, {{"a\tb, 1", 1}, {"", 2}}},
+      {2, kCaseSensitive, "\xEF\xBB\xBF"sv, {}},
+      {2, kCaseSensitive, "ok\n\xC0\xAF"sv, {}},
+  });
+}
+
+TEST(ReadDelimitedWordsTest, SplitsTheWholeTextAtTheSeparatorOnly) {
+  ExpectCounts({
+      {3,
+       kCaseSensitive,
+       "the cat\nsat  down\n"sv,
+       {{"the", 1}, {"cat\r\nsat", 1}, {"down\r\n", 1}}},
+      {3, kCaseSensitive, "the cat\rsat  down"sv, {{"the", 1}, {"cat\r\nsat", 1}, {"down\r\n", 1}}},
+      {3, kCaseSensitive, "a \n"sv, {{"a", 1}, {"\r\n", 1}}},
+      {3, kCaseSensitive, "a\tb c\n\nd "sv, {{"a\tb", 1}, {"c\r\n\r\nd", 1}, {"\r\n", 1}}},
+      {3, kFoldCase, "A a"sv, {{"a", 1}, {"a\r\n", 1}}},
+      {3, kCaseSensitive, "   \n"sv, {{"\r\n", 1}}},
+      {4, kCaseSensitive, "a\tb\t\tc"sv, {{"a", 1}, {"b", 1}, {"c\r\n", 1}}},
+      {4, kCaseSensitive, "a b\tc\n\td"sv, {{"a b", 1}, {"c\r\n", 1}, {"d\r\n", 1}}},
+      {4, kCaseSensitive, "x\t\xE9"sv, {}},
+      {4, kCaseSensitive, ""sv, {}},
+  });
+}
+
+TEST(ReadConcordanceTest, AddsPositiveCountsOfWordTypesAsWritten) {
+  ExpectCounts({
+      {5,
+       kFoldCase,
+       "word\t8\nword\t 2\nWord\t1\nx\t0\ny\t-3\nz\t4 \nnocount\n\t5\nhex\t$10\na\tb\t3"sv,
+       {{"word", 10}, {"Word", 1}, {"", 5}, {"hex", 16}}},
+      {5,
+       kCaseSensitive,
+       "a\t+7\nb\t0x1F\nc\tX10\nd\t0Xff\ne\tFFFFFFFF\nf\t$FFFFFFFF\ng\t2147483647\nh\t2147483648\n"
+       "i\t\xEF\xBC\x95\nj\t 1 \nk\t\nl\t1\t"sv,
+       {{"a", 7}, {"b", 31}, {"c", 16}, {"d", 255}, {"g", 2147483647}}},
+      {5, kCaseSensitive, " two words \t3\r\nthe end\t1"sv, {{" two words ", 3}, {"the end", 1}}},
+      {5, kCaseSensitive, ""sv, {}},
+      {5, kCaseSensitive, "\xEF\xBB\xBF"sv, {}},
+      {5, kCaseSensitive, "w\t1\nv\xFF\t1"sv, {}},
+  });
+}
+
+TEST(ReadersTest, LowerCaseTheSameWayInATurkishLocale) {
+  const std::string text = "I \xC4\xB0 i \xC4\xB1 D\xC4\xB0YARBAKIR Istanbul";
+  const Counts plain = Read(0, kFoldCase, "\xEF\xBB\xBF" + text);
+  EXPECT_EQ(plain, (Counts{{"i", 3}, {"\xC4\xB1", 1}, {"diyarbakir", 1}, {"istanbul", 1}}));
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  if (std::setlocale(LC_ALL, "tr_TR.UTF-8") == nullptr) {
+    GTEST_SKIP() << "no Turkish locale on this system";
+  }
+  const Counts turkish = Read(0, kFoldCase, "\xEF\xBB\xBF" + text);
+  std::setlocale(LC_ALL, previous.c_str());
+  EXPECT_EQ(turkish, plain);
+}
+
+}  // namespace
+}  // namespace termsift

@@ -1,0 +1,130 @@
+#include "corpus/zmer.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "common/error.h"
+#include "temp_files.h"
+
+namespace termsift {
+namespace {
+
+using testing::Contents;
+using Counts = std::vector<std::pair<std::string, std::uint32_t>>;
+
+class ZmerTest : public ::testing::Test {
+ protected:
+  // Runs zmer and returns the error message, or "" when nothing was thrown.
+  static std::string ErrorOf(WordTable& table, FileList& files, int format) {
+    try {
+      zmer(table, files, format, true);
+    } catch (const Error& error) {
+      return error.what();
+    }
+    return "";
+  }
+
+  testing::TempDir dir_;
+};
+
+TEST_F(ZmerTest, TidiesTheListAndReadsEveryFileInOrder) {
+  const std::string a = dir_.Write("a.txt", "one two");
+  dir_.Write("corpus.txt", "three one");
+  std::filesystem::create_directory(dir_.Path("folder.d"));
+  FileList files = {"", a, dir_.Path("gone.txt"), dir_.Path("corpus"), dir_.Path("folder.d"), a};
+  WordTable table;
+  zmer(table, files, 0, true);
+  EXPECT_EQ(files, (FileList{a, dir_.Path("corpus.txt"), a}));
+  EXPECT_EQ(Contents(table), (Counts{{"one", 3}, {"two", 2}, {"three", 1}}));
+}
+
+TEST_F(ZmerTest, CountsTwiceWhenCalledTwice) {
+  for (int format = 0; format <= 5; ++format) {
+    FileList files = {dir_.Write("f.txt", "Alpha beta\tALPHA\t7\nalpha\t2\n")};
+    WordTable once;
+    zmer(once, files, format, false);
+    WordTable twice;
+    zmer(twice, files, format, false);
+    zmer(twice, files, format, false);
+    Counts doubled = Contents(once);
+    for (auto& [word, count] : doubled) count *= 2;
+    EXPECT_FALSE(doubled.empty()) << format;
+    EXPECT_EQ(Contents(twice), doubled) << format;
+  }
+}
+
+TEST_F(ZmerTest, OnlyTidiesForAnUnknownFormat) {
+  for (const int format : {6, -1}) {
+    FileList files = {dir_.Write("f.txt", "word"), "", dir_.Path("f")};
+    WordTable table;
+    table.AddWord(u"kept");
+    zmer(table, files, format, true);
+    EXPECT_EQ(files, (FileList{dir_.Path("f.txt"), dir_.Path("f.txt")}));
+    EXPECT_EQ(Contents(table), (Counts{{"kept", 1}}));
+  }
+}
+
+TEST_F(ZmerTest, LeavesAnEmptyListAndTheTableAlone) {
+  FileList files;
+  WordTable table;
+  zmer(table, files, 0, true);
+  EXPECT_TRUE(files.empty());
+  EXPECT_TRUE(table.empty());
+}
+
+TEST_F(ZmerTest, StopsAtAFileThatCannotBeOpened) {
+  const std::string first = dir_.Write("first.txt", "early");
+  const std::string locked = dir_.Write("locked.txt", "never");
+  const std::string last = dir_.Write("last.txt", "late");
+  ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+  if (::access(locked.c_str(), R_OK) == 0) {
+    GTEST_SKIP() << "permissions do not stop this user from reading";
+  }
+  FileList files = {first, locked, last};
+  WordTable table;
+  EXPECT_EQ(ErrorOf(table, files, 0),
+            "Cannot open file \"" + locked + "\". " + std::strerror(EACCES));
+  EXPECT_EQ(Contents(table), (Counts{{"early", 1}}));
+  EXPECT_EQ(files, (FileList{first, locked, last}));
+}
+
+TEST_F(ZmerTest, StopsAtAFileThatCannotBeRead) {
+  // The kernel reports a regular file here, but reading at offset 0 of a process's memory fails.
+  if (!std::filesystem::is_regular_file("/proc/self/mem")) {
+    GTEST_SKIP() << "no /proc/self/mem";
+  }
+  const std::string memory = dir_.Path("memory.txt");
+  std::filesystem::create_symlink("/proc/self/mem", memory);
+  FileList files = {dir_.Write("first.txt", "early"), memory, dir_.Write("last.txt", "late")};
+  WordTable table;
+  EXPECT_EQ(ErrorOf(table, files, 0), "Cannot read file \"" + memory + "\". " + std::strerror(EIO));
+  EXPECT_EQ(Contents(table), (Counts{{"early", 1}}));
+}
+
+TEST_F(ZmerTest, ReportsAFrequencyListCountPastTheLargestValue) {
+  const std::string list =
+      dir_.Write("list.txt", "a\t1\nbig\t2147483647\nbig\t2147483647\nbig\t2\nb\t1\n");
+  FileList files = {list};
+  WordTable table;
+  EXPECT_EQ(ErrorOf(table, files, 5), "The count of the word type \"big\" in the file \"" + list +
+                                          "\" would pass 4294967295.");
+  EXPECT_EQ(Contents(table), (Counts{{"a", 1}, {"big", 4294967294U}}));
+}
+
+TEST_F(ZmerTest, ReportsARunningTextCountPastTheLargestValue) {
+  const std::string text = dir_.Write("text.txt", "\xEF\xBB\xBFsome na\xC3\xAFve words");
+  FileList files = {text};
+  WordTable table;
+  table.AddCount(u"na\u00EFve", 4294967295U);
+  EXPECT_EQ(ErrorOf(table, files, 0), "The count of the word type \"na\xC3\xAFve\" in the file \"" +
+                                          text + "\" would pass 4294967295.");
+  EXPECT_EQ(Contents(table), (Counts{{"na\xC3\xAFve", 4294967295U}, {"some", 1}}));
+}
+
+}  // namespace
+}  // namespace termsift

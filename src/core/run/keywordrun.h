@@ -2,11 +2,10 @@
 
 #include "results/resultlist.h"
 #include "run/runhost.h"
+#include "run/runmessages.h"
 #include "run/runsettings.h"
 
 namespace termsift {
-
-inline constexpr const char* kBatchOutputFileName = "BatchKeywordsOutput.txt";
 
 // One keyword run, interactive or batch as the settings say: counts both lists (tidying them in
 // place), merges, computes the statistics and fills `results` or writes the batch output file.

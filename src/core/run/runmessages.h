@@ -1,0 +1,14 @@
+#pragma once
+
+namespace termsift {
+
+// The texts a keyword run shows, or writes into the batch output in place of a file's block.
+inline constexpr const char* kNoInputMessage =
+    "Use the \"Load input files\" button to determine input files.";
+inline constexpr const char* kNoDataMessage =
+    "No data to process. Perhaps the input is in unexpected formating.";
+inline constexpr const char* kExploredLargerMessage =
+    "The text to explore is larger than the reference corpus.";
+inline constexpr const char* kDoneMessage = "Done!";
+
+}  // namespace termsift

@@ -1,0 +1,121 @@
+#include "stats/keywordstatistics.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "common/error.h"
+#include "common/numbertext.h"
+#include "common/utf.h"
+#include "run/runmessages.h"
+#include "stats/confidencelevel.h"
+#include "stats/confidencelimits.h"
+#include "stats/groupmap.h"
+#include "stats/minimalratio.h"
+
+namespace termsift {
+
+namespace {
+
+constexpr std::uint64_t kMaxCount = std::numeric_limits<std::uint32_t>::max();
+
+const char* const kMergedTooLarge =
+    "The reference corpus and the text to explore hold more than 4294967295 tokens together.";
+const char* const kReferenceTooLarge = "The reference corpus holds more than 4294967295 tokens.";
+const char* const kExploredTooLarge = "The text to explore holds more than 4294967295 tokens.";
+
+// Sums in 64 bits so that a total past the 32-bit range is refused instead of wrapping.
+std::uint32_t TokenTotal(const WordTable& table, const char* tooLargeMessage) {
+  std::uint64_t total = 0;
+  for (const WordTable::Entry& entry : table) {
+    total += entry.cell.H;
+    if (total > kMaxCount) {
+      throw Error(tooLargeMessage);
+    }
+  }
+  return static_cast<std::uint32_t>(total);
+}
+
+void EmitBatchBlock(TRunContext& context, const GroupMap& groups, std::uint32_t N, std::uint32_t n,
+                    long double q) {
+  std::vector<std::string>& lines = context.batchOutput;
+  lines.emplace_back();
+  lines.insert(lines.end(), context.currentFiles.begin(), context.currentFiles.end());
+  const char16_t separator = context.settings.decimalSeparator;
+  for (const TPoleVystupni& group : groups) {
+    const ConfidenceInterval limits = ConfidenceLimits(N, n, group.FreqCelk, q);
+    for (const TVystupni& member : group.Typ) {
+      const double mr = MinimalRatio(member.FreqVyber, limits.LCL, limits.UCL);
+      if (mr != 1.0) {
+        lines.push_back(ToUtf8(member.Typ) + '\t' + FormatReal(mr, separator));
+      }
+    }
+  }
+}
+
+void EmitResults(ResultData& data, const GroupMap& groups, std::uint32_t N, std::uint32_t n,
+                 long double q) {
+  data.reserve(groups.MemberCount());
+  for (const TPoleVystupni& group : groups) {
+    const std::uint32_t K = group.FreqCelk;
+    const ConfidenceInterval limits = ConfidenceLimits(N, n, K, q);
+    for (const TVystupni& member : group.Typ) {
+      const std::uint32_t k = member.FreqVyber;
+      TDatova record;
+      record.LPR = MinimalRatio(k, limits.LCL, limits.UCL);
+      // Without a merge the explored count can exceed the reference count; the reference
+      // corpus without the explored text then holds none of it.
+      record.F = k > K ? 0 : K - k;
+      record.FSub = k;
+      record.LCL = limits.LCL;
+      record.UCL = limits.UCL;
+      data.push_back(ResultEntry{std::u16string(member.Typ), record});
+    }
+  }
+}
+
+}  // namespace
+
+void MergeExplored(TRunContext& context) {
+  for (const WordTable::Entry& entry : context.explored) {
+    if (!context.reference.AddCount(entry.word, entry.cell.H)) {
+      throw Error(kMergedTooLarge);
+    }
+  }
+}
+
+void KeywordStatistics(TRunContext& context) {
+  const RunSettings& settings = context.settings;
+  const bool merged = !settings.referenceContainsExplored;
+  const std::uint32_t N =
+      TokenTotal(context.reference, merged ? kMergedTooLarge : kReferenceTooLarge);
+  const std::uint32_t n = TokenTotal(context.explored, kExploredTooLarge);
+
+  // A sample cannot be larger than the corpus it is drawn from.
+  if (n > N) {
+    if (settings.batchMode) {
+      context.batchOutput.emplace_back(kExploredLargerMessage);
+    } else {
+      context.host.ShowMessage(kExploredLargerMessage);
+    }
+    return;
+  }
+
+  const long double q =
+      ReadTailProbability(settings.confidenceLevel, settings.decimalSeparator, context.host);
+  const GroupMap groups =
+      BuildGroupMap(context.reference, context.explored, N, n, settings.positiveOnly);
+
+  context.results.D = N;
+  context.results.Subd = n;
+  // A fresh list, so that a batch pass does not keep the memory of an earlier interactive one.
+  ResultData& data = context.results.Data.emplace();
+  if (settings.batchMode) {
+    EmitBatchBlock(context, groups, N, n, q);
+  } else {
+    EmitResults(data, groups, N, n, q);
+    context.host.ShowResults();
+  }
+}
+
+}  // namespace termsift

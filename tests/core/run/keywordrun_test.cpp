@@ -1,0 +1,255 @@
+#include "run/keywordrun.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/error.h"
+#include "recordinghost.h"
+
+namespace termsift {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using testing::RecordingHost;
+
+const std::string kBom = "\xEF\xBB\xBF";
+const char* const kLevelMessage = "Significance level must be a number. Set to 5 % instead of x";
+
+class KeywordRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "keywordrun_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    host_.directory = dir_;
+    // Reference: 1000 tokens. A sample of 100 with "house" 20 times scores 20/17 for it.
+    WriteWords("reference.txt", {{"house", 100}, {"filler", 900}});
+    WriteWords("a.txt", {{"house", 20}, {"filler", 80}});
+    WriteWords("b.txt", {{"house", 20}, {"filler", 80}});
+    settings_.referenceFiles = {Path("reference.txt")};
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+  void WriteWords(const std::string& name,
+                  const std::vector<std::pair<std::string, int>>& counts) const {
+    std::ofstream out(dir_ / name, std::ios::binary);
+    for (const auto& [word, count] : counts) {
+      for (int i = 0; i < count; ++i) out << word << (i % 10 == 9 ? "\n" : " ");
+    }
+  }
+
+  std::string BatchFile() const {
+    std::ifstream in(dir_ / kBatchOutputFileName, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  // The batch output file as lines, after checking its byte-order mark and line ends.
+  std::vector<std::string> BatchLines() const {
+    const std::string bytes = BatchFile();
+    EXPECT_TRUE(bytes.starts_with(kBom));
+    EXPECT_TRUE(bytes.ends_with("\r\n"));
+    std::vector<std::string> lines;
+    std::size_t start = kBom.size();
+    for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
+      lines.push_back(bytes.substr(start, end - start));
+    }
+    return lines;
+  }
+
+  void Run() { KeywordRun(settings_, results_, host_); }
+
+  fs::path dir_;
+  RunSettings settings_;
+  ResultList results_;
+  RecordingHost host_;
+};
+
+const std::string kHouseLine = "house\t1.17647058823529";
+
+TEST_F(KeywordRunTest, AnEmptyListStopsTheRunWithItsMessage) {
+  for (const bool batch : {false, true}) {
+    for (const bool exploredEmpty : {true, false}) {
+      RecordingHost host(dir_);
+      RunSettings settings;
+      settings.batchMode = batch;
+      (exploredEmpty ? settings.referenceFiles : settings.exploredFiles) = {"gone", ""};
+      ResultList results;
+      KeywordRun(settings, results, host);
+      if (batch) {
+        EXPECT_THAT(host.messages, ElementsAre(kNoInputMessage, kDoneMessage));
+      } else {
+        EXPECT_THAT(host.messages, ElementsAre(kNoInputMessage));
+      }
+      EXPECT_THAT((exploredEmpty ? settings.referenceFiles : settings.exploredFiles),
+                  ElementsAre("gone", ""));
+      ASSERT_TRUE(results.Data.has_value());
+      EXPECT_THAT(*results.Data, IsEmpty());
+      EXPECT_FALSE(fs::exists(dir_ / kBatchOutputFileName));
+    }
+  }
+}
+
+TEST_F(KeywordRunTest, InteractiveRunTidiesBothListsAndShowsTheResults) {
+  settings_.referenceFiles = {"", Path("reference")};
+  settings_.exploredFiles = {Path("gone.txt"), Path("a"), ""};
+  settings_.referenceContainsExplored = true;
+  Run();
+  EXPECT_THAT(settings_.referenceFiles, ElementsAre(Path("reference.txt")));
+  EXPECT_THAT(settings_.exploredFiles, ElementsAre(Path("a.txt")));
+  EXPECT_THAT(host_.messages, IsEmpty());
+  EXPECT_EQ(host_.resultsShown, 1);
+  EXPECT_EQ(results_.D, 1000u);
+  EXPECT_EQ(results_.Subd, 100u);
+  ASSERT_EQ(results_.Data->size(), 1u);
+  EXPECT_EQ((*results_.Data)[0].text, u"house");
+  EXPECT_EQ((*results_.Data)[0].record.F, 80u);
+  EXPECT_FALSE(fs::exists(dir_ / kBatchOutputFileName));
+}
+
+TEST_F(KeywordRunTest, InteractiveRunMergesTheExploredText) {
+  settings_.exploredFiles = {Path("a.txt")};
+  settings_.positiveOnly = false;
+  Run();
+  EXPECT_EQ(results_.D, 1100u);
+  EXPECT_EQ(results_.Subd, 100u);
+  ASSERT_EQ(results_.Data->size(), 2u);
+  for (const ResultEntry& entry : *results_.Data) {
+    EXPECT_EQ(entry.record.F, entry.text == u"house" ? 100u : 900u);
+  }
+}
+
+TEST_F(KeywordRunTest, InteractiveRunWithoutDataLeavesTheResultsAlone) {
+  WriteWords("single.txt", {{"same", 50}});
+  const std::vector<FileList> exploredLists = {{""}, {Path("single.txt")}, {Path("gone.txt")}};
+  for (const FileList& explored : exploredLists) {
+    RecordingHost host(dir_);
+    ResultList results;
+    results.Ensure().push_back({u"old", {}});
+    results.D = 7;
+    settings_.exploredFiles = explored;
+    KeywordRun(settings_, results, host);
+    EXPECT_THAT(host.messages, ElementsAre(kNoDataMessage));
+    EXPECT_EQ(host.resultsShown, 0);
+    EXPECT_EQ(results.Data->size(), 1u);
+    EXPECT_EQ(results.D, 7u);
+  }
+  EXPECT_THAT(settings_.exploredFiles, IsEmpty());
+}
+
+TEST_F(KeywordRunTest, InteractiveRunRefusesAnExploredTextLargerThanTheReference) {
+  WriteWords("big.txt", {{"house", 600}, {"filler", 600}});
+  settings_.exploredFiles = {Path("big.txt")};
+  settings_.referenceContainsExplored = true;
+  Run();
+  EXPECT_THAT(host_.messages, ElementsAre(kExploredLargerMessage));
+  EXPECT_EQ(host_.resultsShown, 0);
+  EXPECT_THAT(*results_.Data, IsEmpty());
+  EXPECT_EQ(results_.D, 0u);
+}
+
+TEST_F(KeywordRunTest, BatchRunOverOnlyALineBreakWritesTheNoDataLine) {
+  settings_.batchMode = true;
+  settings_.exploredFiles = {""};
+  Run();
+  EXPECT_EQ(BatchFile(), kBom + kNoDataMessage + "\r\n");
+  EXPECT_THAT(host_.messages, ElementsAre(kDoneMessage));
+  EXPECT_THAT(settings_.exploredFiles, ElementsAre(""));
+}
+
+TEST_F(KeywordRunTest, BatchRunWritesOneEntryPerLine) {
+  settings_.batchMode = true;
+  settings_.referenceContainsExplored = true;
+  settings_.confidenceLevel = "x";
+  settings_.exploredFiles = {Path("a"), "", Path("gone.txt"), Path("b.txt")};
+  Run();
+  EXPECT_THAT(BatchLines(), ElementsAre("", Path("a.txt"), kHouseLine, kNoDataMessage,
+                                        kNoDataMessage, "", Path("b.txt"), kHouseLine));
+  EXPECT_THAT(settings_.exploredFiles, ElementsAre(Path("a"), "", Path("gone.txt"), Path("b.txt")));
+  // The level is read by every processed file's pass.
+  EXPECT_THAT(host_.messages, ElementsAre(kLevelMessage, kLevelMessage, kDoneMessage));
+  EXPECT_EQ(host_.resultsShown, 0);
+  EXPECT_THAT(*results_.Data, IsEmpty());
+}
+
+TEST_F(KeywordRunTest, BatchFileStartsWithTheMarkAndAnEmptyLine) {
+  settings_.batchMode = true;
+  settings_.referenceContainsExplored = true;
+  settings_.exploredFiles = {Path("a.txt")};
+  Run();
+  EXPECT_EQ(BatchFile(), kBom + "\r\n" + Path("a.txt") + "\r\n" + kHouseLine + "\r\n");
+}
+
+TEST_F(KeywordRunTest, ABlockMayHoldNoWordLine) {
+  // Same proportions as the reference: nothing is relatively more frequent.
+  WriteWords("even.txt", {{"house", 10}, {"filler", 90}});
+  settings_.batchMode = true;
+  settings_.referenceContainsExplored = true;
+  settings_.exploredFiles = {Path("even.txt")};
+  Run();
+  EXPECT_EQ(BatchFile(), kBom + "\r\n" + Path("even.txt") + "\r\n");
+}
+
+TEST_F(KeywordRunTest, BatchRunGrowsTheReferenceByEveryMergedFile) {
+  for (const bool contains : {false, true}) {
+    ResultList results;
+    RunSettings settings = settings_;
+    settings.batchMode = true;
+    settings.referenceContainsExplored = contains;
+    settings.exploredFiles = {Path("a.txt"), Path("gone.txt"), Path("b.txt")};
+    WriteWords("b.txt", {{"house", 5}, {"filler", 45}});
+    KeywordRun(settings, results, host_);
+    EXPECT_EQ(results.D, contains ? 1000u : 1150u) << contains;
+    EXPECT_EQ(results.Subd, 50u) << contains;
+  }
+}
+
+TEST_F(KeywordRunTest, BatchRunWithoutAnyDataWritesANoDataLinePerLine) {
+  WriteWords("single.txt", {{"same", 50}});
+  settings_.referenceFiles = {Path("single.txt")};
+  settings_.batchMode = true;
+  settings_.exploredFiles = {Path("a.txt"), Path("b.txt"), ""};
+  Run();
+  EXPECT_THAT(BatchLines(), ElementsAre(kNoDataMessage, kNoDataMessage, kNoDataMessage));
+}
+
+TEST_F(KeywordRunTest, BatchRunPutsTheLargerThanMessageInTheFileAndGoesOn) {
+  WriteWords("big.txt", {{"house", 600}, {"filler", 600}});
+  settings_.batchMode = true;
+  settings_.referenceContainsExplored = true;
+  settings_.exploredFiles = {Path("big.txt"), Path("a.txt")};
+  Run();
+  EXPECT_THAT(BatchLines(), ElementsAre(kExploredLargerMessage, "", Path("a.txt"), kHouseLine));
+}
+
+TEST_F(KeywordRunTest, ASecondBatchRunReplacesTheFile) {
+  settings_.batchMode = true;
+  settings_.referenceContainsExplored = true;
+  settings_.exploredFiles = {Path("a.txt"), Path("b.txt")};
+  Run();
+  settings_.exploredFiles = {Path("gone.txt")};
+  Run();
+  EXPECT_THAT(BatchLines(), ElementsAre(kNoDataMessage));
+}
+
+TEST_F(KeywordRunTest, AnUnwritableBatchFileEndsTheRunWithoutDone) {
+  RecordingHost host(dir_ / "missing" / "folder");
+  settings_.batchMode = true;
+  settings_.exploredFiles = {Path("a.txt")};
+  EXPECT_THROW(KeywordRun(settings_, results_, host), Error);
+  EXPECT_THAT(host.messages, IsEmpty());
+}
+
+}  // namespace
+}  // namespace termsift

@@ -1,0 +1,416 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../run/recordinghost.h"
+#include "common/error.h"
+#include "run/runcontext.h"
+#include "stats/confidencelevel.h"
+#include "stats/groupmap.h"
+#include "stats/keywordstatistics.h"
+#include "stats/minimalratio.h"
+
+namespace termsift {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using testing::RecordingHost;
+
+using Counts = std::vector<std::pair<std::u16string, std::uint32_t>>;
+
+WordTable MakeTable(const Counts& counts) {
+  WordTable table;
+  for (const auto& [word, count] : counts) {
+    EXPECT_TRUE(table.AddCount(word, count));
+  }
+  return table;
+}
+
+Counts CountsOf(const WordTable& table) {
+  Counts counts;
+  for (const WordTable::Entry& entry : table) {
+    counts.emplace_back(entry.word, entry.cell.H);
+  }
+  return counts;
+}
+
+// A run context over given tables, with the settings and host a test can change.
+struct Pass {
+  RunSettings settings;
+  RecordingHost host;
+  ResultList results;
+  TRunContext context{settings, host, results, {}, {}, {}, {}};
+
+  Pass(const Counts& reference, const Counts& explored) {
+    context.reference = MakeTable(reference);
+    context.explored = MakeTable(explored);
+  }
+  Pass(const Pass&) = delete;  // the context refers to the members
+
+  const TDatova& Record(std::u16string_view word) const {
+    for (const ResultEntry& entry : *results.Data) {
+      if (entry.text == word) return entry.record;
+    }
+    ADD_FAILURE() << "no entry for the word";
+    static const TDatova none;
+    return none;
+  }
+};
+
+// --- Minimal Ratio ---------------------------------------------------------------------------
+
+struct RatioCase {
+  std::uint32_t k, LCL, UCL;
+  double mr;
+};
+
+TEST(MinimalRatioTest, FollowsTheLimits) {
+  const RatioCase cases[] = {
+      {20, 4, 17, 20.0 / 17}, {17, 4, 17, 1.0}, {10, 4, 17, 1.0}, {4, 4, 17, 1.0}, {2, 4, 17, 0.5},
+      {0, 4, 17, 0.0},        {0, 0, 2, 1.0},   {1, 0, 2, 1.0},   {3, 0, 2, 1.5},  {7, 7, 7, 1.0},
+  };
+  for (const RatioCase& c : cases) {
+    EXPECT_EQ(MinimalRatio(c.k, c.LCL, c.UCL), c.mr) << c.k << " " << c.LCL << " " << c.UCL;
+  }
+}
+
+TEST(MinimalRatioTest, RoundsTheExtendedQuotientOnce) {
+  const long double exact = 4294967295.0L / 3.0L;
+  EXPECT_EQ(MinimalRatio(4294967295u, 0, 3), static_cast<double>(exact));
+}
+
+// --- Confidence level ------------------------------------------------------------------------
+
+struct LevelCase {
+  std::string text;
+  char16_t separator;
+  long double q;
+  std::string message;  // empty: no message
+};
+
+const std::string kNotNumber = "Significance level must be a number. Set to 5 % instead of ";
+const std::string kOutOfRange =
+    "Significance level must be between 0 and 100. Set to 5 % instead of ";
+
+TEST(ConfidenceLevelTest, ReadsTheLevelOrFallsBackTo95) {
+  const LevelCase cases[] = {
+      {"95", u'.', 0.025L, ""},
+      {" 90 ", u'.', 0.05L, ""},
+      {"99", u'.', 0.005L, ""},
+      {"99,5", u',', 0.0025L, ""},
+      {"99,9", u',', 0.0005L, ""},
+      {"0", u'.', 0.5L, ""},
+      {"100", u'.', 0.0L, ""},
+      {"abc", u'.', 0.025L, kNotNumber + "abc"},
+      {"", u'.', 0.025L, kNotNumber},
+      {"99,5", u'.', 0.025L, kNotNumber + "99,5"},
+      {"99.5", u',', 0.025L, kNotNumber + "99.5"},
+      {"101", u'.', 0.025L, kOutOfRange + "101"},
+      {"-0.5", u'.', 0.025L, kOutOfRange + "-0.5"},
+      {"1E5000", u'.', 0.025L, kOutOfRange + "1E5000"},
+      {"-1E5000", u'.', 0.025L, kOutOfRange + "-1E5000"},
+  };
+  for (const LevelCase& c : cases) {
+    RecordingHost host;
+    const long double q = ReadTailProbability(c.text, c.separator, host);
+    EXPECT_NEAR(static_cast<double>(q), static_cast<double>(c.q), 1e-16) << c.text;
+    if (c.message.empty()) {
+      EXPECT_THAT(host.messages, IsEmpty()) << c.text;
+    } else {
+      EXPECT_THAT(host.messages, ElementsAre(c.message)) << c.text;
+    }
+  }
+}
+
+TEST(ConfidenceLevelTest, WholeLevelsGiveTheExactTailProbability) {
+  RecordingHost host;
+  EXPECT_EQ(ReadTailProbability("95", u'.', host), (100.0L - 95.0L) / 200.0L);
+  EXPECT_EQ(ReadTailProbability("99,5", u',', host), (100.0L - 99.5L) / 200.0L);
+}
+
+// --- Merge -----------------------------------------------------------------------------------
+
+TEST(MergeExploredTest, AddsExploredCountsIntoTheReference) {
+  Pass pass({{u"wall", 5}, {u"roof", 1}}, {{u"wall", 3}, {u"door", 2}});
+  MergeExplored(pass.context);
+  EXPECT_EQ(CountsOf(pass.context.reference), (Counts{{u"wall", 8}, {u"roof", 1}, {u"door", 2}}));
+  EXPECT_EQ(CountsOf(pass.context.explored), (Counts{{u"wall", 3}, {u"door", 2}}));
+}
+
+TEST(MergeExploredTest, RefusesACountPastTheRange) {
+  Pass pass({{u"wall", 4294967295u}, {u"roof", 1}}, {{u"door", 2}, {u"wall", 1}});
+  try {
+    MergeExplored(pass.context);
+    FAIL() << "no error";
+  } catch (const Error& error) {
+    EXPECT_STREQ(error.what(),
+                 "The reference corpus and the text to explore hold more than 4294967295 "
+                 "tokens together.");
+  }
+  EXPECT_EQ(pass.context.reference.Find(u"wall")->H, 4294967295u);
+}
+
+// --- Totals ----------------------------------------------------------------------------------
+
+struct TotalsCase {
+  const char* name;
+  Counts reference, explored;
+  bool contains;
+  const char* message;
+};
+
+TEST(KeywordStatisticsTest, RefusesTotalsPastTheRange) {
+  const TotalsCase cases[] = {
+      {"merged",
+       {{u"a", 4294967295u}, {u"b", 1}},
+       {{u"b", 1}, {u"c", 1}},
+       false,
+       "The reference corpus and the text to explore hold more than 4294967295 tokens "
+       "together."},
+      {"reference",
+       {{u"a", 4294967295u}, {u"b", 1}},
+       {{u"a", 1}, {u"b", 1}},
+       true,
+       "The reference corpus holds more than 4294967295 tokens."},
+      {"explored",
+       {{u"a", 1}, {u"b", 4294967294u}},
+       {{u"a", 3000000000u}, {u"b", 3000000000u}},
+       true,
+       "The text to explore holds more than 4294967295 tokens."},
+  };
+  for (const TotalsCase& c : cases) {
+    Pass pass(c.reference, c.explored);
+    pass.settings.referenceContainsExplored = c.contains;
+    pass.results.D = 7;
+    try {
+      if (!c.contains) MergeExplored(pass.context);
+      KeywordStatistics(pass.context);
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const Error& error) {
+      EXPECT_STREQ(error.what(), c.message) << c.name;
+    }
+    EXPECT_EQ(pass.results.D, 7u) << c.name;
+  }
+}
+
+TEST(KeywordStatisticsTest, SetsTotalsAfterTheMerge) {
+  Pass pass({{u"wall", 5}, {u"roof", 1}}, {{u"wall", 3}, {u"door", 2}});
+  MergeExplored(pass.context);
+  KeywordStatistics(pass.context);
+  EXPECT_EQ(pass.results.D, 11u);
+  EXPECT_EQ(pass.results.Subd, 5u);
+}
+
+// --- Group map -------------------------------------------------------------------------------
+
+TEST(GroupMapTest, PositiveOnlyKeepsWordsRelativelyMoreFrequentInTheExploredText) {
+  // N = 1000, n = 100: n/N = 1/10.
+  const WordTable reference =
+      MakeTable({{u"one", 10}, {u"two", 10}, {u"none", 10}, {u"rest", 970}});
+  const WordTable explored = MakeTable({{u"one", 1}, {u"two", 2}, {u"rest", 97}});
+  const GroupMap groups = BuildGroupMap(reference, explored, 1000, 100, true);
+  ASSERT_EQ(groups.size(), 1u);
+  const TPoleVystupni* group = groups.Find(10);
+  ASSERT_NE(group, nullptr);
+  ASSERT_EQ(group->Typ.size(), 1u);
+  EXPECT_EQ(group->Typ[0].Typ, u"two");
+  EXPECT_EQ(group->Typ[0].FreqVyber, 2u);
+}
+
+TEST(GroupMapTest, WithoutTheFilterEveryReferenceWordIsInItsOwnCountsGroup) {
+  const WordTable reference =
+      MakeTable({{u"a", 5}, {u"b", 3}, {u"c", 5}, {u"d", 1}, {u"e", 3}, {u"f", 5}});
+  const WordTable explored = MakeTable({{u"c", 2}, {u"x", 4}});
+  const GroupMap groups = BuildGroupMap(reference, explored, 22, 6, false);
+  EXPECT_EQ(groups.MemberCount(), reference.size());
+  std::vector<std::uint32_t> keys;
+  std::vector<std::u16string> words;
+  for (const TPoleVystupni& group : groups) {
+    keys.push_back(group.FreqCelk);
+    for (const TVystupni& member : group.Typ) {
+      EXPECT_EQ(reference.Find(member.Typ)->H, group.FreqCelk);
+      words.emplace_back(member.Typ);
+    }
+  }
+  EXPECT_THAT(keys, ElementsAre(5u, 3u, 1u));
+  EXPECT_THAT(words, ElementsAre(u"a", u"c", u"f", u"b", u"e", u"d"));
+  EXPECT_EQ(groups.Find(5)->Typ[1].FreqVyber, 2u);
+  EXPECT_EQ(groups.Find(5)->Typ[0].FreqVyber, 0u);
+}
+
+TEST(GroupMapTest, ADroppedWordLeavesNoTrace) {
+  // N = 100, n = 10. "low" (k = 0) and "again" (k/K = n/N) are dropped. "low" entered first,
+  // yet the group of K = 5 comes first: its first accepted member came before that of K = 3.
+  const WordTable reference =
+      MakeTable({{u"low", 3}, {u"first", 5}, {u"again", 10}, {u"late", 3}, {u"rest", 79}});
+  const WordTable explored = MakeTable({{u"first", 2}, {u"again", 1}, {u"late", 2}, {u"stray", 5}});
+  const GroupMap groups = BuildGroupMap(reference, explored, 100, 10, true);
+  std::vector<std::u16string> words;
+  for (const TPoleVystupni& group : groups) {
+    for (const TVystupni& member : group.Typ) words.emplace_back(member.Typ);
+  }
+  EXPECT_THAT(words, ElementsAre(u"first", u"late"));
+  EXPECT_EQ(groups.Find(10), nullptr);
+  EXPECT_EQ(groups.begin()->FreqCelk, 5u);
+}
+
+TEST(GroupMapTest, WordsOnlyInTheExploredTextNeedTheMerge) {
+  Pass pass({{u"a", 5}, {u"b", 5}}, {{u"a", 1}, {u"new", 2}});
+  pass.settings.referenceContainsExplored = true;
+  pass.settings.positiveOnly = false;
+  KeywordStatistics(pass.context);
+  ASSERT_EQ(pass.results.Data->size(), 2u);
+  for (const ResultEntry& entry : *pass.results.Data) EXPECT_NE(entry.text, u"new");
+}
+
+// --- Emission --------------------------------------------------------------------------------
+
+struct EmissionCase {
+  std::uint32_t k;
+  double mr;
+  const char* text;  // nullptr: no batch line
+  std::uint32_t F;
+};
+
+// N = 1000, n = 100, level 95: the group K = 100 has the limits 4 and 17.
+const Counts kExampleReference{{u"house", 100}, {u"filler", 900}};
+
+Counts ExampleExplored(std::uint32_t k) {
+  Counts explored{{u"filler", 100 - k}};
+  if (k > 0) explored.emplace_back(u"house", k);
+  return explored;
+}
+
+void SetUpExample(Pass& pass, bool batch) {
+  pass.settings.referenceContainsExplored = true;
+  pass.settings.positiveOnly = false;
+  pass.settings.batchMode = batch;
+}
+
+TEST(KeywordStatisticsTest, ScoresTheMembersOfAGroup) {
+  const EmissionCase cases[] = {
+      {20, 20.0 / 17, "house\t1.17647058823529", 80},
+      {17, 1.0, nullptr, 83},
+      {10, 1.0, nullptr, 90},
+      {4, 1.0, nullptr, 96},
+      {2, 0.5, "house\t0.5", 98},
+      {0, 0.0, "house\t0", 100},
+  };
+  for (const EmissionCase& c : cases) {
+    Pass interactive(kExampleReference, ExampleExplored(c.k));
+    SetUpExample(interactive, false);
+    KeywordStatistics(interactive.context);
+    const TDatova& record = interactive.Record(u"house");
+    EXPECT_EQ(record.LPR, c.mr) << c.k;
+    EXPECT_EQ(record.F, c.F) << c.k;
+    EXPECT_EQ(record.FSub, c.k);
+    EXPECT_EQ(record.LCL, 4u);
+    EXPECT_EQ(record.UCL, 17u);
+    EXPECT_EQ(interactive.results.Data->size(), 2u);
+    EXPECT_EQ(interactive.host.resultsShown, 1);
+
+    Pass batch(kExampleReference, ExampleExplored(c.k));
+    SetUpExample(batch, true);
+    batch.context.currentFiles = {"texts/a.txt"};
+    KeywordStatistics(batch.context);
+    std::vector<std::string> houseLines;
+    for (const std::string& line : batch.context.batchOutput) {
+      if (line.starts_with("house")) houseLines.push_back(line);
+    }
+    if (c.text) {
+      EXPECT_THAT(houseLines, ElementsAre(c.text)) << c.k;
+    } else {
+      EXPECT_THAT(houseLines, IsEmpty()) << c.k;
+    }
+    EXPECT_EQ(batch.host.resultsShown, 0);
+  }
+}
+
+TEST(KeywordStatisticsTest, WritesTheBatchBlockWithTheUsersSeparator) {
+  Pass pass(kExampleReference, ExampleExplored(20));
+  SetUpExample(pass, true);
+  pass.settings.positiveOnly = true;
+  pass.settings.decimalSeparator = u',';
+  pass.context.currentFiles = {"texts/a.txt"};
+  pass.context.batchOutput = {"earlier"};
+  pass.results.Ensure().push_back({u"old", {}});
+  KeywordStatistics(pass.context);
+  EXPECT_THAT(pass.context.batchOutput,
+              ElementsAre("earlier", "", "texts/a.txt", "house\t1,17647058823529"));
+  EXPECT_THAT(*pass.results.Data, IsEmpty());
+  EXPECT_EQ(pass.results.D, 1000u);
+  EXPECT_EQ(pass.results.Subd, 100u);
+}
+
+TEST(KeywordStatisticsTest, AfterTheMergeReferenceAndExploredCountsAddUpToK) {
+  Pass pass({{u"a", 40}, {u"b", 7}, {u"c", 1}, {u"d", 12}}, {{u"b", 3}, {u"e", 2}, {u"a", 1}});
+  pass.settings.positiveOnly = false;
+  MergeExplored(pass.context);
+  KeywordStatistics(pass.context);
+  ASSERT_EQ(pass.results.Data->size(), 5u);
+  for (const ResultEntry& entry : *pass.results.Data) {
+    EXPECT_EQ(entry.record.F + entry.record.FSub, pass.context.reference.Find(entry.text)->H);
+  }
+}
+
+TEST(KeywordStatisticsTest, AnExploredCountAboveTheReferenceCountLeavesNothingOutside) {
+  Pass pass({{u"a", 2}, {u"b", 30}}, {{u"a", 5}, {u"b", 1}});
+  pass.settings.referenceContainsExplored = true;
+  KeywordStatistics(pass.context);
+  EXPECT_EQ(pass.Record(u"a").F, 0u);
+  EXPECT_EQ(pass.Record(u"a").FSub, 5u);
+}
+
+TEST(KeywordStatisticsTest, ASecondPassReplacesTheResults) {
+  Pass pass({{u"a", 40}, {u"b", 7}}, {{u"a", 3}, {u"b", 3}});
+  pass.settings.positiveOnly = false;
+  pass.results.Ensure().push_back({u"old", {}});
+  KeywordStatistics(pass.context);
+  KeywordStatistics(pass.context);
+  ASSERT_EQ(pass.results.Data->size(), 2u);
+  EXPECT_EQ((*pass.results.Data)[0].text, u"a");
+  EXPECT_EQ((*pass.results.Data)[1].text, u"b");
+}
+
+TEST(KeywordStatisticsTest, ShowsTheLevelMessageAndGoesOn) {
+  Pass pass({{u"a", 40}, {u"b", 7}}, {{u"a", 3}, {u"b", 3}});
+  pass.settings.confidenceLevel = "abc";
+  KeywordStatistics(pass.context);
+  EXPECT_THAT(pass.host.messages, ElementsAre(kNotNumber + "abc"));
+  EXPECT_EQ(pass.host.resultsShown, 1);
+}
+
+TEST(KeywordStatisticsTest, AnExploredTextLargerThanTheReferenceIsNotScored) {
+  for (const bool batch : {false, true}) {
+    Pass pass({{u"a", 2}, {u"b", 1}}, {{u"a", 3}, {u"b", 1}});
+    pass.settings.referenceContainsExplored = true;
+    pass.settings.batchMode = batch;
+    pass.settings.confidenceLevel = "abc";
+    pass.context.currentFiles = {"big.txt"};
+    pass.results.Ensure().push_back({u"old", {}});
+    pass.results.D = 7;
+    pass.results.Subd = 3;
+    KeywordStatistics(pass.context);
+    const char* larger = "The text to explore is larger than the reference corpus.";
+    if (batch) {
+      EXPECT_THAT(pass.context.batchOutput, ElementsAre(larger));
+      EXPECT_THAT(pass.host.messages, IsEmpty());
+    } else {
+      EXPECT_THAT(pass.context.batchOutput, IsEmpty());
+      EXPECT_THAT(pass.host.messages, ElementsAre(larger));
+    }
+    EXPECT_EQ(pass.host.resultsShown, 0);
+    ASSERT_EQ(pass.results.Data->size(), 1u);
+    EXPECT_EQ(pass.results.D, 7u);
+    EXPECT_EQ(pass.results.Subd, 3u);
+  }
+}
+
+}  // namespace
+}  // namespace termsift

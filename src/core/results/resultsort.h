@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <span>
+
 #include "results/resultlist.h"
 
 namespace termsift {
@@ -14,5 +17,9 @@ inline constexpr int kSortAlphabetical = 0;
 // one of the allowed orders and keeps results deterministic. Returns false for keys other
 // than -1 and 1 to 5, leaving the data unchanged.
 bool SortByNumericKey(ResultData& data, int podleCeho, bool descending);
+
+// Puts the entries in the order `order` gives, a permutation of their positions: entry
+// order[0] comes first. Other sorts (the alphabetical one) sort positions and finish here.
+void ApplyOrder(ResultData& data, std::span<const std::size_t> order);
 
 }  // namespace termsift

@@ -1,0 +1,135 @@
+#include "results/resultsort.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace termsift {
+namespace {
+
+// Each entry's text is its original position, so an order reads as a list of positions.
+ResultData Entries(const std::vector<TDatova>& records) {
+  ResultData data;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    data.push_back({std::u16string(1, static_cast<char16_t>(u'a' + i)), records[i]});
+  }
+  return data;
+}
+
+std::u16string Order(const ResultData& data) {
+  std::u16string order;
+  for (const auto& entry : data) order += entry.text;
+  return order;
+}
+
+TDatova Counts(std::uint32_t f, std::uint32_t fSub, std::uint32_t lcl, std::uint32_t ucl) {
+  return {0.0, f, fSub, lcl, ucl};
+}
+
+TDatova Mr(double lpr) {
+  return {lpr, 0, 0, 0, 0};
+}
+
+struct SortCase {
+  int key;
+  bool descending;
+  std::u16string expected;
+};
+
+class CountSortTest : public testing::TestWithParam<SortCase> {};
+
+// Every count column has ties (equal keys keep their order) and the largest 32-bit value.
+TEST_P(CountSortTest, OrdersByTheChosenColumnKeepingTiesInPlace) {
+  ResultData data = Entries({Counts(5, 4294967295u, 2, 7), Counts(1, 0, 2, 9), Counts(5, 3, 0, 7),
+                             Counts(4294967295u, 3, 1, 8)});
+  ASSERT_TRUE(SortByNumericKey(data, GetParam().key, GetParam().descending));
+  EXPECT_EQ(Order(data), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, CountSortTest,
+                         testing::Values(SortCase{2, false, u"bacd"}, SortCase{2, true, u"dacb"},
+                                         SortCase{3, false, u"bcda"}, SortCase{3, true, u"acdb"},
+                                         SortCase{4, false, u"cdab"}, SortCase{4, true, u"abdc"},
+                                         SortCase{5, false, u"acdb"}, SortCase{5, true, u"bdac"}));
+
+TEST(MrSortTest, FarApartValuesFollowTheirValueInBothKeysAndDirections) {
+  for (const int key : {-1, 1}) {
+    ResultData data = Entries({Mr(5), Mr(0.5), Mr(1000), Mr(0), Mr(50)});
+    ASSERT_TRUE(SortByNumericKey(data, key, true));
+    EXPECT_EQ(Order(data), u"ceabd") << key;
+    ASSERT_TRUE(SortByNumericKey(data, key, false));
+    EXPECT_EQ(Order(data), u"dbaec") << key;
+  }
+}
+
+TEST(MrSortTest, ValuesTwoHundredMillionthsApartAreNotTies) {
+  ResultData data = Entries({Mr(2.0), Mr(2.00000002)});
+  ASSERT_TRUE(SortByNumericKey(data, 1, true));
+  EXPECT_EQ(Order(data), u"ba");
+}
+
+TEST(MrSortTest, NearTiesComeInExactOrderAndEqualValuesKeepTheirOrder) {
+  ResultData data = Entries({Mr(2.000000009), Mr(3), Mr(2.000000001), Mr(2.000000009)});
+  ASSERT_TRUE(SortByNumericKey(data, 1, false));
+  EXPECT_EQ(Order(data), u"cadb");
+}
+
+TEST(MrSortTest, NotANumberSortsAfterEveryNumber) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  ResultData data = Entries({Mr(nan), Mr(inf), Mr(-1), Mr(nan), Mr(0)});
+  ASSERT_TRUE(SortByNumericKey(data, 1, false));
+  EXPECT_EQ(Order(data), u"cebad");
+}
+
+// Many values within 1E-9 of each other must still sort safely and keep every entry.
+TEST(MrSortTest, ManyNearlyEqualValuesSortIntoAPermutationOrderedByValue) {
+  ResultData data;
+  constexpr int kNear = 100000;
+  for (int i = 0; i < kNear; ++i) {
+    const double offset = static_cast<double>((i * 7919) % 1000) * 1e-12;
+    data.push_back({std::u16string(1, static_cast<char16_t>(u'n')), Mr(1.5 + offset)});
+    if (i % 1000 == 0) {
+      data.push_back({u"big", Mr(1000.0 + i)});
+      data.push_back({u"small", Mr(0.001 * (i % 7))});
+    }
+  }
+  const std::size_t total = data.size();
+  ASSERT_TRUE(SortByNumericKey(data, 1, true));
+  ASSERT_EQ(data.size(), total);
+  std::size_t big = 0, near = 0, small = 0;
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    if (i > 0) {
+      ASSERT_GE(data[i - 1].record.LPR, data[i].record.LPR) << i;
+    }
+    (data[i].text == u"big" ? big : data[i].text == u"n" ? near : small)++;
+  }
+  EXPECT_EQ(big, 100u);
+  EXPECT_EQ(near, static_cast<std::size_t>(kNear));
+  EXPECT_EQ(small, 100u);
+  EXPECT_EQ(data.front().text, u"big");
+  EXPECT_EQ(data.back().text, u"small");
+}
+
+TEST(SortByNumericKeyTest, OtherKeysLeaveTheDataUnchanged) {
+  for (const int key : {0, 6, -2, 100}) {
+    ResultData data = Entries({Counts(3, 3, 3, 3), Counts(1, 1, 1, 1), Counts(2, 2, 2, 2)});
+    EXPECT_FALSE(SortByNumericKey(data, key, false)) << key;
+    EXPECT_EQ(Order(data), u"abc") << key;
+  }
+}
+
+TEST(SortByNumericKeyTest, EmptyAndSingleEntryListsAreFine) {
+  ResultData empty;
+  EXPECT_TRUE(SortByNumericKey(empty, 1, true));
+  EXPECT_TRUE(empty.empty());
+  ResultData one = Entries({Counts(4, 4, 4, 4)});
+  EXPECT_TRUE(SortByNumericKey(one, 3, false));
+  EXPECT_EQ(Order(one), u"a");
+}
+
+}  // namespace
+}  // namespace termsift

@@ -1,19 +1,15 @@
 #include "results/resultfile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "common/error.h"
 #include "common/numbertext.h"
 #include "common/textfile.h"
 #include "common/utf.h"
 #include "corpus/decoding.h"
+#include "corpus/filebytes.h"
 
 namespace termsift {
 
@@ -34,31 +30,6 @@ void ForEachResultLine(std::uint32_t D, std::uint32_t Subd, const ResultTable& t
     }
     addLine(line);
   }
-}
-
-[[noreturn]] void ThrowCannotOpen(const std::filesystem::path& path, int error) {
-  throw Error("Cannot open file \"" + path.string() + "\". " +
-              std::generic_category().message(error));
-}
-
-std::string ReadWholeFile(const std::filesystem::path& path) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) ThrowCannotOpen(path, errno);
-  std::string bytes;
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(descriptor);
-      ThrowCannotOpen(path, error);
-    }
-    if (count == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(count));
-  }
-  ::close(descriptor);
-  return bytes;
 }
 
 // Hands out the lines of UTF-8 text as byte views: CR LF, CR and LF each end a line, and a line
@@ -150,7 +121,7 @@ void WriteResultFile(std::ostream& out, std::uint32_t D, std::uint32_t Subd,
 
 void LoadResultFile(const std::filesystem::path& path, ResultList& list,
                     char16_t decimalSeparator) {
-  const std::string bytes = ReadWholeFile(path);
+  const std::string bytes = ReadFileBytes(path.string());
   ByteLines lines(Utf8FileText(bytes).bytes);
   list.D = static_cast<std::uint32_t>(ReadInteger(RequiredLine(lines, 0)));
   list.Subd = static_cast<std::uint32_t>(ReadInteger(RequiredLine(lines, 1)));

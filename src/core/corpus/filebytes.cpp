@@ -1,11 +1,13 @@
 #include "corpus/filebytes.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "common/error.h"
@@ -45,7 +47,24 @@ std::size_t ReadSome(int descriptor, char* buffer, std::size_t size, const std::
 
 }  // namespace
 
-std::string ReadFileBytes(const std::string& name) {
+void FileBytes::Reserve(std::size_t capacity) {
+  auto data = std::make_unique_for_overwrite<char[]>(capacity);
+  // Large texts are read into huge pages where the system allows it: far fewer page faults.
+  constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+  const auto begin =
+      (reinterpret_cast<std::uintptr_t>(data.get()) + kHugePage - 1) & ~(kHugePage - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(data.get()) + capacity) & ~(kHugePage - 1);
+  if (end > begin) {
+    ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+  }
+  if (size_ > 0) {
+    std::memcpy(data.get(), data_.get(), size_);
+  }
+  data_ = std::move(data);
+  capacity_ = capacity;
+}
+
+FileBytes LoadFileBytes(const std::string& name) {
   const int descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) {
     ThrowFileError("Cannot open file", name, errno);
@@ -55,24 +74,25 @@ std::string ReadFileBytes(const std::string& name) {
   if (::fstat(file.get(), &status) != 0) {
     ThrowFileError("Cannot read file", name, errno);
   }
-  // Read the size the file has now in place; whatever follows (a growing file, or one whose size
-  // the system does not know) goes through a small buffer so the text is never held twice.
-  std::string bytes(status.st_size > 0 ? static_cast<std::size_t>(status.st_size) : 0, '\0');
-  std::size_t filled = 0;
-  while (filled < bytes.size()) {
+  FileBytes bytes;
+  // One byte more than the size the file has now, so that its end shows without a second buffer;
+  // a file that grows meanwhile, or whose size the system does not know, grows the buffer.
+  bytes.Reserve(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)) + 1);
+  while (true) {
+    if (bytes.size_ == bytes.capacity_) {
+      bytes.Reserve(std::max<std::size_t>(bytes.capacity_ * 2, 65536));
+    }
     const std::size_t count =
-        ReadSome(file.get(), bytes.data() + filled, bytes.size() - filled, name);
+        ReadSome(file.get(), bytes.data_.get() + bytes.size_, bytes.capacity_ - bytes.size_, name);
     if (count == 0) {
-      bytes.resize(filled);
       return bytes;
     }
-    filled += count;
+    bytes.size_ += count;
   }
-  std::array<char, 65536> chunk;
-  while (const std::size_t count = ReadSome(file.get(), chunk.data(), chunk.size(), name)) {
-    bytes.append(chunk.data(), count);
-  }
-  return bytes;
+}
+
+std::string ReadFileBytes(const std::string& name) {
+  return std::string(LoadFileBytes(name).view());
 }
 
 }  // namespace termsift

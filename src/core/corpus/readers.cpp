@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/error.h"
 #include "common/numbertext.h"
@@ -36,9 +37,9 @@ void ForEachLine(const FileList& files, Decoding decoding, bool lowerCase, OnLin
                  OnFileEnd onFileEnd) {
   std::u16string line;
   for (const std::string& file : files) {
-    const std::string bytes = ReadFileBytes(file);
-    LineReader lines(decoding == Decoding::kStandard ? StandardFileText(bytes)
-                                                     : Utf8FileText(bytes));
+    const FileBytes bytes = LoadFileBytes(file);
+    LineReader lines(decoding == Decoding::kStandard ? StandardFileText(bytes.view())
+                                                     : Utf8FileText(bytes.view()));
     while (lines.Next(line)) {
       if (lowerCase) {
         LowerCaseInPlace(line);
@@ -63,9 +64,20 @@ char16_t UnifiedAlef(char16_t unit) {
 }  // namespace
 
 void ReadStandardText(WordTable& table, const FileList& files, bool caseSensitive) {
+  // The words of a line go to the table in small batches, whose lookups overlap.
+  constexpr std::size_t kBatch = 64;
+  std::vector<std::u16string_view> words;
+  words.reserve(kBatch);
+  auto addWords = [&table, &words](const std::string& file) {
+    const std::size_t added = table.AddWords(words);
+    if (added < words.size()) {
+      ThrowCountOverflow(words[added], file);
+    }
+    words.clear();
+  };
   ForEachLine(
       files, Decoding::kStandard, !caseSensitive,
-      [&table](std::u16string_view line, const std::string& file) {
+      [&words, &addWords](std::u16string_view line, const std::string& file) {
         const char16_t* unit = line.data();
         const char16_t* const end = unit + line.size();
         while (true) {
@@ -73,14 +85,18 @@ void ReadStandardText(WordTable& table, const FileList& files, bool caseSensitiv
             ++unit;
           }
           if (unit == end) {
-            return;
+            break;
           }
           const char16_t* const start = unit;
           while (unit != end && IsLetter(*unit)) {
             ++unit;
           }
-          Count(table, std::u16string_view(start, static_cast<std::size_t>(unit - start)), 1, file);
+          words.emplace_back(start, static_cast<std::size_t>(unit - start));
+          if (words.size() == kBatch) {
+            addWords(file);
+          }
         }
+        addWords(file);
       },
       NothingAtFileEnd);
 }

@@ -1,5 +1,7 @@
 #include "corpus/wordtable.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 
@@ -41,10 +43,38 @@ bool WordTable::AddWord(std::u16string_view word) {
 }
 
 bool WordTable::AddCount(std::u16string_view word, std::uint32_t count) {
-  if (count == 0) {
-    return true;
+  return count == 0 || AddHashed(word, count, HashWord(word));
+}
+
+std::size_t WordTable::AddWords(std::span<const std::u16string_view> words) {
+  constexpr std::size_t kBatch = 16;
+  std::array<std::uint32_t, kBatch> hashes;
+  for (std::size_t first = 0; first < words.size(); first += kBatch) {
+    const std::size_t count = std::min(kBatch, words.size() - first);
+    for (std::size_t i = 0; i < count; ++i) {
+      hashes[i] = HashWord(words[first + i]);
+    }
+    if (!slots_.empty()) {
+      const std::size_t mask = slots_.size() - 1;
+      for (std::size_t i = 0; i < count; ++i) {
+        __builtin_prefetch(&slots_[hashes[i] & mask]);
+      }
+      for (std::size_t i = 0; i < count; ++i) {
+        if (const std::uint32_t slot = slots_[hashes[i] & mask]; slot != 0) {
+          __builtin_prefetch(&entries_[slot - 1]);
+        }
+      }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!AddHashed(words[first + i], 1, hashes[i])) {
+        return first + i;
+      }
+    }
   }
-  const std::uint32_t hash = HashWord(word);
+  return words.size();
+}
+
+bool WordTable::AddHashed(std::u16string_view word, std::uint32_t count, std::uint32_t hash) {
   if (!slots_.empty()) {
     const std::uint32_t slot = slots_[Locate(word, hash)];
     if (slot != 0) {

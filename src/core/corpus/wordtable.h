@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +30,11 @@ class WordTable {
   // Adds `count` occurrences (count >= 1). Returns false, changing nothing, on overflow.
   bool AddCount(std::u16string_view word, std::uint32_t count);
 
+  // Adds one occurrence of each word in order, looking several up at once so that their memory
+  // loads overlap. Stops before the first word whose count would pass 4294967295 and returns its
+  // index; returns words.size() when every word was added.
+  std::size_t AddWords(std::span<const std::u16string_view> words);
+
   // The count cell of `word`, or nullptr.
   const TCardinal* Find(std::u16string_view word) const;
 
@@ -40,6 +47,7 @@ class WordTable {
   std::vector<Entry>::const_iterator end() const { return entries_.end(); }
 
  private:
+  bool AddHashed(std::u16string_view word, std::uint32_t count, std::uint32_t hash);
   // The slot that holds `word`, or the free slot where it would go; slots_ must not be empty.
   std::size_t Locate(std::u16string_view word, std::uint32_t hash) const;
   void Grow();

@@ -1,0 +1,49 @@
+// Usage: termsift-count-bench FILE [FORMAT [CASE_SENSITIVE]]
+// Counts FILE as a keyword run would (format 0, case sensitive, by default) and prints the number
+// of word types, of tokens, and the peak resident memory of the process.
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "common/error.h"
+#include "corpus/zmer.h"
+
+namespace {
+
+std::string PeakResidentMemory() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmHWM:")) {
+      return line.substr(line.find_first_not_of(" \t", 6));
+    }
+  }
+  return "unknown";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::cerr << "usage: " << argv[0] << " FILE [FORMAT [CASE_SENSITIVE]]\n";
+    return 2;
+  }
+  const int format = argc > 2 ? std::atoi(argv[2]) : 0;
+  const bool caseSensitive = argc > 3 ? std::atoi(argv[3]) != 0 : true;
+  termsift::FileList files = {argv[1]};
+  termsift::WordTable table;
+  try {
+    termsift::zmer(table, files, format, caseSensitive);
+  } catch (const termsift::Error& error) {
+    std::cerr << error.what() << '\n';
+    return 1;
+  }
+  std::uint64_t tokens = 0;
+  for (const termsift::WordTable::Entry& entry : table) {
+    tokens += entry.cell.H;
+  }
+  std::cout << "types " << table.size() << " tokens " << tokens << " peak " << PeakResidentMemory()
+            << '\n';
+  return 0;
+}

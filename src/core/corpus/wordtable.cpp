@@ -12,28 +12,44 @@ namespace {
 constexpr std::uint32_t kMaxCount = std::numeric_limits<std::uint32_t>::max();
 constexpr std::size_t kFirstSlotCount = 64;
 
-// Deterministic multiply-mix over 8-byte chunks of the code units: the same on every run.
+template <typename T>
+T Load(const char* bytes) {
+  T value;
+  std::memcpy(&value, bytes, sizeof value);
+  return value;
+}
+
+std::uint64_t Mix(std::uint64_t hash, std::uint64_t chunk) {
+  hash = (hash ^ chunk) * 0xBF58476D1CE4E5B9ULL;
+  return hash ^ (hash >> 31);
+}
+
+// Deterministic multiply-mix over 8-byte chunks of the code units: the same on every run. The
+// last chunk overlaps the one before it, so no byte-by-byte tail is needed.
 std::uint32_t HashWord(std::u16string_view word) {
   const char* bytes = reinterpret_cast<const char*>(word.data());
   std::size_t size = word.size() * sizeof(char16_t);
   std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ size;
-  while (size >= 8) {
-    std::uint64_t chunk;
-    std::memcpy(&chunk, bytes, 8);
-    hash = (hash ^ chunk) * 0xBF58476D1CE4E5B9ULL;
-    hash ^= hash >> 31;
-    bytes += 8;
-    size -= 8;
+  if (size >= 8) {
+    const char* const last = bytes + size - 8;
+    for (; bytes < last; bytes += 8) {
+      hash = Mix(hash, Load<std::uint64_t>(bytes));
+    }
+    hash = Mix(hash, Load<std::uint64_t>(last));
+  } else if (size >= 4) {
+    hash = Mix(hash, Load<std::uint32_t>(bytes) |
+                         std::uint64_t{Load<std::uint32_t>(bytes + size - 4)} << 32);
+  } else if (size == 2) {
+    hash = Mix(hash, Load<std::uint16_t>(bytes));
   }
-  if (size > 0) {
-    std::uint64_t chunk = 0;
-    std::memcpy(&chunk, bytes, size);
-    hash = (hash ^ chunk) * 0xBF58476D1CE4E5B9ULL;
-  }
-  hash ^= hash >> 29;
   hash *= 0x94D049BB133111EBULL;
   hash ^= hash >> 32;
   return static_cast<std::uint32_t>(hash);
+}
+
+bool SameWord(const std::u16string& entry, std::u16string_view word) {
+  return entry.size() == word.size() &&
+         std::memcmp(entry.data(), word.data(), word.size() * sizeof(char16_t)) == 0;
 }
 
 }  // namespace
@@ -116,7 +132,7 @@ std::size_t WordTable::Locate(std::u16string_view word, std::uint32_t hash) cons
   std::size_t position = hash & mask;
   while (true) {
     const std::uint32_t slot = slots_[position];
-    if (slot == 0 || entries_[slot - 1].word == word) {
+    if (slot == 0 || SameWord(entries_[slot - 1].word, word)) {
       return position;
     }
     position = (position + 1) & mask;

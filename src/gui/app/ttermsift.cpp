@@ -195,7 +195,6 @@ TTermsift::TTermsift(Dialogs& dialogs, std::filesystem::path batchDirectory,
   // The other windows belong to this one: no taskbar buttons of their own, and they go when it
   // goes. Only this window keeps the program alive.
   Vysledek = new TVysledek(dialogs_, decimalSeparator_, this);
-  Vysledek->setWindowFlag(Qt::Window);
   Vysledek->setAttribute(Qt::WA_QuitOnClose, false);
   frmInfo = new TfrmInfo(this);
   host_ = std::make_unique<WindowRunHost>(dialogs_, *this, *Vysledek, std::move(batchDirectory));

@@ -61,6 +61,7 @@ TfrmInfo::TfrmInfo(QWidget* parent) : QWidget(parent, Qt::Window) {
 
   resize(537, kTermsHeight + kBelowPages);
   move(0, 0);
+  PlaceControls();
 }
 
 void TfrmInfo::Button2Click() {
@@ -75,6 +76,10 @@ void TfrmInfo::BtnCloseClick() {
 
 void TfrmInfo::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  PlaceControls();
+}
+
+void TfrmInfo::PlaceControls() {
   const int w = width();
   const int h = height();
   terms->setGeometry(0, 0, w, kTermsHeight);

@@ -26,6 +26,10 @@ class TfrmInfo : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  // The pages fill the width above the buttons, which sit in the bottom right corner.
+  void PlaceControls();
 };
 
 }  // namespace termsift::gui

@@ -1,0 +1,151 @@
+#include "cliarguments.h"
+
+#include "common/utf.h"
+
+namespace termsift::cli {
+
+const char* const kHelpText =
+    R"(Usage: termsift-cli --reference FILE... --explore FILE... [options]
+
+Finds the keywords of a text to explore: the word types whose frequency in it differs
+significantly from what a reference corpus predicts, scored by the Minimal Ratio (MR).
+
+Input:
+  --reference FILE...      files of the reference corpus
+  --explore FILE...        files of the text to explore
+                           Each FILE is one line of its list; the files run until the next
+                           option. A name without extension gets ".txt"; names of missing
+                           files are passed over.
+  --reference-format N     format of the reference files, 0 to 5 (default 0)
+  --explore-format N       format of the files to explore, 0 to 5 (default 0)
+                           0 running text, 1 Arabic running text (vocalisation ignored),
+                           2 one word per line, 3 words delimited by spaces,
+                           4 words delimited by tabs, 5 frequency list (word TAB count)
+
+Settings:
+  --level TEXT             confidence level in per cent (default 95)
+  --all                    report every word type, not only the positive keywords
+  --contains               the reference corpus already contains the text to explore, so
+                           its counts are not added to the reference
+  --ignore-case            fold letter case while reading
+  --decimal-separator C    decimal separator for the level and the numbers written
+                           (default: the one of the current locale)
+
+Output:
+  (default)                all files to explore form one text; the result file (UTF-8, TAB
+                           separated: the two token totals, a header row, then one row per
+                           word type sorted by MR, largest first) goes to --output or to
+                           standard output
+  --batch                  compare every file to explore with the reference on its own and
+                           write one block per file (an empty line, the file name, then
+                           "word TAB MR" for every MR other than 1) to the batch output file
+  --output PATH            where the output goes; in batch mode the default is
+                           BatchKeywordsOutput.txt in the current directory
+  --help                   show this text
+
+Messages go to standard error. Exit status: 0 success, 1 an error or nothing to report
+(no input, no data, a text to explore larger than the reference), 2 a usage error.
+)";
+
+namespace {
+
+bool IsOption(const std::string& argument) {
+  return argument.starts_with("--");
+}
+
+int ReadFormat(const std::string& option, const std::string& value) {
+  if (value.size() != 1 || value[0] < '0' || value[0] > '5') {
+    throw UsageError(option + " needs a format from 0 to 5, not '" + value + "'");
+  }
+  return value[0] - '0';
+}
+
+char16_t ReadSeparator(const std::string& value) {
+  const std::u16string decoded = FromUtf8(value);
+  if (decoded.size() != 1 || decoded[0] == u'\uFFFD') {
+    throw UsageError("--decimal-separator needs one character, not '" + value + "'");
+  }
+  return decoded[0];
+}
+
+// Walks the arguments; file-list options take every argument up to the next option.
+class Parser {
+ public:
+  explicit Parser(const std::vector<std::string>& arguments) : arguments_(arguments) {}
+
+  CliArguments Parse() {
+    if (arguments_.empty()) {
+      throw UsageError("--reference and --explore are needed");
+    }
+    while (position_ < arguments_.size()) {
+      const std::string& argument = arguments_[position_++];
+      if (!IsOption(argument)) {
+        throw UsageError("unexpected argument '" + argument + "'");
+      }
+      Option(argument);
+    }
+    return result_;
+  }
+
+ private:
+  void Option(const std::string& option) {
+    RunSettings& settings = result_.settings;
+    if (option == "--reference") {
+      Files(option, settings.referenceFiles);
+    } else if (option == "--explore") {
+      Files(option, settings.exploredFiles);
+    } else if (option == "--reference-format") {
+      settings.referenceFormat = ReadFormat(option, Value(option));
+    } else if (option == "--explore-format") {
+      settings.exploredFormat = ReadFormat(option, Value(option));
+    } else if (option == "--level") {
+      settings.confidenceLevel = Value(option);
+    } else if (option == "--all") {
+      settings.positiveOnly = false;
+    } else if (option == "--contains") {
+      settings.referenceContainsExplored = true;
+    } else if (option == "--ignore-case") {
+      settings.caseSensitive = false;
+    } else if (option == "--batch") {
+      settings.batchMode = true;
+    } else if (option == "--output") {
+      result_.output = Value(option);
+    } else if (option == "--decimal-separator") {
+      result_.decimalSeparator = ReadSeparator(Value(option));
+    } else if (option == "--help") {
+      result_.help = true;
+    } else {
+      throw UsageError("unknown option '" + option + "'");
+    }
+  }
+
+  // The value is taken as it stands, even when it starts with "--".
+  const std::string& Value(const std::string& option) {
+    if (position_ == arguments_.size()) {
+      throw UsageError(option + " needs a value");
+    }
+    return arguments_[position_++];
+  }
+
+  void Files(const std::string& option, FileList& list) {
+    const std::size_t first = position_;
+    while (position_ < arguments_.size() && !IsOption(arguments_[position_])) {
+      list.push_back(arguments_[position_++]);
+    }
+    if (position_ == first) {
+      throw UsageError(option + " needs at least one FILE");
+    }
+  }
+
+  const std::vector<std::string>& arguments_;
+  std::size_t position_ = 0;
+  CliArguments result_;
+};
+
+}  // namespace
+
+CliArguments ParseArguments(const std::vector<std::string>& arguments) {
+  return Parser(arguments).Parse();
+}
+
+}  // namespace termsift::cli

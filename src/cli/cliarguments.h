@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "run/runsettings.h"
+
+namespace termsift::cli {
+
+// A command line that cannot be understood; the message says why.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct CliArguments {
+  RunSettings settings;  // the decimal separator is set only when given
+  std::optional<char16_t> decimalSeparator;
+  std::optional<std::string> output;
+  bool help = false;
+};
+
+// Reads the arguments after the program name. Throws UsageError.
+//   ParseArguments({"--reference", "a.txt", "b.txt", "--explore", "c.txt", "--all"})
+CliArguments ParseArguments(const std::vector<std::string>& arguments);
+
+// The text of --help.
+extern const char* const kHelpText;
+
+}  // namespace termsift::cli

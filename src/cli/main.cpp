@@ -1,0 +1,23 @@
+#include <unistd.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cliarguments.h"
+#include "clirun.h"
+
+int main(int argc, char** argv) {
+  using namespace termsift::cli;
+  try {
+    const CliArguments arguments = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
+    if (arguments.help) {
+      std::cout << kHelpText;
+      return kExitSuccess;
+    }
+    return RunCli(arguments, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+  } catch (const UsageError& error) {
+    std::cerr << "termsift-cli: " << error.what() << "\nTry 'termsift-cli --help'.\n";
+    return kExitUsage;
+  }
+}

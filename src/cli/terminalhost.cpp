@@ -1,0 +1,43 @@
+#include "terminalhost.h"
+
+#include "run/runmessages.h"
+
+namespace termsift::cli {
+
+TerminalHost::TerminalHost(std::ostream& messages, bool showProgress,
+                           std::filesystem::path batchOutput)
+    : messages_(messages), showProgress_(showProgress), batchOutput_(std::move(batchOutput)) {}
+
+TerminalHost::~TerminalHost() {
+  ClearProgress();
+}
+
+void TerminalHost::ShowMessage(std::string_view text) {
+  ClearProgress();
+  messages_ << text << '\n' << std::flush;
+  if (text == kNoInputMessage || text == kNoDataMessage || text == kExploredLargerMessage) {
+    endedEarly_ = true;
+  }
+}
+
+std::filesystem::path TerminalHost::BatchOutputDirectory() const {
+  return batchOutput_.parent_path();
+}
+
+void TerminalHost::Progress(std::string_view what, std::size_t done, std::size_t total) {
+  if (!showProgress_) {
+    return;
+  }
+  // Rewrites one line of the terminal: carriage return, then erase to the end of the line.
+  messages_ << "\r\x1b[K" << what << " (" << done << '/' << total << ')' << std::flush;
+  progressShown_ = true;
+}
+
+void TerminalHost::ClearProgress() {
+  if (progressShown_) {
+    messages_ << "\r\x1b[K" << std::flush;
+    progressShown_ = false;
+  }
+}
+
+}  // namespace termsift::cli

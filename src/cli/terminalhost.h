@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <string_view>
+
+#include "run/runhost.h"
+
+namespace termsift::cli {
+
+// Hosts a keyword run on the command line: messages go to `messages` (standard error), progress
+// too when `showProgress`, and the batch output goes to a file the user may name.
+class TerminalHost : public RunHost {
+ public:
+  TerminalHost(std::ostream& messages, bool showProgress, std::filesystem::path batchOutput);
+  ~TerminalHost() override;
+
+  void ShowMessage(std::string_view text) override;
+  // The command line writes the result file once the run has returned.
+  void ShowResults() override {}
+  std::filesystem::path BatchOutputDirectory() const override;
+  std::filesystem::path BatchOutputPath() const override { return batchOutput_; }
+  void Progress(std::string_view what, std::size_t done, std::size_t total) override;
+
+  // A message that means the run had nothing to deliver (no input, no data, too large a text).
+  bool RunEndedEarly() const { return endedEarly_; }
+
+ private:
+  void ClearProgress();
+
+  std::ostream& messages_;
+  bool showProgress_;
+  bool progressShown_ = false;
+  std::filesystem::path batchOutput_;
+  bool endedEarly_ = false;
+};
+
+}  // namespace termsift::cli

@@ -1,0 +1,192 @@
+// Runs the built termsift-cli as a user would and checks its output, messages and exit status.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+const std::string kBom = "\xEF\xBB\xBF";
+const std::string kHouseLine = "house\t1.17647058823529";
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "termsiftcli_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    // Reference: 1000 tokens. A sample of 100 with "house" 20 times scores 20/17 for it.
+    WriteWords("reference.txt", {{"house", 100}, {"filler", 900}});
+    WriteWords("a.txt", {{"house", 20}, {"filler", 80}});
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+  void WriteWords(const std::string& name,
+                  const std::vector<std::pair<std::string, int>>& counts) const {
+    std::ofstream out(dir_ / name, std::ios::binary);
+    for (const auto& [word, count] : counts) {
+      for (int i = 0; i < count; ++i) out << word << ' ';
+    }
+  }
+
+  std::string Read(const std::string& name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  // Runs the program in the temporary directory with a neutral locale.
+  Outcome Run(const std::vector<std::string>& arguments) const {
+    std::string command = "cd '" + dir_.string() + "' && LC_ALL=C '" TERMSIFT_CLI_PATH "'";
+    for (const std::string& argument : arguments) command += " '" + argument + "'";
+    command += " >stdout.bin 2>stderr.txt";
+    Outcome outcome;
+    const int raw = std::system(command.c_str());
+    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    outcome.out = Read("stdout.bin");
+    outcome.err = Read("stderr.txt");
+    return outcome;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(CliTest, HelpDescribesTheOptions) {
+  const Outcome o = Run({"--help"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_THAT(o.out, StartsWith("Usage: termsift-cli --reference FILE... --explore FILE..."));
+  for (const char* option :
+       {"--reference-format", "--explore-format", "--level", "--all", "--contains", "--ignore-case",
+        "--batch", "--output", "--decimal-separator"}) {
+    EXPECT_THAT(o.out, HasSubstr(option));
+  }
+}
+
+TEST_F(CliTest, AUsageErrorExitsWith2) {
+  const Outcome o = Run({"--reference", "reference.txt", "--explore-format", "9"});
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.err,
+            "termsift-cli: --explore-format needs a format from 0 to 5, not '9'\n"
+            "Try 'termsift-cli --help'.\n");
+  EXPECT_EQ(o.out, "");
+}
+
+TEST_F(CliTest, WritesTheSortedResultFileToStandardOutput) {
+  const Outcome o = Run({"--reference", "reference.txt", "--explore", "a", "--all", "--contains"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.err, "");
+  EXPECT_THAT(o.out, StartsWith(kBom + "1000\r\n100\r\nType\t"));
+  // Largest MR first: house (20/17) before filler (below its lower limit).
+  const std::size_t house = o.out.find("\r\nhouse\t1.17647058823529\t80\t20\t4\t17\r\n");
+  const std::size_t filler = o.out.find("\r\nfiller\t0.");
+  EXPECT_NE(house, std::string::npos);
+  EXPECT_NE(filler, std::string::npos);
+  EXPECT_LT(house, filler);
+  EXPECT_TRUE(o.out.ends_with("\r\n"));
+}
+
+TEST_F(CliTest, WritesTheSameBytesToANamedFile) {
+  const Outcome toStdout = Run({"--reference", "reference.txt", "--explore", "a.txt"});
+  const Outcome toFile =
+      Run({"--reference", "reference.txt", "--explore", "a.txt", "--output", "k.tsv"});
+  EXPECT_EQ(toFile.status, 0);
+  EXPECT_EQ(toFile.out, "");
+  EXPECT_EQ(Read("k.tsv"), toStdout.out);
+}
+
+TEST_F(CliTest, BatchWritesTheBatchFileInTheCurrentDirectory) {
+  const Outcome o = Run(
+      {"--reference", "reference.txt", "--explore", "a", "", "gone.txt", "--contains", "--batch"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.err, "Done!\n");
+  EXPECT_EQ(o.out, "");
+  const std::string noData = "No data to process. Perhaps the input is in unexpected formating.";
+  EXPECT_EQ(Read("BatchKeywordsOutput.txt"),
+            kBom + "\r\na.txt\r\n" + kHouseLine + "\r\n" + noData + "\r\n" + noData + "\r\n");
+}
+
+TEST_F(CliTest, BatchWritesToTheNamedOutput) {
+  fs::create_directory(dir_ / "out");
+  const Outcome o = Run({"--batch", "--contains", "--decimal-separator", ",", "--output",
+                         "out/keywords.txt", "--reference", "reference.txt", "--explore", "a.txt"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(Read("out/keywords.txt"), kBom + "\r\na.txt\r\nhouse\t1,17647058823529\r\n");
+  EXPECT_FALSE(fs::exists(dir_ / "out" / "BatchKeywordsOutput.txt"));
+  EXPECT_FALSE(fs::exists(dir_ / "BatchKeywordsOutput.txt"));
+}
+
+TEST_F(CliTest, ReadsTheLevelWithTheChosenSeparator) {
+  const Outcome comma = Run({"--reference", "reference.txt", "--explore", "a.txt", "--level",
+                             "99,5", "--decimal-separator", ","});
+  EXPECT_EQ(comma.status, 0);
+  EXPECT_EQ(comma.err, "");
+  const Outcome point =
+      Run({"--reference", "reference.txt", "--explore", "a.txt", "--level", "99,5"});
+  EXPECT_EQ(point.status, 0);
+  EXPECT_EQ(point.err, "Significance level must be a number. Set to 5 % instead of 99,5\n");
+}
+
+TEST_F(CliTest, IgnoreCaseFoldsTheWords) {
+  WriteWords("mixed.txt", {{"House", 10}, {"house", 10}, {"filler", 80}});
+  const Outcome sensitive =
+      Run({"--reference", "reference.txt", "--explore", "mixed.txt", "--contains"});
+  const Outcome folded = Run(
+      {"--reference", "reference.txt", "--explore", "mixed.txt", "--contains", "--ignore-case"});
+  // Told apart, "house" 10 times in 100 tokens is as frequent as in the reference.
+  EXPECT_THAT(sensitive.out, Not(HasSubstr("\r\nhouse\t")));
+  EXPECT_THAT(folded.out, Not(HasSubstr("\r\nHouse\t")));
+  EXPECT_THAT(folded.out, HasSubstr("\r\nhouse\t1.17647058823529\t80\t20\t4\t17\r\n"));
+}
+
+struct FailureCase {
+  std::vector<std::string> arguments;
+  std::string message;
+};
+
+TEST_F(CliTest, ARunWithNothingToReportExitsWith1) {
+  WriteWords("big.txt", {{"house", 600}, {"filler", 600}});
+  const FailureCase cases[] = {
+      {{"--reference", "reference.txt"},
+       "Use the \"Load input files\" button to determine input files.\n"},
+      {{"--reference", "reference.txt", "--explore", "gone.txt"},
+       "No data to process. Perhaps the input is in unexpected formating.\n"},
+      {{"--reference", "reference.txt", "--explore", "big.txt", "--contains"},
+       "The text to explore is larger than the reference corpus.\n"},
+      {{"--reference", "reference.txt", "--batch"},
+       "Use the \"Load input files\" button to determine input files.\nDone!\n"},
+  };
+  for (const FailureCase& c : cases) {
+    const Outcome o = Run(c.arguments);
+    EXPECT_EQ(o.status, 1) << c.message;
+    EXPECT_EQ(o.err, c.message);
+    EXPECT_EQ(o.out, "");
+  }
+}
+
+TEST_F(CliTest, AnErrorExitsWith1WithItsMessage) {
+  const Outcome o = Run({"--reference", "reference.txt", "--explore", "a.txt", "--batch",
+                         "--output", "missing/folder/k.txt"});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_THAT(o.err, HasSubstr("missing/folder/k.txt"));
+  EXPECT_THAT(o.err, Not(HasSubstr("Done!")));
+}
+
+}  // namespace

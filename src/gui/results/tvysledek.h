@@ -6,13 +6,13 @@
 
 class QComboBox;
 class QPushButton;
-class QSpinBox;
 class QTableView;
 
 namespace termsift::gui {
 
 class Dialogs;
 class ResultTableModel;
+class SpinArrows;
 
 // The results window "Output": the result list in a six-column table, its sorting, and saving
 // and loading result files. Closing it only hides it.
@@ -39,11 +39,15 @@ class TVysledek : public QWidget {
   // Releases the result list (the main window's close handler).
   void ReleaseResults() { results_.Data.reset(); }
 
+  // The table as shown; what "Save" writes.
+  const ResultTableModel& TableModel() const { return *model_; }
+
   // Public for tests, as the window's controls are.
+  QWidget* Panel1 = nullptr;
   QPushButton* BtnUloz = nullptr;
   QPushButton* BtnNacti = nullptr;
   QComboBox* ComboSort = nullptr;
-  QWidget* SpinButton = nullptr;
+  SpinArrows* SpinButton = nullptr;
   QTableView* Tabulka = nullptr;
 
   void BtnUlozClick();
@@ -54,8 +58,12 @@ class TVysledek : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
+  void BuildPanel();
+  void BuildTable();
+
   Dialogs& dialogs_;
   char16_t decimalSeparator_;
   ResultList results_;

@@ -1,0 +1,122 @@
+// The results window with a million rows: presenting them, and sorting by MR, by a count
+// column and alphabetically (each sort refills and repaints the table).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLocale>
+#include <algorithm>
+#include <random>
+
+#include "common/dialogs.h"
+#include "results/tvysledek.h"
+
+namespace {
+
+using termsift::ResultData;
+using termsift::gui::TVysledek;
+
+constexpr std::size_t kRows = 1'000'000;
+
+class NoDialogs : public termsift::gui::Dialogs {
+ public:
+  void Message(QWidget*, const QString&) override {}
+  void Error(QWidget*, const QString&) override {}
+  QStringList OpenFiles(QWidget*, const QString&) override { return {}; }
+  std::optional<QString> OpenFile(QWidget*) override { return std::nullopt; }
+  std::optional<QString> SaveFile(QWidget*) override { return std::nullopt; }
+};
+
+// Word types of 3 to 12 letters, some capitalised; most MR values are exactly 1, as in a real
+// run, and the counts follow a steep distribution with many ties.
+const ResultData& Rows() {
+  static const ResultData rows = [] {
+    std::mt19937 random(20240601);
+    std::uniform_int_distribution<int> length(3, 12);
+    std::uniform_int_distribution<int> letter(0, 25);
+    std::uniform_real_distribution<double> ratio(0.01, 50.0);
+    std::geometric_distribution<std::uint32_t> count(0.01);
+    ResultData data;
+    data.reserve(kRows);
+    for (std::size_t i = 0; i < kRows; ++i) {
+      std::u16string text;
+      const int size = length(random);
+      for (int k = 0; k < size; ++k) text += static_cast<char16_t>(u'a' + letter(random));
+      if (i % 5 == 0) text[0] = static_cast<char16_t>(text[0] - u'a' + u'A');
+      const std::uint32_t f = count(random);
+      const std::uint32_t fSub = count(random) / 4;
+      const double lpr = i % 4 == 0 ? ratio(random) : 1.0;
+      data.push_back({std::move(text), {lpr, f, fSub, fSub / 2, fSub * 2 + 3}});
+    }
+    return data;
+  }();
+  return rows;
+}
+
+void Settle() {
+  QCoreApplication::processEvents();
+}
+
+void BM_PresentMillionRows(benchmark::State& state) {
+  NoDialogs dialogs;
+  TVysledek window(dialogs, u'.');
+  for (auto _ : state) {
+    state.PauseTiming();
+    window.hide();
+    window.Results().Data = Rows();
+    window.Results().D = 123456789;
+    window.Results().Subd = 1234567;
+    Settle();
+    state.ResumeTiming();
+    window.PresentResults();
+    Settle();
+  }
+  state.counters["rows"] = static_cast<double>(kRows);
+}
+
+// Each iteration starts from the generated order, so every sort does the full work.
+void SortMillionRows(benchmark::State& state, int key, const QLocale& locale) {
+  QLocale::setDefault(locale);
+  NoDialogs dialogs;
+  TVysledek window(dialogs, u'.');
+  window.Results().Data.emplace();
+  window.ShowWindow();
+  Settle();
+  for (auto _ : state) {
+    state.PauseTiming();
+    window.Results().Data = Rows();
+    state.ResumeTiming();
+    window.SeradData(key);
+    Settle();
+  }
+  QLocale::setDefault(QLocale::c());
+}
+
+void BM_SortByMr(benchmark::State& state) {
+  SortMillionRows(state, 1, QLocale::c());
+}
+void BM_SortByFrequency(benchmark::State& state) {
+  SortMillionRows(state, 2, QLocale::c());
+}
+void BM_SortAlphabeticallyEnglish(benchmark::State& state) {
+  SortMillionRows(state, 0, QLocale(QLocale::English, QLocale::UnitedStates));
+}
+void BM_SortAlphabeticallyC(benchmark::State& state) {
+  SortMillionRows(state, 0, QLocale::c());
+}
+
+BENCHMARK(BM_PresentMillionRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SortByMr)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SortByFrequency)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SortAlphabeticallyEnglish)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SortAlphabeticallyC)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

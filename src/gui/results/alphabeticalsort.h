@@ -1,0 +1,14 @@
+#pragma once
+
+#include "results/resultlist.h"
+
+class QLocale;
+
+namespace termsift::gui {
+
+// Sorts the entries by word type in the locale's linguistic order, letter case ignored; texts
+// that differ only in case keep their order. Each text's collation key is made once, so the
+// sort itself only compares keys.
+void SortAlphabetically(ResultData& data, const QLocale& locale);
+
+}  // namespace termsift::gui

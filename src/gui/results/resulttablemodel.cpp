@@ -1,0 +1,35 @@
+#include "results/resulttablemodel.h"
+
+namespace termsift::gui {
+
+void ResultTableModel::Fill(const ResultList& list, char16_t decimalSeparator) {
+  beginResetModel();
+  table_.Fill(list, decimalSeparator);
+  endResetModel();
+}
+
+int ResultTableModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(table_.RowCount() - 1);
+}
+
+int ResultTableModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : ResultTable::kColumnCount;
+}
+
+QVariant ResultTableModel::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole || !index.isValid()) return {};
+  return QString::fromStdU16String(
+      table_.Cell(static_cast<std::size_t>(index.row()) + 1, index.column()));
+}
+
+QVariant ResultTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return {};
+  return QString::fromStdU16String(table_.Cell(0, section));
+}
+
+Qt::ItemFlags ResultTableModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+}  // namespace termsift::gui

@@ -1,0 +1,468 @@
+#include "results/tvysledek.h"
+
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "fakedialogs.h"
+#include "results/spinarrows.h"
+
+using termsift::ResultData;
+using termsift::ResultEntry;
+using termsift::TDatova;
+using termsift::gui::SortDescending;
+using termsift::gui::TVysledek;
+
+namespace {
+
+QStringList Column(const TVysledek& window, int column) {
+  const QAbstractItemModel* model = window.Tabulka->model();
+  QStringList cells;
+  for (int row = 0; row < model->rowCount(); ++row) {
+    cells.append(model->index(row, column).data().toString());
+  }
+  return cells;
+}
+
+QStringList Headers(const TVysledek& window) {
+  const QAbstractItemModel* model = window.Tabulka->model();
+  QStringList texts;
+  for (int column = 0; column < model->columnCount(); ++column) {
+    texts.append(model->headerData(column, Qt::Horizontal).toString());
+  }
+  return texts;
+}
+
+QStringList Row(const TVysledek& window, int row) {
+  const QAbstractItemModel* model = window.Tabulka->model();
+  QStringList cells;
+  for (int column = 0; column < model->columnCount(); ++column) {
+    cells.append(model->index(row, column).data().toString());
+  }
+  return cells;
+}
+
+// Four word types with ties in every count column; MR values far apart.
+ResultData Fruit() {
+  return {{u"pear", TDatova{5, 3, 7, 2, 9}},
+          {u"apple", TDatova{0.5, 1, 7, 4, 1}},
+          {u"Fig", TDatova{1000, 3, 2, 0, 5}},
+          {u"banana", TDatova{50, 9, 0, 4, 5}}};
+}
+
+void SetResults(TVysledek& window, ResultData data, std::uint32_t D, std::uint32_t Subd) {
+  window.Results().Data = std::move(data);
+  window.Results().D = D;
+  window.Results().Subd = Subd;
+}
+
+QByteArray FileBytes(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+}  // namespace
+
+class TVysledekTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { QLocale::setDefault(QLocale::c()); }
+
+  void startsHiddenWithItsControlsAndABlankTable() {
+    QVERIFY(!SortDescending);
+    FakeDialogs dialogs;
+    TVysledek window(dialogs, u'.');
+    QVERIFY(window.isHidden());
+    QCOMPARE(window.windowTitle(), QStringLiteral("Output"));
+    QVERIFY(window.isWindow());
+    QCOMPARE(window.size(), QSize(992, 520));
+    QCOMPARE(window.pos(), window.screen()->geometry().topLeft());
+    QVERIFY(!window.Results().Data);
+    QCOMPARE(window.Results().D, 0u);
+    QCOMPARE(window.Results().Subd, 0u);
+
+    QCOMPARE(window.BtnUloz->text(), QStringLiteral("Save"));
+    QCOMPARE(window.BtnUloz->size(), QSize(48, 23));
+    QCOMPARE(window.BtnNacti->text(), QStringLiteral("Load"));
+    QCOMPARE(window.BtnNacti->size(), QSize(48, 23));
+    QVERIFY(window.ComboSort->isEditable());
+    QCOMPARE(window.ComboSort->width(), 176);
+    QCOMPARE(window.ComboSort->currentIndex(), -1);
+    QCOMPARE(window.ComboSort->currentText(), QStringLiteral("Sort according to:"));
+    QStringList items;
+    for (int i = 0; i < window.ComboSort->count(); ++i) items.append(window.ComboSort->itemText(i));
+    QCOMPARE(items, (QStringList{"Type (alphabetically)", "MR (Minimal Ratio)",
+                                 "Frequency in the reference text", "Frequency in the subtext",
+                                 "Lower confidence limit", "Upper confidence limit"}));
+    QCOMPARE(window.SpinButton->size(), QSize(20, 23));
+    QCOMPARE(window.SpinButton->Up()->arrowType(), Qt::UpArrow);
+    QCOMPARE(window.SpinButton->Down()->arrowType(), Qt::DownArrow);
+
+    QTableView* table = window.Tabulka;
+    QCOMPARE(table->model()->columnCount(), 6);
+    QCOMPARE(table->model()->rowCount(), 1);
+    QCOMPARE(Headers(window), QStringList(6));
+    QCOMPARE(Row(window, 0), QStringList(6));
+    const int widths[] = {64, 126, 263, 259, 129, 119};
+    for (int column = 0; column < 6; ++column) {
+      QCOMPARE(table->columnWidth(column), widths[column]);
+    }
+    QCOMPARE(table->rowHeight(0), 24);
+    QCOMPARE(table->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+    QCOMPARE(table->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(table->selectionMode(), QAbstractItemView::ExtendedSelection);
+    QCOMPARE(table->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QCOMPARE(table->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(table->frameShape(), QFrame::NoFrame);
+    QVERIFY(table->showGrid());
+    QVERIFY(!(table->model()->flags(table->model()->index(0, 1)) & Qt::ItemIsEditable));
+  }
+
+  void panelKeepsItsHeightAndTheTableTakesTheRest() {
+    FakeDialogs dialogs;
+    TVysledek window(dialogs, u'.');
+    window.ShowWindow();
+    window.resize(700, 400);
+    QTRY_COMPARE(window.Tabulka->height(), 400 - 25);
+    QCOMPARE(window.Panel1->height(), 25);
+    QCOMPARE(window.Tabulka->width(), 700);
+  }
+
+  void firstShowingBeforeAnyRunKeepsTheTableBlankAndALaterOneShowsTheHeaderRow() {
+    FakeDialogs dialogs;
+    TVysledek window(dialogs, u'.');
+    SortDescending = false;
+    window.ShowWindow();
+    QVERIFY(window.isVisible());
+    QVERIFY(SortDescending);
+    QVERIFY(window.Results().Data && window.Results().Data->empty());
+    QCOMPARE(window.Tabulka->model()->rowCount(), 1);
+    QCOMPARE(Headers(window), QStringList(6));
+
+    window.close();
+    QVERIFY(window.isHidden());
+    window.ShowWindow();
+    QCOMPARE(window.Tabulka->model()->rowCount(), 0);
+    QCOMPARE(Headers(window),
+             (QStringList{"Type", "MR (Minimal Ratio)", "Freq. in the ref. text (out of 0 tokens)",
+                          "Freq. in the subtext (out of 0 tokens)", "Lower confidence limit",
+                          "Upper confidence limit"}));
+  }
+
+  void showingAVisibleWindowAgainDoesNotRefill() {
+    FakeDialogs dialogs;
+    TVysledek window(dialogs, u'.');
+    SetResults(window, Fruit(), 10, 5);
+    window.ShowWindow();
+    SetResults(window, {{u"new", TDatova{}}}, 1, 1);
+    window.ShowWindow();
+    QCOMPARE(Column(window, 0), (QStringList{"Fig", "banana", "pear", "apple"}));
+  }
+
+  void presentingResultsRefillsAVisibleWindowInDescendingOrder() {
+    FakeDialogs dialogs;
+    TVysledek window(dialogs, u'.');
+    SetResults(window, {}, 0, 0);
+    window.ShowWindow();
+    window.SpinButton->Up()->click();
+    QVERIFY(!SortDescending);
+    SetResults(window, Fruit(), 250000, 12000);
+    window.PresentResults();
+    QVERIFY(SortDescending);
+    QCOMPARE(Column(window, 0), (QStringList{"Fig", "banana", "pear", "apple"}));
+    QCOMPARE(Headers(window)[2], QStringLiteral("Freq. in the ref. text (out of 250000 tokens)"));
+
+    window.close();
+    SetResults(window, {{u"only", TDatova{}}}, 1, 1);
+    window.PresentResults();
+    QVERIFY(window.isVisible());
+    QCOMPARE(Column(window, 0), QStringList{"only"});
+  }
+
+  void sortsByEveryKeyInBothDirections_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QStringList>("descending");
+    QTest::addColumn<QStringList>("ascending");
+    const QStringList byMr{"Fig", "banana", "pear", "apple"};
+    const QStringList byMrUp{"apple", "pear", "banana", "Fig"};
+    const QStringList byName{"apple", "banana", "Fig", "pear"};
+    QTest::newRow("none chosen") << -1 << byMr << byMrUp;
+    QTest::newRow("type") << 0 << byName << byName;
+    QTest::newRow("MR") << 1 << byMr << byMrUp;
+    QTest::newRow("F") << 2 << QStringList{"banana", "pear", "Fig", "apple"}
+                       << QStringList{"apple", "pear", "Fig", "banana"};
+    QTest::newRow("FSub") << 3 << QStringList{"pear", "apple", "Fig", "banana"}
+                          << QStringList{"banana", "Fig", "pear", "apple"};
+    QTest::newRow("LCL") << 4 << QStringList{"apple", "banana", "pear", "Fig"}
+                         << QStringList{"Fig", "pear", "apple", "banana"};
+    QTest::newRow("UCL") << 5 << QStringList{"pear", "Fig", "banana", "apple"}
+                         << QStringList{"apple", "Fig", "banana", "pear"};
+  }
+
+  void sortsByEveryKeyInBothDirections() {
+    QFETCH(int, key);
+    QFETCH(QStringList, descending);
+    QFETCH(QStringList, ascending);
+    FakeDialogs dialogs;
+    TVysledek window(dialogs, u'.');
+    SetResults(window, Fruit(), 10, 5);
+    window.ComboSort->setCurrentIndex(key);
+    window.ShowWindow();
+    QCOMPARE(Column(window, 0), descending);
+    window.SpinButton->Up()->click();
+    QCOMPARE(Column(window, 0), ascending);
+    window.SpinButton->Down()->click();
+    QCOMPARE(Column(window, 0), descending);
+    QCOMPARE(window.ComboSort->currentIndex(), key);
+  }
+
+  void choosingAColumnKeepsTheDirection() {
+    FakeDialogs dialogs;
+    TVysledek window(dialogs, u'.');
+    SetResults(window, Fruit(), 10, 5);
+    window.ShowWindow();
+    window.SpinButton->Up()->click();
+    window.ComboSort->setCurrentIndex(2);
+    emit window.ComboSort->activated(2);
+    QVERIFY(!SortDescending);
+    QCOMPARE(Column(window, 0), (QStringList{"apple", "pear", "Fig", "banana"}));
+    QCOMPARE(Column(window, 2), (QStringList{"1", "3", "3", "9"}));
+  }
+
+  void alphabeticalOrderIgnoresCaseAndDirection_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QStringList>("order");
+    const QStringList common{"APPLE", "apple", "Apple", "banana", "hrad", "zebra"};
+    QTest::newRow("C") << QLocale::c() << QStringList{"APPLE", "apple", "Apple", "banana",
+                                                      "chata", "hrad",  "zebra"};
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates)
+                             << QStringList{"APPLE", "apple", "Apple", "banana",
+                                            "chata", "hrad",  "zebra"};
+    QTest::newRow("Czech") << QLocale(QLocale::Czech, QLocale::CzechRepublic)
+                           << QStringList{"APPLE", "apple", "Apple", "banana",
+                                          "hrad",  "chata", "zebra"};
+  }
+
+  void alphabeticalOrderIgnoresCaseAndDirection() {
+    QFETCH(QLocale, locale);
+    QFETCH(QStringList, order);
+    QLocale::setDefault(locale);
+    FakeDialogs dialogs;
+    TVysledek window(dialogs, u'.');
+    SetResults(window,
+               {{u"zebra", TDatova{}},
+                {u"APPLE", TDatova{}},
+                {u"hrad", TDatova{}},
+                {u"banana", TDatova{}},
+                {u"apple", TDatova{}},
+                {u"chata", TDatova{}},
+                {u"Apple", TDatova{}}},
+               1, 1);
+    window.ComboSort->setCurrentIndex(0);
+    window.ShowWindow();
+    QCOMPARE(Column(window, 0), order);
+    window.SpinButton->Down()->click();
+    QCOMPARE(Column(window, 0), order);
+    window.SpinButton->Up()->click();
+    QCOMPARE(Column(window, 0), order);
+  }
+
+  void showingAgainAfterAscendingReturnsToDescending() {
+    FakeDialogs dialogs;
+    TVysledek window(dialogs, u'.');
+    SetResults(window, Fruit(), 10, 5);
+    window.ShowWindow();
+    window.SpinButton->Up()->click();
+    QCOMPARE(Column(window, 0), (QStringList{"apple", "pear", "banana", "Fig"}));
+    window.close();
+    window.ShowWindow();
+    QVERIFY(SortDescending);
+    QCOMPARE(Column(window, 0), (QStringList{"Fig", "banana", "pear", "apple"}));
+  }
+
+  void showsNumbersWithTheDecimalSeparator() {
+    FakeDialogs dialogs;
+    TVysledek window(dialogs, u',');
+    SetResults(window, {{u"a", TDatova{2.5, 4294967295u, 0, 1, 2}}, {u"b", TDatova{1, 1, 1, 1, 1}}},
+               4294967295u, 7);
+    window.ShowWindow();
+    QCOMPARE(Row(window, 0), (QStringList{"a", "2,5", "4294967295", "0", "1", "2"}));
+    QCOMPARE(Row(window, 1), (QStringList{"b", "1", "1", "1", "1", "1"}));
+    QCOMPARE(Headers(window)[2],
+             QStringLiteral("Freq. in the ref. text (out of 4294967295 tokens)"));
+  }
+
+  void savesAndLoadsBackThroughTheDialogs() {
+    QTemporaryDir directory;
+    const QString path = directory.filePath(QStringLiteral("výsledky.txt"));
+    FakeDialogs dialogs;
+    dialogs.saveAnswer = path;
+    dialogs.openAnswer = path;
+    TVysledek saver(dialogs, u',');
+    SetResults(saver, Fruit(), 250000, 12000);
+    (*saver.Results().Data)[0].record.LPR = 7.0 / 3;
+    saver.ShowWindow();
+    saver.BtnUloz->click();
+    QCOMPARE(dialogs.errors, QStringList());
+    QVERIFY(
+        FileBytes(path).startsWith("\xEF\xBB\xBF"
+                                   "250000\r\n12000\r\nType\tMR"));
+
+    TVysledek loader(dialogs, u',');
+    loader.ComboSort->setCurrentIndex(3);
+    loader.ShowWindow();
+    loader.SpinButton->Up()->click();
+    loader.BtnNacti->click();
+    QCOMPARE(dialogs.errors, QStringList());
+    QCOMPARE(loader.Results().D, 250000u);
+    QCOMPARE(loader.Results().Subd, 12000u);
+    QCOMPARE(Headers(loader), Headers(saver));
+    QCOMPARE(Column(loader, 0), (QStringList{"banana", "Fig", "pear", "apple"}));
+    QCOMPARE(Row(loader, 2), (QStringList{"pear", "2,33333333333333", "3", "7", "2", "9"}));
+  }
+
+  void cancelledDialogsChangeNoFile() {
+    QTemporaryDir directory;
+    FakeDialogs dialogs;
+    TVysledek window(dialogs, u'.');
+    SetResults(window, Fruit(), 10, 5);
+    window.ShowWindow();
+    window.BtnUloz->click();
+    QCOMPARE(dialogs.saveCalls, 1);
+    QCOMPARE(QDir(directory.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList());
+    QCOMPARE(dialogs.errors, QStringList());
+  }
+
+  void savingAfterACancelledLoadWritesTheRowsStillShown() {
+    QTemporaryDir directory;
+    const QString path = directory.filePath(QStringLiteral("after-cancel.txt"));
+    FakeDialogs dialogs;
+    TVysledek window(dialogs, u'.');
+    SetResults(window, {{u"house", TDatova{7.0 / 3, 140, 35, 3, 15}}}, 250000, 12000);
+    window.ShowWindow();
+    window.BtnNacti->click();
+    QCOMPARE(dialogs.openCalls, 1);
+    QVERIFY(window.Results().Data->empty());
+    QCOMPARE(Column(window, 0), QStringList{"house"});
+
+    dialogs.saveAnswer = path;
+    window.BtnUloz->click();
+    QCOMPARE(FileBytes(path),
+             QByteArray("\xEF\xBB\xBF"
+                        "250000\r\n12000\r\n"
+                        "Type\tMR (Minimal Ratio)\tFreq. in the ref. text (out of 250000 "
+                        "tokens)\tFreq. in the subtext (out of 12000 tokens)\tLower confidence "
+                        "limit\tUpper confidence limit\r\n"
+                        "house\t2.33333333333333\t140\t35\t3\t15\r\n"));
+
+    window.SpinButton->Down()->click();
+    QCOMPARE(window.Tabulka->model()->rowCount(), 0);
+  }
+
+  void savingTheBlankTableWritesTwoLinesOfTabs() {
+    QTemporaryDir directory;
+    const QString path = directory.filePath(QStringLiteral("blank.txt"));
+    FakeDialogs dialogs;
+    dialogs.saveAnswer = path;
+    TVysledek window(dialogs, u'.');
+    window.ShowWindow();
+    window.BtnUloz->click();
+    QCOMPARE(FileBytes(path), QByteArray("\xEF\xBB\xBF"
+                                         "0\r\n0\r\n\t\t\t\t\t\r\n\t\t\t\t\t\r\n"));
+  }
+
+  void savingWhereNoFileCanBeCreatedShowsTheError() {
+    QTemporaryDir directory;
+    const QString path = directory.filePath(QStringLiteral("missing/out.txt"));
+    FakeDialogs dialogs;
+    dialogs.saveAnswer = path;
+    TVysledek window(dialogs, u'.');
+    window.ShowWindow();
+    window.BtnUloz->click();
+    QCOMPARE(dialogs.errors,
+             QStringList{"Cannot create file \"" + path + "\". No such file or directory."});
+  }
+
+  void loadErrorsAreShownAndKeepTheEntriesReadSoFar_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("empty file") << QByteArray() << "List index out of bounds (0)" << QStringList();
+    QTest::newRow("one line") << QByteArray("12\r\n") << "List index out of bounds (1)"
+                              << QStringList();
+    QTest::newRow("comma in MR") << QByteArray("1\r\n2\r\nh\r\nw\t3\r\nv\t2,5\r\nu\t1\r\n")
+                                 << "'2,5' is not a valid floating point value."
+                                 << QStringList{"w", "v"};
+    QTest::newRow("tab at the end") << QByteArray("1\r\n2\r\nh\r\nw\t3\t4\t\r\n")
+                                    << "''4\t'' is not a valid integer value." << QStringList{"w"};
+  }
+
+  void loadErrorsAreShownAndKeepTheEntriesReadSoFar() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+    QFETCH(QStringList, entries);
+    QTemporaryDir directory;
+    const QString path = directory.filePath(QStringLiteral("in.txt"));
+    WriteFile(path, bytes);
+    FakeDialogs dialogs;
+    dialogs.openAnswer = path;
+    TVysledek window(dialogs, u'.');
+    SetResults(window, Fruit(), 10, 5);
+    window.ShowWindow();
+    window.BtnNacti->click();
+    QCOMPARE(dialogs.errors, QStringList{error});
+    QStringList loaded;
+    for (const ResultEntry& entry : *window.Results().Data) {
+      loaded.append(QString::fromStdU16String(entry.text));
+    }
+    QCOMPARE(loaded, entries);
+    QCOMPARE(Column(window, 0), (QStringList{"Fig", "banana", "pear", "apple"}));
+  }
+
+  void loadingAMissingFileShowsTheError() {
+    QTemporaryDir directory;
+    const QString path = directory.filePath(QStringLiteral("none.txt"));
+    FakeDialogs dialogs;
+    dialogs.openAnswer = path;
+    TVysledek window(dialogs, u'.');
+    SetResults(window, Fruit(), 10, 5);
+    window.ShowWindow();
+    window.BtnNacti->click();
+    QCOMPARE(dialogs.errors,
+             QStringList{"Cannot open file \"" + path + "\". No such file or directory."});
+    QVERIFY(window.Results().Data->empty());
+    QCOMPARE(window.Results().D, 10u);
+    QCOMPARE(window.Tabulka->model()->rowCount(), 4);
+  }
+
+  void closingOnlyHides() {
+    FakeDialogs dialogs;
+    auto* window = new TVysledek(dialogs, u'.');
+    QPointer<TVysledek> alive(window);
+    window->ShowWindow();
+    window->close();
+    QVERIFY(window->isHidden());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(alive);
+    delete window;
+  }
+};
+
+QTEST_MAIN(TVysledekTest)
+#include "tvysledek_test.moc"

@@ -32,9 +32,9 @@ ConfidenceInterval ConfidenceLimits(std::uint32_t N, std::uint32_t n, std::uint3
   const long double bound = detail::ReferenceErrorBound(N, n, K);
   if (bound > q * kSoundShare) return exact.limits;
 
-  // Where a tail lies so close to q that the walk's own rounding could tip the decision, its
-  // answer is the one the program has always given. Its lower tails err relative to their size,
-  // its upper tails (one minus a sum) by the bound itself.
+  // Where a tail lies so close to q that the walk's own rounding could tip the decision, the walk
+  // decides, so that both forms agree wherever the walk is sound. Its lower tails err relative to
+  // their size, its upper tails (one minus a sum) by the bound itself.
   const long double own = exact.relativeError;
   const long double lowerTolerance = (bound + own) * q * 2.0L;
   const long double upperTolerance = bound + own * q * 2.0L;

@@ -4,6 +4,7 @@
 #   bash bench/run/cli_vs_wc.sh [path/to/termsift-cli] [corpus directory]
 # The corpora come from /work/shared/prepare-corpora.sh (default /tmp/termsift-corpora).
 set -euo pipefail
+shopt -s inherit_errexit
 CLI=${1:-build/src/cli/termsift-cli}
 CORPORA=${2:-/tmp/termsift-corpora}
 REFERENCE=$CORPORA/brown_all.txt

@@ -110,6 +110,9 @@ class Parser {
       settings.batchMode = true;
     } else if (option == "--output") {
       result_.output = Value(option);
+      if (result_.output->empty()) {
+        throw UsageError("--output needs a file name");
+      }
     } else if (option == "--decimal-separator") {
       result_.decimalSeparator = ReadSeparator(Value(option));
     } else if (option == "--help") {

@@ -83,6 +83,7 @@ TEST(CliArgumentsTest, RefusesWhatItCannotUnderstand) {
       {{"--reference", "--explore", "e"}, "--reference needs at least one FILE"},
       {{"--explore"}, "--explore needs at least one FILE"},
       {{"--level"}, "--level needs a value"},
+      {{"--output", ""}, "--output needs a file name"},
       {{"--reference-format", "6"}, "--reference-format needs a format from 0 to 5, not '6'"},
       {{"--explore-format", "-1"}, "--explore-format needs a format from 0 to 5, not '-1'"},
       {{"--explore-format", "00"}, "--explore-format needs a format from 0 to 5, not '00'"},

@@ -124,6 +124,12 @@ QCheckBox* NewCheckBox(QWidget* parent, const char* name, const QString& caption
   return box;
 }
 
+// A check box's own size includes some room after its caption; it must not reach under the
+// next box of the row, which would take its clicks.
+void KeepLeftOf(QCheckBox& box, const QWidget& next) {
+  box.resize(qMin(box.width(), next.x() - box.x()), box.height());
+}
+
 QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption, QRect place) {
   auto* button = Named(new QPushButton(caption, parent), name);
   button->setGeometry(place);
@@ -225,6 +231,8 @@ void TTermsift::BuildBottomPanel() {
                            false, {142, 69});
   ChCaseSensitive =
       NewCheckBox(Panel5, "ChCaseSensitive", QStringLiteral("Case sensitive"), true, {415, 70});
+  KeepLeftOf(*ChPosOnly, *ChObsahuje);
+  KeepLeftOf(*ChObsahuje, *ChCaseSensitive);
 
   Jed = NewButton(Panel5, "Jed", QStringLiteral("Find the keywords"), {0, kButtonTop, 129, 25});
   Button1 = NewButton(Panel5, "Button1", QStringLiteral("Show results"), {135, kButtonTop, 90, 25});

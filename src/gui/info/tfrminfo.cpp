@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 
 #include "common/windowlook.h"
 #include "info/infotexts.h"
@@ -28,6 +29,8 @@ QPlainTextEdit* NewPage(QWidget* parent, const char* name, const QStringList& li
   page->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   page->setTabChangesFocus(true);
+  // The longest documentation lines were written to just fit the page's width.
+  page->document()->setDocumentMargin(1);
   page->setPlainText(lines.join(u'\n'));
   return page;
 }

@@ -1,0 +1,19 @@
+#include <QApplication>
+#include <QLocale>
+
+#include "app/ttermsift.h"
+#include "common/dialogs.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationDisplayName(QStringLiteral("Termsift"));
+
+  const QString decimalPoint = QLocale::system().decimalPoint();
+  const char16_t decimalSeparator = decimalPoint.isEmpty() ? u'.' : decimalPoint.front().unicode();
+
+  termsift::gui::QtDialogs dialogs;
+  termsift::gui::TTermsift Termsift(
+      dialogs, QCoreApplication::applicationDirPath().toStdU16String(), decimalSeparator);
+  Termsift.show();
+  return QApplication::exec();
+}

@@ -1,0 +1,463 @@
+#include "app/ttermsift.h"
+
+#include <QAbstractItemModel>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "fakedialogs.h"
+#include "info/tfrminfo.h"
+#include "results/tvysledek.h"
+
+using termsift::gui::TTermsift;
+
+namespace {
+
+const QString kUseLoad =
+    QStringLiteral("Use the \"Load input files\" button to determine input files.");
+const QString kNoData =
+    QStringLiteral("No data to process. Perhaps the input is in unexpected formating.");
+const QString kDone = QStringLiteral("Done!");
+const QString kBatchShow = QStringLiteral(
+    "This action is not available for the batchmode. The result is to be found "
+    "\"BatchKeywordsOutput.txt\".");
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+QByteArray Repeated(const QByteArray& word, int times) {
+  QByteArray text;
+  for (int i = 0; i < times; ++i) text += word + ' ';
+  return text;
+}
+
+// A reference corpus and an explored text in which "zebra" is far more frequent than the
+// reference predicts: 1001 reference tokens, 40 explored tokens.
+struct Corpus {
+  QTemporaryDir dir;
+  QString reference = dir.filePath(QStringLiteral("ref.txt"));
+  QString explored = dir.filePath(QStringLiteral("exp.txt"));
+  QString missing = dir.filePath(QStringLiteral("missing.txt"));
+
+  Corpus() {
+    WriteFile(reference, Repeated("the", 500) + Repeated("cat", 500) + "zebra");
+    WriteFile(explored, Repeated("zebra", 20) + Repeated("the", 20));
+  }
+  // The name of a file without its ".txt", which a run appends.
+  static QString Bare(const QString& path) { return path.chopped(4); }
+};
+
+// The main window with its two companion windows, a fake for every dialog, and a batch
+// directory of its own.
+struct App {
+  explicit App(const QString& batchDirectory)
+      : window(dialogs, batchDirectory.toStdU16String(), u'.') {}
+  FakeDialogs dialogs;
+  TTermsift window;
+};
+
+// Entry `row` of the result table; the header row is the model's horizontal header.
+QString Cell(const QAbstractItemModel& model, int row, int column) {
+  return model.data(model.index(row, column)).toString();
+}
+
+QString Header(const QAbstractItemModel& model, int column) {
+  return model.headerData(column, Qt::Horizontal).toString();
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
+
+}  // namespace
+
+class TTermsiftTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir batchDir_;
+  std::unique_ptr<App> app_;
+  TTermsift& W() { return app_->window; }
+  FakeDialogs& D() { return app_->dialogs; }
+  QString BatchFile() const {
+    return batchDir_.filePath(QStringLiteral("BatchKeywordsOutput.txt"));
+  }
+
+ private slots:
+  void init() {
+    QFile::remove(BatchFile());
+    app_ = std::make_unique<App>(batchDir_.path());
+  }
+  void cleanup() { app_.reset(); }
+
+  void WindowStartsAtItsDesignedSize() {
+    QCOMPARE(W().windowTitle(), QStringLiteral("Termsift"));
+    QCOMPARE(W().size(), QSize(522, 662));
+    QCOMPARE(W().minimumSize(), QSize(446, 230));
+    QVERIFY(!W().Vysledek->isVisible());
+    QVERIFY(!W().frmInfo->isVisible());
+    QVERIFY(W().Vysledek->isWindow());
+    QVERIFY(W().frmInfo->isWindow());
+  }
+
+  void ControlsStartWithTheirTextsAndDefaults() {
+    QCOMPARE(W().Nacti->text(), QStringLiteral("Load input files (texts to explore)"));
+    QCOMPARE(W().Nacti2->text(), QStringLiteral("Load input files (reference corpus)"));
+    QCOMPARE(W().Jed->text(), QStringLiteral("Find the keywords"));
+    QCOMPARE(W().Button1->text(), QStringLiteral("Show results"));
+    QCOMPARE(W().BtnInfo->text(), QStringLiteral("Info"));
+    QCOMPARE(W().EdSignificance->text(), QStringLiteral("95"));
+    QCOMPARE(W().EdSignificanceLabel->text(), QStringLiteral("Confidence level (%)  "));
+    QCOMPARE(W().EdSignificanceLabel->buddy(), static_cast<QWidget*>(W().EdSignificance));
+    const QList<std::tuple<QCheckBox*, QString, bool>> boxes = {
+        {W().ChBatchMode, QStringLiteral("Batch mode"), false},
+        {W().ChPosOnly, QStringLiteral("Positive keywords only"), true},
+        {W().ChObsahuje, QStringLiteral("The reference corpus contains the text to explore "),
+         false},
+        {W().ChCaseSensitive, QStringLiteral("Case sensitive"), true},
+    };
+    for (const auto& [box, text, checked] : boxes) {
+      QCOMPARE(box->text(), text);
+      QCOMPARE(box->isChecked(), checked);
+    }
+    for (QPlainTextEdit* memo : {W().JmenaVstupu, W().JmenaVstupu2}) {
+      QVERIFY(memo->toPlainText().isEmpty());
+      QVERIFY(!memo->isReadOnly());
+      QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+      QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+      QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+      QVERIFY(memo->tabChangesFocus());
+    }
+    QVERIFY(W().btnclear->text().isEmpty());
+  }
+
+  void ClearButtonsShowARedCrossAndAGreyOutlineWhenDisabled() {
+    for (QPushButton* clear : {W().btnclear, W().BtnClear2}) {
+      const QIcon icon = clear->icon();
+      const QImage normal = icon.pixmap(16, QIcon::Normal).toImage();
+      const QImage disabled = icon.pixmap(16, QIcon::Disabled).toImage();
+      const QColor centre = normal.pixelColor(8, 8);
+      QVERIFY(centre.red() > 150 && centre.green() < 80 && centre.blue() < 80);
+      QCOMPARE(disabled.pixelColor(8, 8).alpha(), 0);
+      int outline = 0;
+      for (int y = 0; y < disabled.height(); ++y) {
+        for (int x = 0; x < disabled.width(); ++x) {
+          const QColor pixel = disabled.pixelColor(x, y);
+          if (pixel.alpha() == 0) continue;
+          ++outline;
+          QVERIFY(pixel.red() == pixel.green() && pixel.green() == pixel.blue());
+        }
+      }
+      QVERIFY(outline > 0);
+    }
+  }
+
+  void FormatListsOfferTheSixFormats() {
+    const QStringList items = {
+        QStringLiteral("Standard text (UTF-8)"),
+        QStringLiteral("Arabic text (UTF-8), vocalisation insensitive"),
+        QStringLiteral("Words delimited by new lines (UTF-8)"),
+        QStringLiteral("Words delimited by white spaces (UTF-8)"),
+        QStringLiteral("Words delimited by tabs (UTF-8)"),
+        QStringLiteral("Concordance ( UTF-8)"),
+    };
+    for (QComboBox* list : {W().InputDruh, W().InputDruh2}) {
+      QVERIFY(!list->isEditable());
+      QCOMPARE(list->count(), items.size());
+      for (int i = 0; i < items.size(); ++i) QCOMPARE(list->itemText(i), items[i]);
+      QCOMPARE(list->currentIndex(), 0);
+      QCOMPARE(list->toolTip(), QStringLiteral("Input files format"));
+    }
+  }
+
+  void ControlsSitWhereTheyWereDesigned() {
+    W().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&W()));
+    QCOMPARE(W().Panel5->height(), 135);
+    QCOMPARE(W().Panel5->geometry().bottom(), W().height() - 1);
+    QCOMPARE(W().Panel1->height(), 27);
+    QCOMPARE(W().Panel2->height(), 27);
+    QCOMPARE(W().btnclear->width(), 29);
+    QCOMPARE(W().BtnClear2->width(), 29);
+    QCOMPARE(W().Nacti->width(), 184);
+    QCOMPARE(W().Nacti2->width(), 184);
+    QCOMPARE(W().Nacti->geometry().right(), W().width() - 1);
+    QCOMPARE(W().btnclear->geometry().right() + 1, W().Nacti->x());
+    QVERIFY(qAbs(W().Panel3->height() - W().Panel4->height()) <= 1);
+    QCOMPARE(W().EdSignificance->geometry(), QRect(119, 16, 50, 21));
+    QVERIFY(W().EdSignificanceLabel->x() >= 0);
+    QVERIFY(W().EdSignificanceLabel->geometry().right() < W().EdSignificance->x());
+    // The captions of a row of check boxes must not run into the next box.
+    QVERIFY(W().ChPosOnly->geometry().right() < W().ChObsahuje->x());
+    QVERIFY(W().ChObsahuje->geometry().right() < W().ChCaseSensitive->x());
+    QCOMPARE(W().ChBatchMode->pos(), QPoint(9, 46));
+    QCOMPARE(W().ChPosOnly->pos(), QPoint(9, 69));
+    QCOMPARE(W().ChObsahuje->pos(), QPoint(142, 69));
+    QCOMPARE(W().ChCaseSensitive->pos(), QPoint(415, 70));
+    QCOMPARE(W().Jed->geometry(), QRect(0, 104, 129, 25));
+    QCOMPARE(W().Button1->geometry(), QRect(135, 104, 90, 25));
+    QCOMPARE(W().BtnInfo->geometry(), QRect(480, 104, 42, 25));
+  }
+
+  void WideningWidensTheListsAndMovesOnlyInfo() {
+    W().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&W()));
+    const int listWidth = W().InputDruh->width();
+    W().resize(722, 800);
+    QCOMPARE(W().InputDruh->width(), listWidth + 200);
+    QCOMPARE(W().InputDruh2->width(), listWidth + 200);
+    QCOMPARE(W().BtnInfo->geometry(), QRect(680, 104, 42, 25));
+    QCOMPARE(W().Jed->geometry(), QRect(0, 104, 129, 25));
+    QCOMPARE(W().Button1->geometry(), QRect(135, 104, 90, 25));
+    QCOMPARE(W().Panel5->height(), 135);
+    QVERIFY(qAbs(W().Panel3->height() - W().Panel4->height()) <= 1);
+    W().resize(100, 100);
+    QCOMPARE(W().size(), QSize(446, 230));
+  }
+
+  void TabWalksTheWholeWindow() {
+    W().show();
+    W().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&W()));
+    const QList<QWidget*> order = {
+        W().JmenaVstupu, W().InputDruh,      W().btnclear,  W().Nacti,      W().JmenaVstupu2,
+        W().InputDruh2,  W().BtnClear2,      W().Nacti2,    W().BtnInfo,    W().Jed,
+        W().Button1,     W().EdSignificance, W().ChPosOnly, W().ChObsahuje, W().ChCaseSensitive,
+        W().ChBatchMode, W().JmenaVstupu};
+    W().JmenaVstupu->setFocus();
+    for (qsizetype i = 1; i < order.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), order[i]);
+    }
+    QVERIFY(W().JmenaVstupu->toPlainText().isEmpty());
+  }
+
+  void LoadingAppendsTheChosenPathsOneALine() {
+    D().openAnswers = {
+        {QStringLiteral("/a/x.txt"), QStringLiteral("/a/y.txt"), QStringLiteral("/a/z.txt")},
+        {QStringLiteral("/a/x.txt")},
+        {}};
+    QTest::mouseClick(W().Nacti, Qt::LeftButton);
+    QCOMPARE(W().JmenaVstupu->toPlainText(), QStringLiteral("/a/x.txt\n/a/y.txt\n/a/z.txt"));
+    QTest::mouseClick(W().Nacti, Qt::LeftButton);
+    QCOMPARE(W().JmenaVstupu->toPlainText(),
+             QStringLiteral("/a/x.txt\n/a/y.txt\n/a/z.txt\n/a/x.txt"));
+    QTest::mouseClick(W().Nacti, Qt::LeftButton);  // cancelled
+    QCOMPARE(W().JmenaVstupu->toPlainText(),
+             QStringLiteral("/a/x.txt\n/a/y.txt\n/a/z.txt\n/a/x.txt"));
+    QVERIFY(W().JmenaVstupu2->toPlainText().isEmpty());
+    QCOMPARE(D().openTitles, QStringList(3, QStringLiteral("Load text input files (UTF-8)")));
+  }
+
+  void LoadingAfterTypedTextStartsOnANewLine() {
+    const QList<std::pair<QString, QString>> cases = {
+        {QStringLiteral("typed"), QStringLiteral("typed\n/b/r.txt")},
+        {QStringLiteral("typed\n"), QStringLiteral("typed\n/b/r.txt")},
+        {QStringLiteral("\n\n"), QStringLiteral("\n\n/b/r.txt")},
+    };
+    for (const auto& [before, after] : cases) {
+      W().JmenaVstupu2->setPlainText(before);
+      D().openAnswers = {{QStringLiteral("/b/r.txt")}};
+      QTest::mouseClick(W().Nacti2, Qt::LeftButton);
+      QCOMPARE(W().JmenaVstupu2->toPlainText(), after);
+    }
+  }
+
+  void ClearEmptiesOnlyItsOwnList() {
+    W().JmenaVstupu->setPlainText(QStringLiteral("explored"));
+    W().JmenaVstupu2->setPlainText(QStringLiteral("reference"));
+    QTest::mouseClick(W().btnclear, Qt::LeftButton);
+    QVERIFY(W().JmenaVstupu->toPlainText().isEmpty());
+    QCOMPARE(W().JmenaVstupu2->toPlainText(), QStringLiteral("reference"));
+    W().JmenaVstupu->setPlainText(QStringLiteral("explored"));
+    QTest::mouseClick(W().BtnClear2, Qt::LeftButton);
+    QCOMPARE(W().JmenaVstupu->toPlainText(), QStringLiteral("explored"));
+    QVERIFY(W().JmenaVstupu2->toPlainText().isEmpty());
+  }
+
+  void EmptyListStopsTheRunWithAMessage_data() {
+    QTest::addColumn<QString>("explored");
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<bool>("batch");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("no explored") << QString() << QStringLiteral("r") << false
+                                 << QStringList{kUseLoad};
+    QTest::newRow("no reference") << QStringLiteral("e") << QString() << false
+                                  << QStringList{kUseLoad};
+    QTest::newRow("neither") << QString() << QString() << false << QStringList{kUseLoad};
+    QTest::newRow("batch") << QStringLiteral("e") << QString() << true
+                           << QStringList{kUseLoad, kDone};
+  }
+  void EmptyListStopsTheRunWithAMessage() {
+    QFETCH(QString, explored);
+    QFETCH(QString, reference);
+    QFETCH(bool, batch);
+    QFETCH(QStringList, messages);
+    W().JmenaVstupu->setPlainText(explored);
+    W().JmenaVstupu2->setPlainText(reference);
+    W().ChBatchMode->setChecked(batch);
+    QTest::mouseClick(W().Jed, Qt::LeftButton);
+    QCOMPARE(D().messages, messages);
+    QVERIFY(D().errors.isEmpty());
+    QCOMPARE(W().JmenaVstupu->toPlainText(), explored);
+    QCOMPARE(W().JmenaVstupu2->toPlainText(), reference);
+    QVERIFY(!QFile::exists(BatchFile()));
+    QVERIFY(!W().Vysledek->isVisible());
+  }
+
+  void InteractiveRunShowsSortedResultsAndTidiesTheLists() {
+    Corpus corpus;
+    W().JmenaVstupu->setPlainText(corpus.explored + QStringLiteral("\n\n") + corpus.missing);
+    W().JmenaVstupu2->setPlainText(Corpus::Bare(corpus.reference) + u'\n' + corpus.missing + u'\n');
+    QTest::mouseClick(W().Jed, Qt::LeftButton);
+
+    QVERIFY2(D().errors.isEmpty(), qPrintable(D().errors.join(u'|')));
+    QVERIFY(D().messages.isEmpty());
+    QCOMPARE(W().JmenaVstupu->toPlainText(), corpus.explored);
+    QCOMPARE(W().JmenaVstupu2->toPlainText(), corpus.reference);
+    QVERIFY(W().Vysledek->isVisible());
+
+    const termsift::ResultList& results = W().Vysledek->Results();
+    QVERIFY(results.Data.has_value());
+    QCOMPARE(results.D, 1041u);
+    QCOMPARE(results.Subd, 40u);
+
+    const QAbstractItemModel& model = *W().Vysledek->Tabulka->model();
+    QCOMPARE(model.rowCount(), static_cast<int>(results.Data->size()));
+    QVERIFY(model.rowCount() >= 1);
+    QCOMPARE(Header(model, 0), QStringLiteral("Type"));
+    QCOMPARE(Header(model, 2), QStringLiteral("Freq. in the ref. text (out of 1041 tokens)"));
+    QCOMPARE(Header(model, 3), QStringLiteral("Freq. in the subtext (out of 40 tokens)"));
+    QCOMPARE(Cell(model, 0, 0), QStringLiteral("zebra"));
+    QCOMPARE(Cell(model, 0, 2), QStringLiteral("1"));
+    QCOMPARE(Cell(model, 0, 3), QStringLiteral("20"));
+    for (int row = 1; row < model.rowCount(); ++row) {
+      QVERIFY(Cell(model, row - 1, 1).toDouble() >= Cell(model, row, 1).toDouble());
+    }
+  }
+
+  void RunWithTooFewWordTypesSaysSo() {
+    Corpus corpus;
+    const QString single = corpus.dir.filePath(QStringLiteral("single.txt"));
+    WriteFile(single, Repeated("zebra", 30));
+    W().JmenaVstupu->setPlainText(single);
+    W().JmenaVstupu2->setPlainText(corpus.reference);
+    QTest::mouseClick(W().Jed, Qt::LeftButton);
+    QCOMPARE(D().messages, QStringList{kNoData});
+    QVERIFY(!W().Vysledek->isVisible());
+    QVERIFY(W().Vysledek->Results().Data.has_value());
+  }
+
+  void BatchRunWritesTheFileAndLeavesTheExploredList() {
+    Corpus corpus;
+    const QString exploredText = Corpus::Bare(corpus.explored) + u'\n' + corpus.missing + u'\n';
+    W().JmenaVstupu->setPlainText(exploredText);
+    W().JmenaVstupu2->setPlainText(corpus.reference + u'\n' + corpus.missing);
+    W().ChBatchMode->setChecked(true);
+    QTest::mouseClick(W().Jed, Qt::LeftButton);
+
+    QVERIFY2(D().errors.isEmpty(), qPrintable(D().errors.join(u'|')));
+    QCOMPARE(D().messages, QStringList{kDone});
+    QCOMPARE(W().JmenaVstupu->toPlainText(), exploredText);
+    QCOMPARE(W().JmenaVstupu2->toPlainText(), corpus.reference);
+    QVERIFY(!W().Vysledek->isVisible());
+
+    const QByteArray bytes = ReadAll(BatchFile());
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF\r\n"));
+    QVERIFY(bytes.endsWith("\r\n"));
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
+    QVERIFY(lines.size() >= 5);
+    QCOMPARE(lines[0], QString());
+    QCOMPARE(lines[1], corpus.explored);
+    QVERIFY2(lines[2].startsWith(QStringLiteral("zebra\t")), qPrintable(lines[2]));
+    QCOMPARE(lines[lines.size() - 2], kNoData);
+    QCOMPARE(lines.back(), QString());
+  }
+
+  void ErrorDuringTheRunShowsTheErrorBox() {
+    Corpus corpus;
+    app_ = std::make_unique<App>(corpus.dir.filePath(QStringLiteral("no/such/directory")));
+    W().JmenaVstupu->setPlainText(corpus.explored);
+    W().JmenaVstupu2->setPlainText(corpus.reference + u'\n' + corpus.missing);
+    W().ChBatchMode->setChecked(true);
+    QTest::mouseClick(W().Jed, Qt::LeftButton);
+
+    QCOMPARE(D().errors.size(), 1);
+    QVERIFY2(D().errors[0].endsWith(u'.'), qPrintable(D().errors[0]));
+    QVERIFY(!D().messages.contains(kDone));
+    // The reference list was tidied before the error and stays so.
+    QCOMPARE(W().JmenaVstupu2->toPlainText(), corpus.reference);
+  }
+
+  void ShowResultsInBatchModeOnlySaysWhereTheyAre() {
+    Corpus corpus;
+    W().JmenaVstupu->setPlainText(corpus.explored);
+    W().JmenaVstupu2->setPlainText(corpus.reference);
+    QTest::mouseClick(W().Jed, Qt::LeftButton);
+    W().Vysledek->hide();
+    W().ChBatchMode->setChecked(true);
+    QTest::mouseClick(W().Button1, Qt::LeftButton);
+    QCOMPARE(D().messages, QStringList{kBatchShow});
+    QVERIFY(!W().Vysledek->isVisible());
+  }
+
+  void ShowResultsBeforeAnyRunCreatesTheEmptyList() {
+    QVERIFY(!W().Vysledek->Results().Data.has_value());
+    QTest::mouseClick(W().Button1, Qt::LeftButton);
+    QVERIFY(W().Vysledek->isVisible());
+    QVERIFY(W().Vysledek->Results().Data.has_value());
+    QVERIFY(W().Vysledek->Results().Data->empty());
+    QVERIFY(D().messages.isEmpty());
+  }
+
+  void InfoComesBackOnTheLastPage() {
+    QTest::mouseClick(W().BtnInfo, Qt::LeftButton);
+    termsift::gui::TfrmInfo& info = *W().frmInfo;
+    QVERIFY(info.isVisible());
+    QVERIFY(info.terms->isVisible());
+    QVERIFY(!info.Doc->isVisible());
+    QTest::mouseClick(info.Button2, Qt::LeftButton);
+    QTest::mouseClick(info.BtnClose, Qt::LeftButton);
+    QVERIFY(!info.isVisible());
+    QTest::mouseClick(W().BtnInfo, Qt::LeftButton);
+    QVERIFY(info.isVisible());
+    QVERIFY(info.Doc->isVisible());
+    QCOMPARE(info.Button2->text(), QStringLiteral("Terms Of Use"));
+  }
+
+  void ClosingTheMainWindowReleasesResultsAndTakesTheOthersAlong() {
+    W().show();
+    QTest::mouseClick(W().Button1, Qt::LeftButton);
+    QTest::mouseClick(W().BtnInfo, Qt::LeftButton);
+    QVERIFY(W().Vysledek->Results().Data.has_value());
+    QVERIFY(W().testAttribute(Qt::WA_QuitOnClose));
+    QVERIFY(!W().Vysledek->testAttribute(Qt::WA_QuitOnClose));
+    QVERIFY(!W().frmInfo->testAttribute(Qt::WA_QuitOnClose));
+    QVERIFY(W().close());
+    QVERIFY(!W().Vysledek->Results().Data.has_value());
+    QVERIFY(!W().Vysledek->isVisible());
+    QVERIFY(!W().frmInfo->isVisible());
+  }
+};
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  // The test closes windows itself; the program must not end under it.
+  QApplication::setQuitOnLastWindowClosed(false);
+  TTermsiftTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+#include "ttermsift_test.moc"

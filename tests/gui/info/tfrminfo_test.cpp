@@ -1,0 +1,176 @@
+#include "info/tfrminfo.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QtTest>
+
+using termsift::gui::TfrmInfo;
+
+namespace {
+
+QStringList Lines(const QPlainTextEdit& memo) {
+  return memo.toPlainText().split(u'\n');
+}
+
+}  // namespace
+
+class TfrmInfoTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void StartsHiddenOnTheTermsPage() {
+    TfrmInfo info;
+    QCOMPARE(info.windowTitle(), QStringLiteral("Info"));
+    QVERIFY(!info.isVisible());
+    QCOMPARE(info.size(), QSize(537, 489));
+    QCOMPARE(info.pos(), QPoint(0, 0));
+    QVERIFY(info.terms->isVisibleTo(&info));
+    QVERIFY(!info.Doc->isVisibleTo(&info));
+    QCOMPARE(info.Button2->text(), QStringLiteral("Documentation"));
+    QCOMPARE(info.BtnClose->text(), QStringLiteral("Close"));
+    QCOMPARE(info.BtnClose->size(), QSize(57, 25));
+    QCOMPARE(info.Button2->size(), QSize(96, 25));
+    QCOMPARE(info.terms->geometry(), QRect(0, 0, 537, 458));
+  }
+
+  void PagesAreReadOnlyWrappedAndWithoutScrollBars() {
+    TfrmInfo info;
+    for (QPlainTextEdit* page : {info.terms, info.Doc}) {
+      QVERIFY(page->isReadOnly());
+      QCOMPARE(page->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+      QCOMPARE(page->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+      QCOMPARE(page->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    }
+  }
+
+  void TermsPageHasItsSixteenLines() {
+    TfrmInfo info;
+    const QStringList lines = Lines(*info.terms);
+    QCOMPARE(lines.size(), 16);
+    QCOMPARE(lines[0], QStringLiteral("Termsift"));
+    QCOMPARE(lines[11], QStringLiteral("Terms of Use"));
+    for (int empty : {1, 4, 5, 9, 10, 12})
+      QVERIFY2(lines[empty].isEmpty(), qPrintable(lines[empty]));
+    for (int filled : {2, 3, 6, 7, 8, 13, 14, 15}) QVERIFY(!lines[filled].isEmpty());
+  }
+
+  void DocumentationPageHasItsThirtyThreeLines() {
+    TfrmInfo info;
+    const QStringList lines = Lines(*info.Doc);
+    QCOMPARE(lines.size(), 33);
+    const QList<std::pair<int, QString>> expected = {
+        {1, QStringLiteral("Documentation")},
+        {2, QString()},
+        {5, QString()},
+        {6, QString()},
+        {7, QStringLiteral("A) Input")},
+        {8, QString()},
+        {9, QStringLiteral("1) Choose the text(s) you want to explore. Use multiple selection if "
+                           "you want to add more than one text.")},
+        {10, QStringLiteral("2) Choose the reference text(s) (the first text will be compared with "
+                            "it). Use multiple selection if you want to ")},
+        {11, QStringLiteral("add more than one text.")},
+        {12,
+         QStringLiteral("3) Specify the type of the texts in the comboboxes. Concordance in the "
+                        "following formatting can be also ")},
+        {13, QStringLiteral("used: ")},
+        {14, QStringLiteral("WordType1\t8")},
+        {15, QStringLiteral("WordType2\t19")},
+        {16, QStringLiteral("(The word types should be delimited by a tab from their frequencies, "
+                            "each entry on a new line)")},
+        {17, QStringLiteral("4) Specify the case sensitivity.")},
+        {18, QStringLiteral("5) Specify the confidence level (95 % by default).")},
+        {19, QStringLiteral("6) Specify whether the reference corpus contains the text to explore "
+                            "(the second text is a submultiset of the ")},
+        {20, QStringLiteral("first text). ")},
+        {21, QStringLiteral("7) Press the \"Find the keywords\" button.")},
+        {22, QString()},
+        {23, QString()},
+        {24, QStringLiteral("B) Processing")},
+        {25, QString()},
+        {26,
+         QStringLiteral("The algorithm is quite greedy so please be patient when exploring long "
+                        "texts (the progress is not visible).")},
+        {27, QString()},
+        {28, QString()},
+        {29, QStringLiteral("C) Output")},
+        {30, QString()},
+        {31, QStringLiteral("1) Output data will be shown in separate window automatically after "
+                            "the finish of the process. You can save ")},
+        {32, QStringLiteral("it and load and sort the table according to the columns in both "
+                            "directions.")},
+        {33, QStringLiteral("2) The \"Show results\" button shows the results when they are not "
+                            "visible.")},
+    };
+    for (const auto& [number, text] : expected) {
+      QCOMPARE(lines[number - 1], text);
+    }
+    QVERIFY(!lines[2].isEmpty());
+    QVERIFY(!lines[3].isEmpty());
+  }
+
+  void DocumentationButtonSwitchesPagesBackAndForth() {
+    TfrmInfo info;
+    info.show();
+    QTest::mouseClick(info.Button2, Qt::LeftButton);
+    QVERIFY(info.Doc->isVisible());
+    QCOMPARE(info.Button2->text(), QStringLiteral("Terms Of Use"));
+    QCOMPARE(info.Doc->geometry(), QRect(0, 0, 537, 458));
+    QTest::mouseClick(info.Button2, Qt::LeftButton);
+    QVERIFY(!info.Doc->isVisible());
+    QCOMPARE(info.Button2->text(), QStringLiteral("Documentation"));
+  }
+
+  void CloseHidesAndShowingAgainKeepsThePage() {
+    TfrmInfo info;
+    info.show();
+    info.Button2Click();
+    QTest::mouseClick(info.BtnClose, Qt::LeftButton);
+    QVERIFY(!info.isVisible());
+    info.show();
+    QVERIFY(info.Doc->isVisible());
+    QCOMPARE(info.Button2->text(), QStringLiteral("Terms Of Use"));
+  }
+
+  void ClosingFromTheTitleBarOnlyHides() {
+    TfrmInfo info;
+    info.show();
+    QVERIFY(info.close());
+    QVERIFY(!info.isVisible());
+    QVERIFY(!info.testAttribute(Qt::WA_DeleteOnClose));
+    QVERIFY(!info.testAttribute(Qt::WA_QuitOnClose));
+  }
+
+  void EnlargingWidensPagesAndKeepsButtonsInTheCorner() {
+    TfrmInfo info;
+    info.show();
+    const int closeRight = info.width() - info.BtnClose->geometry().right();
+    const int closeBottom = info.height() - info.BtnClose->geometry().bottom();
+    const int switchRight = info.width() - info.Button2->geometry().right();
+    info.resize(700, 600);
+    QCOMPARE(info.terms->geometry(), QRect(0, 0, 700, 458));
+    QCOMPARE(info.Doc->geometry(), QRect(0, 0, 700, 569));
+    QCOMPARE(info.width() - info.BtnClose->geometry().right(), closeRight);
+    QCOMPARE(info.height() - info.BtnClose->geometry().bottom(), closeBottom);
+    QCOMPARE(info.width() - info.Button2->geometry().right(), switchRight);
+    QCOMPARE(info.Button2->y(), info.BtnClose->y());
+    QVERIFY(info.Button2->geometry().right() < info.BtnClose->x());
+  }
+
+  void TabRunsFromTermsThroughTheButtonsToTheDocumentation() {
+    TfrmInfo info;
+    info.show();
+    info.Button2Click();
+    info.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&info));
+    info.terms->setFocus();
+    for (QWidget* next : std::initializer_list<QWidget*>{info.BtnClose, info.Button2, info.Doc}) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), next);
+    }
+  }
+};
+
+QTEST_MAIN(TfrmInfoTest)
+#include "tfrminfo_test.moc"

@@ -1,6 +1,7 @@
 #include "results/resultsort.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -10,67 +11,80 @@ namespace termsift {
 
 namespace {
 
-// A NaN MR sorts after every number, so the order stays a strict weak ordering.
-struct MrKey {
-  bool isNan;
-  double value;
+// An unsigned integer that orders like the MR value: negative values below positive ones, -0
+// equal to 0, and a NaN after every number, so the order stays a strict weak ordering.
+std::uint64_t MrKey(double lpr) {
+  if (std::isnan(lpr)) return UINT64_MAX;
+  const auto bits = std::bit_cast<std::uint64_t>(lpr + 0.0);
+  return bits >> 63 != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
+}
 
-  explicit MrKey(double lpr) : isNan(std::isnan(lpr)), value(isNan ? 0.0 : lpr) {}
-  friend bool operator<(const MrKey& a, const MrKey& b) {
-    return a.isNan != b.isNan ? b.isNan : a.value < b.value;
-  }
+template <class Key>
+struct Item {
+  Key key;
+  std::uint32_t position;
 };
 
 template <class Key, class KeyOf>
 void StableSortBy(ResultData& data, bool descending, KeyOf keyOf) {
-  // Sorting small (key, position) pairs and moving each entry once keeps a million rows fast.
-  std::vector<std::pair<Key, std::size_t>> order;
-  order.reserve(data.size());
-  for (std::size_t i = 0; i < data.size(); ++i) order.emplace_back(keyOf(data[i].record), i);
-  if (descending) {
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return b.first < a.first; });
-  } else {
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Sorting small (key, position) items and moving each entry once keeps a million rows fast.
+  std::vector<Item<Key>> items;
+  items.reserve(data.size());
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    items.push_back({keyOf(data[i].record), static_cast<std::uint32_t>(i)});
   }
-  std::vector<std::size_t> positions;
-  positions.reserve(order.size());
-  for (const auto& item : order) positions.push_back(item.second);
-  ApplyOrder(data, positions);
-}
-
-template <class KeyOf>
-void SortByCount(ResultData& data, bool descending, KeyOf keyOf) {
-  StableSortBy<std::uint32_t>(data, descending, keyOf);
+  if (descending) {
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item<Key>& a, const Item<Key>& b) { return b.key < a.key; });
+  } else {
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item<Key>& a, const Item<Key>& b) { return a.key < b.key; });
+  }
+  std::vector<std::uint32_t> order;
+  order.reserve(items.size());
+  for (const Item<Key>& item : items) order.push_back(item.position);
+  ApplyOrder(data, order);
 }
 
 }  // namespace
 
-void ApplyOrder(ResultData& data, std::span<const std::size_t> order) {
-  ResultData sorted;
-  sorted.reserve(data.size());
-  for (const std::size_t position : order) sorted.push_back(std::move(data[position]));
-  data = std::move(sorted);
+void ApplyOrder(ResultData& data, std::span<const std::uint32_t> order) {
+  // Follows each cycle of the permutation, so every entry moves once and no second list is built.
+  std::vector<bool> placed(order.size());
+  for (std::size_t start = 0; start < order.size(); ++start) {
+    if (placed[start]) continue;
+    ResultEntry held = std::move(data[start]);
+    std::size_t to = start;
+    for (;;) {
+      placed[to] = true;
+      const std::size_t from = order[to];
+      if (from == start) {
+        data[to] = std::move(held);
+        break;
+      }
+      data[to] = std::move(data[from]);
+      to = from;
+    }
+  }
 }
 
 bool SortByNumericKey(ResultData& data, int podleCeho, bool descending) {
   switch (podleCeho) {
     case -1:
     case 1:
-      StableSortBy<MrKey>(data, descending, [](const TDatova& r) { return MrKey(r.LPR); });
+      StableSortBy<std::uint64_t>(data, descending, [](const TDatova& r) { return MrKey(r.LPR); });
       return true;
     case 2:
-      SortByCount(data, descending, [](const TDatova& r) { return r.F; });
+      StableSortBy<std::uint32_t>(data, descending, [](const TDatova& r) { return r.F; });
       return true;
     case 3:
-      SortByCount(data, descending, [](const TDatova& r) { return r.FSub; });
+      StableSortBy<std::uint32_t>(data, descending, [](const TDatova& r) { return r.FSub; });
       return true;
     case 4:
-      SortByCount(data, descending, [](const TDatova& r) { return r.LCL; });
+      StableSortBy<std::uint32_t>(data, descending, [](const TDatova& r) { return r.LCL; });
       return true;
     case 5:
-      SortByCount(data, descending, [](const TDatova& r) { return r.UCL; });
+      StableSortBy<std::uint32_t>(data, descending, [](const TDatova& r) { return r.UCL; });
       return true;
     default:
       return false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstddef>
+#include <cstdint>
 #include <span>
 
 #include "results/resultlist.h"
@@ -20,6 +20,6 @@ bool SortByNumericKey(ResultData& data, int podleCeho, bool descending);
 
 // Puts the entries in the order `order` gives, a permutation of their positions: entry
 // order[0] comes first. Other sorts (the alphabetical one) sort positions and finish here.
-void ApplyOrder(ResultData& data, std::span<const std::size_t> order);
+void ApplyOrder(ResultData& data, std::span<const std::uint32_t> order);
 
 }  // namespace termsift

@@ -6,7 +6,21 @@
 namespace termsift {
 
 void ResultTable::Fill(const ResultList& list, char16_t decimalSeparator) {
-  rows_ = list.Data ? *list.Data : ResultData();
+  static const ResultData kNone;
+  const ResultData& entries = list.Data ? *list.Data : kNone;
+  std::size_t length = 0;
+  for (const ResultEntry& entry : entries) length += entry.text.size();
+  texts_.clear();
+  texts_.reserve(length);
+  textEnds_.clear();
+  textEnds_.reserve(entries.size());
+  records_.clear();
+  records_.reserve(entries.size());
+  for (const ResultEntry& entry : entries) {
+    texts_ += entry.text;
+    textEnds_.push_back(texts_.size());
+    records_.push_back(entry.record);
+  }
   D_ = list.D;
   Subd_ = list.Subd;
   separator_ = decimalSeparator;
@@ -14,7 +28,7 @@ void ResultTable::Fill(const ResultList& list, char16_t decimalSeparator) {
 }
 
 std::size_t ResultTable::RowCount() const {
-  return filled_ ? rows_.size() + 1 : 2;
+  return filled_ ? records_.size() + 1 : 2;
 }
 
 std::u16string ResultTable::Cell(std::size_t row, int column) const {
@@ -37,20 +51,23 @@ std::u16string ResultTable::Cell(std::size_t row, int column) const {
         return {};
     }
   }
-  const ResultEntry& entry = rows_[row - 1];
+  const std::size_t index = row - 1;
+  const TDatova& record = records_[index];
   switch (column) {
-    case 0:
-      return entry.text;
+    case 0: {
+      const std::size_t start = index == 0 ? 0 : textEnds_[index - 1];
+      return texts_.substr(start, textEnds_[index] - start);
+    }
     case 1:
-      return FromUtf8(FormatReal(entry.record.LPR, separator_));
+      return FromUtf8(FormatReal(record.LPR, separator_));
     case 2:
-      return FromUtf8(FormatCount(entry.record.F));
+      return FromUtf8(FormatCount(record.F));
     case 3:
-      return FromUtf8(FormatCount(entry.record.FSub));
+      return FromUtf8(FormatCount(record.FSub));
     case 4:
-      return FromUtf8(FormatCount(entry.record.LCL));
+      return FromUtf8(FormatCount(record.LCL));
     case 5:
-      return FromUtf8(FormatCount(entry.record.UCL));
+      return FromUtf8(FormatCount(record.UCL));
     default:
       return {};
   }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "results/resultlist.h"
 
@@ -9,7 +10,8 @@ namespace termsift {
 
 // The cell texts of the six-column result table, row 0 being the header row. A new table is
 // blank (2 rows of empty cells) until the first Fill. It keeps a copy of the list's entries
-// and makes cell texts on demand, so a million rows cost no million strings.
+// (so it shows them after the list changes) and makes cell texts on demand, so a million rows cost
+// no million strings.
 class ResultTable {
  public:
   static constexpr int kColumnCount = 6;
@@ -23,7 +25,11 @@ class ResultTable {
 
  private:
   bool filled_ = false;
-  ResultData rows_;
+  // The entries' texts one after another, so a refill copies two arrays and not a million
+  // separate strings; row i's text ends at textEnds_[i].
+  std::u16string texts_;
+  std::vector<std::size_t> textEnds_;
+  std::vector<TDatova> records_;
   std::uint32_t D_ = 0;
   std::uint32_t Subd_ = 0;
   char16_t separator_ = u'.';

@@ -1,0 +1,59 @@
+#include "terminalhost.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "run/runmessages.h"
+
+namespace termsift::cli {
+namespace {
+
+TEST(TerminalHostTest, TellsRunEndingMessagesFromOthers) {
+  struct Case {
+    const char* text;
+    bool ends;
+  };
+  const Case cases[] = {
+      {kNoInputMessage, true},
+      {kNoDataMessage, true},
+      {kExploredLargerMessage, true},
+      {kDoneMessage, false},
+      {"Significance level must be a number. Set to 5 % instead of x", false},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream messages;
+    TerminalHost host(messages, false, "/out/k.txt");
+    host.ShowMessage(c.text);
+    EXPECT_EQ(messages.str(), std::string(c.text) + "\n");
+    EXPECT_EQ(host.RunEndedEarly(), c.ends) << c.text;
+  }
+}
+
+TEST(TerminalHostTest, WritesTheBatchOutputWhereTheUserSaid) {
+  std::ostringstream messages;
+  const TerminalHost host(messages, false, "/out/keywords.txt");
+  EXPECT_EQ(host.BatchOutputPath(), "/out/keywords.txt");
+  EXPECT_EQ(host.BatchOutputDirectory(), "/out");
+}
+
+TEST(TerminalHostTest, ShowsProgressOnlyWhenAskedAndClearsItBeforeAMessage) {
+  std::ostringstream quiet;
+  {
+    TerminalHost host(quiet, false, "k.txt");
+    host.Progress("a.txt", 1, 3);
+  }
+  EXPECT_EQ(quiet.str(), "");
+
+  std::ostringstream terminal;
+  {
+    TerminalHost host(terminal, true, "k.txt");
+    host.Progress("a.txt", 1, 3);
+    host.ShowMessage("Done!");
+    host.Progress("b.txt", 2, 3);
+  }
+  EXPECT_EQ(terminal.str(), "\r\x1b[Ka.txt (1/3)\r\x1b[KDone!\n\r\x1b[Kb.txt (2/3)\r\x1b[K");
+}
+
+}  // namespace
+}  // namespace termsift::cli

@@ -8,6 +8,7 @@
 #include "common/numbertext.h"
 #include "common/utf.h"
 #include "corpus/casefold.h"
+#include "corpus/countoverflow.h"
 #include "corpus/decoding.h"
 #include "corpus/filebytes.h"
 #include "corpus/isletter.h"
@@ -15,11 +16,6 @@
 namespace termsift {
 
 namespace {
-
-[[noreturn]] void ThrowCountOverflow(std::u16string_view word, const std::string& file) {
-  throw Error("The count of the word type \"" + ToUtf8(word) + "\" in the file \"" + file +
-              "\" would pass 4294967295.");
-}
 
 void Count(WordTable& table, std::u16string_view word, std::uint32_t count,
            const std::string& file) {
@@ -62,44 +58,6 @@ char16_t UnifiedAlef(char16_t unit) {
 }
 
 }  // namespace
-
-void ReadStandardText(WordTable& table, const FileList& files, bool caseSensitive) {
-  // The words of a line go to the table in small batches, whose lookups overlap.
-  constexpr std::size_t kBatch = 64;
-  std::vector<std::u16string_view> words;
-  words.reserve(kBatch);
-  auto addWords = [&table, &words](const std::string& file) {
-    const std::size_t added = table.AddWords(words);
-    if (added < words.size()) {
-      ThrowCountOverflow(words[added], file);
-    }
-    words.clear();
-  };
-  ForEachLine(
-      files, Decoding::kStandard, !caseSensitive,
-      [&words, &addWords](std::u16string_view line, const std::string& file) {
-        const char16_t* unit = line.data();
-        const char16_t* const end = unit + line.size();
-        while (true) {
-          while (unit != end && !IsLetter(*unit)) {
-            ++unit;
-          }
-          if (unit == end) {
-            break;
-          }
-          const char16_t* const start = unit;
-          while (unit != end && IsLetter(*unit)) {
-            ++unit;
-          }
-          words.emplace_back(start, static_cast<std::size_t>(unit - start));
-          if (words.size() == kBatch) {
-            addWords(file);
-          }
-        }
-        addWords(file);
-      },
-      NothingAtFileEnd);
-}
 
 void ReadArabicText(WordTable& table, const FileList& files, bool caseSensitive) {
   std::u16string word;

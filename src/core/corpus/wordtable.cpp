@@ -26,7 +26,7 @@ std::uint64_t Mix(std::uint64_t hash, std::uint64_t chunk) {
 
 // Deterministic multiply-mix over 8-byte chunks of the code units: the same on every run. The
 // last chunk overlaps the one before it, so no byte-by-byte tail is needed.
-std::uint32_t HashWord(std::u16string_view word) {
+[[gnu::always_inline]] inline std::uint32_t HashWord(std::u16string_view word) {
   const char* bytes = reinterpret_cast<const char*>(word.data());
   std::size_t size = word.size() * sizeof(char16_t);
   std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ size;
@@ -47,9 +47,35 @@ std::uint32_t HashWord(std::u16string_view word) {
   return static_cast<std::uint32_t>(hash);
 }
 
-bool SameWord(const std::u16string& entry, std::u16string_view word) {
-  return entry.size() == word.size() &&
-         std::memcmp(entry.data(), word.data(), word.size() * sizeof(char16_t)) == 0;
+// Words are short: compared in 8-byte chunks here rather than through a library call.
+bool SameWord(std::u16string_view entry, std::u16string_view word) {
+  if (entry.size() != word.size()) {
+    return false;
+  }
+  const char* a = reinterpret_cast<const char*>(entry.data());
+  const char* b = reinterpret_cast<const char*>(word.data());
+  std::size_t size = word.size() * sizeof(char16_t);
+  for (; size >= 8; size -= 8, a += 8, b += 8) {
+    if (Load<std::uint64_t>(a) != Load<std::uint64_t>(b)) {
+      return false;
+    }
+  }
+  for (; size > 0; size -= 2, a += 2, b += 2) {
+    if (Load<std::uint16_t>(a) != Load<std::uint16_t>(b)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A slot holds the word's hash above the entry index + 1, so most mismatches are settled
+// without touching the entry.
+constexpr std::uint64_t SlotOf(std::uint32_t hash, std::size_t index) {
+  return std::uint64_t{hash} << 32 | static_cast<std::uint32_t>(index + 1);
+}
+
+constexpr std::size_t EntryOf(std::uint64_t slot) {
+  return static_cast<std::uint32_t>(slot) - 1U;
 }
 
 }  // namespace
@@ -76,8 +102,8 @@ std::size_t WordTable::AddWords(std::span<const std::u16string_view> words) {
         __builtin_prefetch(&slots_[hashes[i] & mask]);
       }
       for (std::size_t i = 0; i < count; ++i) {
-        if (const std::uint32_t slot = slots_[hashes[i] & mask]; slot != 0) {
-          __builtin_prefetch(&entries_[slot - 1]);
+        if (const std::uint64_t slot = slots_[hashes[i] & mask]; slot != 0) {
+          __builtin_prefetch(&entries_[EntryOf(slot)]);
         }
       }
     }
@@ -92,9 +118,9 @@ std::size_t WordTable::AddWords(std::span<const std::u16string_view> words) {
 
 bool WordTable::AddHashed(std::u16string_view word, std::uint32_t count, std::uint32_t hash) {
   if (!slots_.empty()) {
-    const std::uint32_t slot = slots_[Locate(word, hash)];
+    const std::uint64_t slot = slots_[Locate(word, hash)];
     if (slot != 0) {
-      TCardinal& cell = entries_[slot - 1].cell;
+      TCardinal& cell = entries_[EntryOf(slot)].cell;
       if (cell.H > kMaxCount - count) {
         return false;
       }
@@ -107,9 +133,9 @@ bool WordTable::AddHashed(std::u16string_view word, std::uint32_t count, std::ui
     Grow();
   }
   const std::size_t position = Locate(word, hash);
-  entries_.push_back(Entry{std::u16string(word), TCardinal{count}});
+  entries_.push_back(Entry{Store(word), TCardinal{count}});
   hashes_.push_back(hash);
-  slots_[position] = static_cast<std::uint32_t>(entries_.size());
+  slots_[position] = SlotOf(hash, entries_.size() - 1);
   return true;
 }
 
@@ -117,12 +143,32 @@ const TCardinal* WordTable::Find(std::u16string_view word) const {
   if (slots_.empty()) {
     return nullptr;
   }
-  const std::uint32_t slot = slots_[Locate(word, HashWord(word))];
-  return slot == 0 ? nullptr : &entries_[slot - 1].cell;
+  const std::uint64_t slot = slots_[Locate(word, HashWord(word))];
+  return slot == 0 ? nullptr : &entries_[EntryOf(slot)].cell;
+}
+
+std::u16string_view WordTable::Store(std::u16string_view word) {
+  // Word types are short; blocks of many of them keep them close together in memory.
+  constexpr std::size_t kBlockUnits = 1 << 15;
+  if (word.empty()) {
+    return {};
+  }
+  if (word.size() > static_cast<std::size_t>(textBlockEnd_ - textBlockNext_)) {
+    const std::size_t units = std::max(kBlockUnits, word.size());
+    textBlocks_.push_back(std::make_unique_for_overwrite<char16_t[]>(units));
+    textBlockNext_ = textBlocks_.back().get();
+    textBlockEnd_ = textBlockNext_ + units;
+  }
+  char16_t* const start = textBlockNext_;
+  textBlockNext_ = std::copy(word.begin(), word.end(), start);
+  return {start, word.size()};
 }
 
 void WordTable::clear() {
   entries_.clear();
+  textBlocks_.clear();
+  textBlockNext_ = nullptr;
+  textBlockEnd_ = nullptr;
   hashes_.clear();
   slots_.clear();
 }
@@ -131,8 +177,8 @@ std::size_t WordTable::Locate(std::u16string_view word, std::uint32_t hash) cons
   const std::size_t mask = slots_.size() - 1;
   std::size_t position = hash & mask;
   while (true) {
-    const std::uint32_t slot = slots_[position];
-    if (slot == 0 || SameWord(entries_[slot - 1].word, word)) {
+    const std::uint64_t slot = slots_[position];
+    if (slot == 0 || (slot >> 32 == hash && SameWord(entries_[EntryOf(slot)].word, word))) {
       return position;
     }
     position = (position + 1) & mask;
@@ -148,7 +194,7 @@ void WordTable::Grow() {
     while (slots_[position] != 0) {
       position = (position + 1) & mask;
     }
-    slots_[position] = static_cast<std::uint32_t>(index + 1);
+    slots_[position] = SlotOf(hashes_[index], index);
   }
 }
 

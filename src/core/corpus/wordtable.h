@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,9 +22,15 @@ struct TCardinal {
 class WordTable {
  public:
   struct Entry {
-    std::u16string word;
+    std::u16string_view word;  // held by the table, valid as long as the table is
     TCardinal cell;
   };
+
+  WordTable() = default;
+  WordTable(const WordTable&) = delete;
+  WordTable& operator=(const WordTable&) = delete;
+  WordTable(WordTable&&) noexcept = default;
+  WordTable& operator=(WordTable&&) noexcept = default;
 
   // Adds one occurrence. Returns false, changing nothing, when the count is already 4294967295.
   bool AddWord(std::u16string_view word);
@@ -51,10 +58,15 @@ class WordTable {
   // The slot that holds `word`, or the free slot where it would go; slots_ must not be empty.
   std::size_t Locate(std::u16string_view word, std::uint32_t hash) const;
   void Grow();
+  // A copy of `word` in the table's own text store, whose blocks never move.
+  std::u16string_view Store(std::u16string_view word);
 
   std::vector<Entry> entries_;
   std::vector<std::uint32_t> hashes_;  // hash of each entry, so that growing rehashes no text
-  std::vector<std::uint32_t> slots_;   // open addressing; entry index + 1, 0 for a free slot
+  std::vector<std::unique_ptr<char16_t[]>> textBlocks_;
+  char16_t* textBlockNext_ = nullptr;  // free space at the end of the last text block
+  char16_t* textBlockEnd_ = nullptr;
+  std::vector<std::uint64_t> slots_;  // open addressing; hash and entry index + 1, 0 when free
 };
 
 }  // namespace termsift

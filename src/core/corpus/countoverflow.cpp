@@ -1,0 +1,13 @@
+#include "corpus/countoverflow.h"
+
+#include "common/error.h"
+#include "common/utf.h"
+
+namespace termsift {
+
+void ThrowCountOverflow(std::u16string_view word, const std::string& file) {
+  throw Error("The count of the word type \"" + ToUtf8(word) + "\" in the file \"" + file +
+              "\" would pass 4294967295.");
+}
+
+}  // namespace termsift

@@ -389,14 +389,19 @@ class TTermsiftTest : public QObject {
 
   void ErrorDuringTheRunShowsTheErrorBox() {
     Corpus corpus;
-    app_ = std::make_unique<App>(corpus.dir.filePath(QStringLiteral("no/such/directory")));
+    const QString missingDirectory = corpus.dir.filePath(QStringLiteral("no/such/directory"));
+    app_ = std::make_unique<App>(missingDirectory);
     W().JmenaVstupu->setPlainText(corpus.explored);
     W().JmenaVstupu2->setPlainText(corpus.reference + u'\n' + corpus.missing);
     W().ChBatchMode->setChecked(true);
     QTest::mouseClick(W().Jed, Qt::LeftButton);
 
     QCOMPARE(D().errors.size(), 1);
-    QVERIFY2(D().errors[0].endsWith(u'.'), qPrintable(D().errors[0]));
+    const QString& error = D().errors[0];
+    // The file system's reason ends without a full stop; the error box adds one.
+    QVERIFY2(error.startsWith(QStringLiteral("Cannot ")), qPrintable(error));
+    QVERIFY2(error.contains(missingDirectory), qPrintable(error));
+    QVERIFY2(error.endsWith(QStringLiteral("directory.")), qPrintable(error));
     QVERIFY(!D().messages.contains(kDone));
     // The reference list was tidied before the error and stays so.
     QCOMPARE(W().JmenaVstupu2->toPlainText(), corpus.reference);

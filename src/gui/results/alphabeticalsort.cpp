@@ -1,10 +1,15 @@
 #include "results/alphabeticalsort.h"
 
-#include <QCollator>
+#include <unicode/ucol.h>
+
+#include <QByteArray>
 #include <QLocale>
+#include <QString>
 #include <algorithm>
 #include <cstdint>
-#include <numeric>
+#include <cstring>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,29 +68,112 @@ void SortByFoldedText(ResultData& data) {
   });
 }
 
+struct CollatorCloser {
+  void operator()(UCollator* collator) const { ucol_close(collator); }
+};
+using Collator = std::unique_ptr<UCollator, CollatorCloser>;
+
+// The collator QCollator builds for the locale with letter case ignored (same locale id, same
+// attributes), so the keys, and with them the order, are the ones QCollator gives. Null if
+// the collation data cannot be loaded.
+Collator OpenCollator(const QLocale& locale) {
+  const QByteArray id = locale.bcp47Name().toLatin1().replace('-', '_');
+  UErrorCode status = U_ZERO_ERROR;
+  Collator collator(ucol_open(id.constData(), &status));
+  if (U_FAILURE(status)) return nullptr;
+  ucol_setAttribute(collator.get(), UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
+  ucol_setAttribute(collator.get(), UCOL_STRENGTH, UCOL_SECONDARY, &status);
+  ucol_setAttribute(collator.get(), UCOL_NUMERIC_COLLATION, UCOL_OFF, &status);
+  ucol_setAttribute(collator.get(), UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &status);
+  if (U_FAILURE(status)) return nullptr;
+  return collator;
+}
+
+// All collation keys back to back in one buffer; key i is bytes [starts[i], starts[i + 1]).
+// Each key ends in its only zero byte, so comparing bytes up to the shorter length decides.
+struct PackedKeys {
+  std::vector<std::uint8_t> bytes;
+  std::vector<std::size_t> starts;
+
+  std::span<const std::uint8_t> operator[](std::size_t i) const {
+    return {bytes.data() + starts[i], starts[i + 1] - starts[i]};
+  }
+};
+
+int Compare(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
+  return std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
+}
+
+PackedKeys MakeKeys(const UCollator* collator, const ResultData& data) {
+  // Room for a typical key of a short word; longer ones grow the buffer.
+  constexpr std::size_t kMinRoom = 64;
+  PackedKeys keys;
+  keys.starts.reserve(data.size() + 1);
+  keys.bytes.reserve(data.size() * 24);
+  keys.starts.push_back(0);
+  for (const ResultEntry& entry : data) {
+    const std::size_t start = keys.bytes.size();
+    const auto length = static_cast<std::int32_t>(entry.text.size());
+    std::size_t room = std::max(kMinRoom, entry.text.size() * 4 + 8);
+    std::int32_t size = 0;
+    for (;;) {
+      keys.bytes.resize(start + room);
+      size = ucol_getSortKey(collator, entry.text.data(), length, keys.bytes.data() + start,
+                             static_cast<std::int32_t>(room));
+      if (static_cast<std::size_t>(size) <= room) break;
+      room = static_cast<std::size_t>(size);
+    }
+    // A key that could not be made (zero length) becomes the empty key, which sorts first.
+    if (size == 0) {
+      keys.bytes[start] = 0;
+      size = 1;
+    }
+    keys.bytes.resize(start + static_cast<std::size_t>(size));
+    keys.starts.push_back(keys.bytes.size());
+  }
+  return keys;
+}
+
+// The first eight bytes of a key as one number, zero-padded, ordered as the bytes are.
+std::uint64_t Prefix(std::span<const std::uint8_t> key) {
+  std::uint64_t prefix = 0;
+  for (std::size_t k = 0; k < 8; ++k) prefix = (prefix << 8) | (k < key.size() ? key[k] : 0u);
+  return prefix;
+}
+
+void SortByCollationKeys(ResultData& data, const UCollator* collator) {
+  const PackedKeys keys = MakeKeys(collator, data);
+  std::vector<Item<std::uint64_t>> items;
+  items.reserve(data.size());
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    items.push_back({Prefix(keys[i]), static_cast<std::uint32_t>(i)});
+  }
+  // Equal keys fall back to the position, so the unstable sort gives the stable order.
+  std::sort(items.begin(), items.end(),
+            [&keys](const Item<std::uint64_t>& a, const Item<std::uint64_t>& b) {
+              if (a.key != b.key) return a.key < b.key;
+              const int order = Compare(keys[a.position], keys[b.position]);
+              if (order != 0) return order < 0;
+              return a.position < b.position;
+            });
+  std::vector<std::uint32_t> order;
+  order.reserve(items.size());
+  for (const Item<std::uint64_t>& item : items) order.push_back(item.position);
+  ApplyOrder(data, order);
+}
+
 }  // namespace
 
 void SortAlphabetically(ResultData& data, const QLocale& locale) {
   // The C locale has no linguistic order, and its collation keys would keep letter case:
-  // there the order is that of the case-folded code units.
-  if (locale.language() == QLocale::C) {
+  // there the order is that of the case-folded code units. So it is, too, for a locale whose
+  // collation data cannot be loaded.
+  const Collator collator = locale.language() == QLocale::C ? nullptr : OpenCollator(locale);
+  if (collator) {
+    SortByCollationKeys(data, collator.get());
+  } else {
     SortByFoldedText(data);
-    return;
   }
-  QCollator collator(locale);
-  collator.setCaseSensitivity(Qt::CaseInsensitive);
-  std::vector<QCollatorSortKey> keys;
-  keys.reserve(data.size());
-  for (const ResultEntry& entry : data) {
-    keys.push_back(collator.sortKey(QString::fromStdU16String(entry.text)));
-  }
-  // The keys stay in place (moving one costs reference counting); positions are sorted.
-  std::vector<std::uint32_t> order(data.size());
-  std::iota(order.begin(), order.end(), std::uint32_t{0});
-  std::stable_sort(order.begin(), order.end(), [&keys](std::uint32_t a, std::uint32_t b) {
-    return keys[a].compare(keys[b]) < 0;
-  });
-  ApplyOrder(data, order);
 }
 
 }  // namespace termsift::gui

@@ -1,0 +1,254 @@
+#include "results/alphabeticalsort.h"
+
+#include <gtest/gtest.h>
+
+#include <QCollator>
+#include <QLocale>
+#include <QString>
+#include <algorithm>
+#include <cstdint>
+#include <ostream>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using termsift::ResultData;
+using termsift::ResultEntry;
+using termsift::gui::SortAlphabetically;
+
+// Each entry remembers its starting position in F, so the result shows how ties were ordered.
+ResultData Entries(const std::vector<std::u16string>& texts) {
+  ResultData data;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    ResultEntry entry{texts[i], {}};
+    entry.record.F = static_cast<std::uint32_t>(i);
+    data.push_back(std::move(entry));
+  }
+  return data;
+}
+
+std::vector<std::pair<std::u16string, std::uint32_t>> TextsAndPositions(const ResultData& data) {
+  std::vector<std::pair<std::u16string, std::uint32_t>> result;
+  for (const ResultEntry& entry : data) result.emplace_back(entry.text, entry.record.F);
+  return result;
+}
+
+std::vector<std::u16string> Texts(const ResultData& data) {
+  std::vector<std::u16string> result;
+  for (const ResultEntry& entry : data) result.push_back(entry.text);
+  return result;
+}
+
+// The order Qt's own collator gives, letter case ignored, ties in their original order.
+ResultData SortedByQCollator(ResultData data, const QLocale& locale) {
+  QCollator collator(locale);
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  std::stable_sort(data.begin(), data.end(), [&collator](const auto& a, const auto& b) {
+    return collator.sortKey(QString::fromStdU16String(a.text))
+               .compare(collator.sortKey(QString::fromStdU16String(b.text))) < 0;
+  });
+  return data;
+}
+
+// Words that probe what a collation can get wrong: case, accents and canonically equivalent
+// spellings (also with marks out of canonical order), language-specific letters (ch, č, ř, å, ö,
+// ß), punctuation and digits, other scripts, characters beyond the BMP, the empty text, and long
+// shared beginnings that only the full keys tell apart.
+std::vector<std::u16string> VariedWords() {
+  std::vector<std::u16string> words{u"zebra",
+                                    u"APPLE",
+                                    u"hrad",
+                                    u"banana",
+                                    u"apple",
+                                    u"chata",
+                                    u"Apple",
+                                    u"cz",
+                                    u"čaj",
+                                    u"Čaj",
+                                    u"cukr",
+                                    u"dům",
+                                    u"ř",
+                                    u"rz",
+                                    u"s",
+                                    u"š",
+                                    u"Šaty",
+                                    u"école",
+                                    u"ÉCOLE",
+                                    u"e\u0301cole",
+                                    u"ecole",
+                                    u"Ecole",
+                                    u"ėcole",
+                                    u"ångström",
+                                    u"Ångström",
+                                    u"angstrom",
+                                    u"zz",
+                                    u"öl",
+                                    u"ol",
+                                    u"Öl",
+                                    u"oz",
+                                    u"straße",
+                                    u"STRASSE",
+                                    u"strasse",
+                                    u"co-op",
+                                    u"coop",
+                                    u"co op",
+                                    u"o'clock",
+                                    u"oclock",
+                                    u"_under",
+                                    u"~tilde",
+                                    u"-dash",
+                                    u"3rd",
+                                    u"10th",
+                                    u"2nd",
+                                    u"",
+                                    u"Ωmega",
+                                    u"ωmega",
+                                    u"альфа",
+                                    u"Альфа",
+                                    u"бета",
+                                    u"日本",
+                                    u"中文",
+                                    u"한국",
+                                    u"ไทย",
+                                    u"𝔸lpha",
+                                    u"😀smile",
+                                    u"internationalisation",
+                                    u"internationalization",
+                                    u"Internationalisation",
+                                    u"internationalisations",
+                                    u"internationa",
+                                    u"ij",
+                                    u"ĳ",
+                                    u"æsir",
+                                    u"aesir",
+                                    u"Æsir",
+                                    u"ch",
+                                    u"CH",
+                                    u"Ch",
+                                    u"h",
+                                    u"i",
+                                    u"ı",
+                                    u"İ",
+                                    u"I",
+                                    u"\u1eadx",
+                                    u"\u1ead",
+                                    u"a\u0323\u0302x",
+                                    u"a\u0302\u0323x",
+                                    u"ax",
+                                    u"\u00e2x"};
+  // Random words over a small mixed alphabet, many with a common long beginning.
+  const std::u16string alphabet = u"aAáÁcCčČhHeEéěrřRŘsSšzZ -'0";
+  std::mt19937 random(7);
+  std::uniform_int_distribution<std::size_t> letter(0, alphabet.size() - 1);
+  std::uniform_int_distribution<int> length(0, 14);
+  for (int i = 0; i < 3000; ++i) {
+    std::u16string word = i % 3 == 0 ? u"prefixprefix" : u"";
+    for (int k = length(random); k > 0; --k) word += alphabet[letter(random)];
+    words.push_back(word);
+  }
+  return words;
+}
+
+struct LocaleCase {
+  const char* name;
+  QLocale locale;
+};
+
+void PrintTo(const LocaleCase& test, std::ostream* out) {
+  *out << test.name;
+}
+
+class AgreesWithQCollator : public testing::TestWithParam<LocaleCase> {};
+
+TEST_P(AgreesWithQCollator, OnVariedWords) {
+  const QLocale& locale = GetParam().locale;
+  ResultData data = Entries(VariedWords());
+  const ResultData expected = SortedByQCollator(data, locale);
+  SortAlphabetically(data, locale);
+  EXPECT_EQ(TextsAndPositions(data), TextsAndPositions(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, AgreesWithQCollator,
+    testing::Values(LocaleCase{"English", QLocale(QLocale::English, QLocale::UnitedStates)},
+                    LocaleCase{"Czech", QLocale(QLocale::Czech, QLocale::Czechia)},
+                    LocaleCase{"German", QLocale(QLocale::German, QLocale::Germany)},
+                    LocaleCase{"Swedish", QLocale(QLocale::Swedish, QLocale::Sweden)},
+                    LocaleCase{"Turkish", QLocale(QLocale::Turkish, QLocale::Turkey)},
+                    LocaleCase{"Thai", QLocale(QLocale::Thai, QLocale::Thailand)},
+                    LocaleCase{"SerbianLatin",
+                               QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia)},
+                    LocaleCase{
+                        "ChineseTraditional",
+                        QLocale(QLocale::Chinese, QLocale::TraditionalHanScript, QLocale::Taiwan)}),
+    [](const testing::TestParamInfo<LocaleCase>& param) { return std::string(param.param.name); });
+
+struct OrderCase {
+  const char* name;
+  QLocale locale;
+  std::vector<std::u16string> input;
+  std::vector<std::u16string> sorted;
+};
+
+void PrintTo(const OrderCase& test, std::ostream* out) {
+  *out << test.name;
+}
+
+class KnownOrder : public testing::TestWithParam<OrderCase> {};
+
+TEST_P(KnownOrder, IsKept) {
+  const OrderCase& test = GetParam();
+  ResultData data = Entries(test.input);
+  SortAlphabetically(data, test.locale);
+  EXPECT_EQ(Texts(data), test.sorted);
+}
+
+const QLocale kEnglish(QLocale::English, QLocale::UnitedStates);
+const QLocale kCzech(QLocale::Czech, QLocale::Czechia);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KnownOrder,
+    testing::Values(
+        // Texts differing only in case, or spelt with a combining accent, tie and keep their order.
+        OrderCase{"EnglishCaseTies",
+                  kEnglish,
+                  {u"b", u"APPLE", u"apple", u"B", u"Apple"},
+                  {u"APPLE", u"apple", u"Apple", u"b", u"B"}},
+        OrderCase{"EnglishCaseTiesReversed",
+                  kEnglish,
+                  {u"Apple", u"B", u"apple", u"APPLE", u"b"},
+                  {u"Apple", u"apple", u"APPLE", u"B", u"b"}},
+        OrderCase{"EnglishAccentsAfterCaseTies",
+                  kEnglish,
+                  {u"\u00e9cole", u"Ecole", u"e\u0301cole", u"ecole", u"\u00c9COLE", u"f"},
+                  {u"Ecole", u"ecole", u"\u00e9cole", u"e\u0301cole", u"\u00c9COLE", u"f"}},
+        OrderCase{"EnglishLongSharedBeginning",
+                  kEnglish,
+                  {u"internationalizing", u"internationalization", u"Internationalisation",
+                   u"internationalisation", u"internationa"},
+                  {u"internationa", u"Internationalisation", u"internationalisation",
+                   u"internationalization", u"internationalizing"}},
+        OrderCase{"CzechLetters",
+                  kCzech,
+                  {u"zebra", u"chata", u"hrad", u"\u010daj", u"cukr", u"d\u016fm", u"Chata",
+                   u"\u0159ada", u"rz", u"\u0161aty", u"s"},
+                  {u"cukr", u"\u010daj", u"d\u016fm", u"hrad", u"chata", u"Chata", u"rz",
+                   u"\u0159ada", u"s", u"\u0161aty", u"zebra"}},
+        // The C locale orders case-folded code units: punctuation falls between the letters'
+        // capitals and small letters, unlike any linguistic order.
+        OrderCase{"CCodeUnits",
+                  QLocale::c(),
+                  {u"~", u"a", u"B", u"_", u"A", u"b"},
+                  {u"_", u"a", u"A", u"B", u"b", u"~"}}),
+    [](const testing::TestParamInfo<OrderCase>& param) { return std::string(param.param.name); });
+
+TEST(SortAlphabetically, LeavesAnEmptyListEmpty) {
+  ResultData data;
+  SortAlphabetically(data, kEnglish);
+  EXPECT_TRUE(data.empty());
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include "corpus/filebytes.h"
 #include "corpus/isletter.h"
 #include "corpus/readers.h"
+#include "corpus/shortwordcounter.h"
 
 namespace termsift {
 
@@ -46,10 +47,12 @@ class WordBatch {
 
 // Windows-1252 text has one code unit per byte, so words are found on the bytes themselves and
 // only the words are widened: the letter test and the (folded) code unit of each byte value
-// come from two tables made from the same functions that decide them for UTF-16 text.
+// come from two tables made from the same functions that decide them for UTF-16 text. Short
+// ASCII words, most of the tokens, are counted by their bytes alone.
 class Windows1252Words {
  public:
-  explicit Windows1252Words(bool lowerCase) {
+  Windows1252Words(WordTable& table, bool lowerCase)
+      : table_(table), shortWords_(table), lowerCase_(lowerCase) {
     for (std::size_t byte = 0; byte < 256; ++byte) {
       char16_t unit = Windows1252Unit(static_cast<unsigned char>(byte));
       if (lowerCase) {
@@ -57,11 +60,25 @@ class Windows1252Words {
       }
       units_[byte] = unit;
       letters_[byte] = IsLetter(unit) ? 1 : 0;
+      // The byte keys stand for code units only while ASCII bytes keep to ASCII units (A to Z
+      // folding to a to z) and no other byte becomes an ASCII unit.
+      const bool folds = lowerCase && byte >= 'A' && byte <= 'Z';
+      keysHold_ = keysHold_ && (byte < 0x80 ? unit == (folds ? byte + 0x20 : byte) : unit >= 0x80);
     }
-    wide_.resize(kWideSize);
   }
 
-  void Count(std::string_view bytes, WordBatch& batch, const std::string& file) {
+  void Count(std::string_view bytes, const std::string& file) {
+    try {
+      Scan(bytes, file);
+    } catch (...) {
+      shortWords_.Flush();
+      throw;
+    }
+    shortWords_.Flush();
+  }
+
+ private:
+  void Scan(std::string_view bytes, const std::string& file) {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t size = bytes.size();
     std::size_t wordStart = 0;
@@ -81,42 +98,88 @@ class Windows1252Words {
         if (!inWord) {
           wordStart = at;
         } else {
-          Emit(data + wordStart, at - wordStart, batch, file);
+          Add(data + wordStart, at - wordStart, data + size, file);
         }
         inWord = !inWord;
       }
     }
     if (inWord) {
-      Emit(data + wordStart, size - wordStart, batch, file);
+      Add(data + wordStart, size - wordStart, data + size, file);
     }
-    batch.Flush(file);
-    used_ = 0;
   }
 
- private:
-  static constexpr std::size_t kWideSize = 1 << 16;
-
-  void Emit(const unsigned char* word, std::size_t length, WordBatch& batch,
-            const std::string& file) {
-    if (used_ + length > wide_.size()) {
-      batch.Flush(file);
-      used_ = 0;
-      if (length > wide_.size()) {
-        wide_.resize(length);
+  void Add(const unsigned char* word, std::size_t length, const unsigned char* textEnd,
+           const std::string& file) {
+    const ShortWordCounter::Key key =
+        keysHold_ && length <= 16 ? ShortKey(word, length, textEnd) : ShortWordCounter::Key{};
+    if (key.low != 0) {
+      switch (shortWords_.Count(key)) {
+        case ShortWordCounter::Result::kCounted:
+          return;
+        case ShortWordCounter::Result::kOverflow:
+          ThrowCountOverflow(Widen(word, length), file);
+        case ShortWordCounter::Result::kUnknown:
+          break;
       }
     }
-    char16_t* const out = wide_.data() + used_;
-    for (std::size_t i = 0; i < length; ++i) {
-      out[i] = units_[word[i]];
+    const std::u16string_view wide = Widen(word, length);
+    if (!table_.AddWord(wide)) {
+      ThrowCountOverflow(wide, file);
     }
-    batch.Add(std::u16string_view(out, length), file);
-    used_ += length;
+    if (key.low != 0) {
+      shortWords_.Remember(key, table_.Position(wide));
+    }
   }
 
+  // The word's bytes, lower-cased when asked, zero-padded to 128 bits; zero when a byte is not
+  // ASCII.
+  ShortWordCounter::Key ShortKey(const unsigned char* word, std::size_t length,
+                                 const unsigned char* textEnd) const {
+    std::array<std::uint64_t, 2> halves{};
+    if (textEnd - word >= 16) {
+      std::memcpy(halves.data(), word, 16);
+      if (length < 16) {
+        const std::size_t bits = 8 * length;
+        halves[1] &= bits <= 64 ? 0 : (std::uint64_t{1} << (bits - 64)) - 1;
+        if (bits < 64) {
+          halves[0] &= (std::uint64_t{1} << bits) - 1;
+        }
+      }
+    } else {
+      for (std::size_t i = 0; i < length; ++i) {
+        halves[i / 8] |= std::uint64_t{word[i]} << (8 * (i % 8));
+      }
+    }
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    if (((halves[0] | halves[1]) & kHighBits) != 0) {
+      return {};
+    }
+    if (lowerCase_) {
+      // Bytes from 'A' to 'Z' get 0x20 added, eight at once.
+      for (std::uint64_t& half : halves) {
+        const std::uint64_t atLeastA = half + 0x3F3F3F3F3F3F3F3FULL;
+        const std::uint64_t pastZ = half + 0x2525252525252525ULL;
+        half |= ((atLeastA & ~pastZ) & kHighBits) >> 2;
+      }
+    }
+    return {halves[0], halves[1]};
+  }
+
+  std::u16string_view Widen(const unsigned char* word, std::size_t length) {
+    wide_.resize(length);
+    for (std::size_t i = 0; i < length; ++i) {
+      wide_[i] = units_[word[i]];
+    }
+    return wide_;
+  }
+
+  WordTable& table_;
+  ShortWordCounter shortWords_;
+  bool lowerCase_;
+  bool keysHold_ = true;
   std::array<char16_t, 256> units_{};
   std::array<std::uint8_t, 256> letters_{};
-  std::vector<char16_t> wide_;  // the widened words of the current batch
-  std::size_t used_ = 0;
+  std::u16string wide_;
 };
 
 void CountLineWords(std::u16string_view line, WordBatch& batch, const std::string& file) {
@@ -142,7 +205,7 @@ void CountLineWords(std::u16string_view line, WordBatch& batch, const std::strin
 
 void ReadStandardText(WordTable& table, const FileList& files, bool caseSensitive) {
   WordBatch batch(table);
-  Windows1252Words windows1252(!caseSensitive);
+  Windows1252Words windows1252(table, !caseSensitive);
   std::u16string line;
   for (const std::string& file : files) {
     const FileBytes bytes = LoadFileBytes(file);
@@ -150,7 +213,7 @@ void ReadStandardText(WordTable& table, const FileList& files, bool caseSensitiv
     // Line ends are no letters, so they end words by themselves: the lines need not be split
     // apart before the words are found.
     if (text.encoding == TextEncoding::kWindows1252) {
-      windows1252.Count(text.bytes, batch, file);
+      windows1252.Count(text.bytes, file);
       continue;
     }
     LineReader lines(text);

@@ -118,14 +118,8 @@ std::size_t WordTable::AddWords(std::span<const std::u16string_view> words) {
 
 bool WordTable::AddHashed(std::u16string_view word, std::uint32_t count, std::uint32_t hash) {
   if (!slots_.empty()) {
-    const std::uint64_t slot = slots_[Locate(word, hash)];
-    if (slot != 0) {
-      TCardinal& cell = entries_[EntryOf(slot)].cell;
-      if (cell.H > kMaxCount - count) {
-        return false;
-      }
-      cell.H += count;
-      return true;
+    if (const std::uint64_t slot = slots_[Locate(word, hash)]; slot != 0) {
+      return AddCountAt(EntryOf(slot), count);
     }
   }
   // Keep the load at or below 5/8 so that probe runs stay short.
@@ -162,6 +156,23 @@ std::u16string_view WordTable::Store(std::u16string_view word) {
   char16_t* const start = textBlockNext_;
   textBlockNext_ = std::copy(word.begin(), word.end(), start);
   return {start, word.size()};
+}
+
+std::size_t WordTable::Position(std::u16string_view word) const {
+  if (slots_.empty()) {
+    return entries_.size();
+  }
+  const std::uint64_t slot = slots_[Locate(word, HashWord(word))];
+  return slot == 0 ? entries_.size() : EntryOf(slot);
+}
+
+bool WordTable::AddCountAt(std::size_t position, std::uint32_t count) {
+  TCardinal& cell = entries_[position].cell;
+  if (cell.H > kMaxCount - count) {
+    return false;
+  }
+  cell.H += count;
+  return true;
 }
 
 void WordTable::clear() {

@@ -45,6 +45,12 @@ class WordTable {
   // The count cell of `word`, or nullptr.
   const TCardinal* Find(std::u16string_view word) const;
 
+  // The position of `word` in enumeration order, or size() when the table lacks it.
+  std::size_t Position(std::u16string_view word) const;
+  // Adds `count` occurrences to the word type at `position`; false, changing nothing, on overflow.
+  bool AddCountAt(std::size_t position, std::uint32_t count);
+  const Entry& operator[](std::size_t position) const { return entries_[position]; }
+
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
   void clear();

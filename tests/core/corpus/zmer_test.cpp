@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "common/error.h"
+#include "common/utf.h"
 #include "temp_files.h"
 
 namespace termsift {
@@ -124,6 +125,31 @@ TEST_F(ZmerTest, ReportsARunningTextCountPastTheLargestValue) {
   EXPECT_EQ(ErrorOf(table, files, 0), "The count of the word type \"na\xC3\xAFve\" in the file \"" +
                                           text + "\" would pass 4294967295.");
   EXPECT_EQ(Contents(table), (Counts{{"na\xC3\xAFve", 4294967295U}, {"some", 1}}));
+}
+
+// Plain ASCII running text counts its short words apart from the table and hands the counts
+// over later; the limit must still hold at the very token that passes it, whichever way a word
+// is counted, with every earlier token in the table and no later one.
+TEST_F(ZmerTest, ReportsAPlainTextCountPastTheLargestValueAtThatToken) {
+  struct Case {
+    std::u16string word;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {u"word", "lead word the word the word the word late"},
+      {u"internationalisation",
+       "lead internationalisation the internationalisation the internationalisation late"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = dir_.Write("plain.txt", c.text);
+    FileList files = {text};
+    WordTable table;
+    table.AddCount(c.word, 4294967293U);
+    EXPECT_EQ(ErrorOf(table, files, 0), "The count of the word type \"" + ToUtf8(c.word) +
+                                            "\" in the file \"" + text +
+                                            "\" would pass 4294967295.");
+    EXPECT_EQ(Contents(table), (Counts{{ToUtf8(c.word), 4294967295U}, {"lead", 1}, {"the", 2}}));
+  }
 }
 
 }  // namespace

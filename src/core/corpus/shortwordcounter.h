@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "corpus/wordtable.h"
+
+namespace termsift {
+
+// Counts short words in front of a word table, keyed by their code units packed into 128 bits
+// (up to sixteen units below U+0100, zero-padded; a word never holds U+0000). Most tokens of
+// running text are such words, and this way they need no lookup by text: one multiply and one
+// compare. A word enters the word table itself first, so the order of entry is the table's
+// own; the counts gathered here reach the table by Flush().
+class ShortWordCounter {
+ public:
+  enum class Result { kCounted, kUnknown, kOverflow };
+
+  struct Key {
+    std::uint64_t low = 0;   // units 1 to 8, one a byte, the first lowest
+    std::uint64_t high = 0;  // units 9 to 16
+    bool operator==(const Key&) const = default;
+  };
+
+  explicit ShortWordCounter(WordTable& table) : table_(table) {}
+
+  // Counts one occurrence of the word with this key. kUnknown: the word is not held here, count
+  // it in the table and call Remember. kOverflow: its count would pass 4294967295; nothing was
+  // counted.
+  Result Count(const Key& key) {
+    if (mask_ != 0) {
+      for (std::size_t at = Home(key);; at = (at + 1) & mask_) {
+        Slot& slot = slots_[at];
+        if (slot.key == key) {
+          if (slot.headroom == 0) {
+            return Result::kOverflow;
+          }
+          --slot.headroom;
+          return Result::kCounted;
+        }
+        if (slot.key.low == 0) {
+          break;
+        }
+      }
+    }
+    return Result::kUnknown;
+  }
+
+  // Holds the word with this key, at `position` of the table, from now on.
+  void Remember(const Key& key, std::size_t position);
+
+  // Adds the gathered counts to the table.
+  void Flush();
+
+ private:
+  struct Slot {
+    Key key;
+    std::uint32_t position = 0;
+    std::uint32_t headroom = 0;  // occurrences that may still come before the count overflows
+  };
+
+  std::size_t Home(const Key& key) const {
+    const std::uint64_t mixed =
+        (key.low ^ (key.high * 0xC2B2AE3D27D4EB4FULL)) * 0x9E3779B97F4A7C15ULL;
+    return static_cast<std::size_t>(mixed >> shift_);
+  }
+  void Insert(const Slot& slot);
+  void Grow();
+
+  WordTable& table_;
+  std::vector<Slot> slots_;
+  std::vector<std::uint32_t> flushedHeadroom_;  // each slot's headroom at the last flush
+  std::size_t mask_ = 0;
+  int shift_ = 64;
+  std::size_t used_ = 0;
+};
+
+}  // namespace termsift

@@ -19,8 +19,8 @@ best_of_three() {
     start=$(date +%s.%N)
     "${PIN[@]}" "$@" >/dev/null
     end=$(date +%s.%N)
-    t=$(echo "$end - $start" | bc -l)
-    if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
+    t=$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')
+    if [ -z "$best" ] || awk -v t="$t" -v b="$best" 'BEGIN { exit !(t < b) }'; then best=$t; fi
   done
   echo "$best"
 }
@@ -32,7 +32,7 @@ echo "termsift: $("$DRIVER" "$FILE")"
 WC=$(best_of_three wc -w "$FILE")
 TS=$(best_of_three "$DRIVER" "$FILE")
 printf 'wc -w     %.3f s\ntermsift  %.3f s\nratio termsift / wc: %.2f\n' "$WC" "$TS" \
-  "$(echo "$TS / $WC" | bc -l)"
+  "$(awk -v t="$TS" -v w="$WC" 'BEGIN { print t / w }')"
 if [ -x /usr/bin/time ]; then
   /usr/bin/time -f 'termsift peak RSS (time -v): %M kB' "${PIN[@]}" "$DRIVER" "$FILE" >/dev/null
 fi

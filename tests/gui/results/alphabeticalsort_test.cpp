@@ -10,6 +10,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -55,90 +56,29 @@ ResultData SortedByQCollator(ResultData data, const QLocale& locale) {
 
 // Words that probe what a collation can get wrong: case, accents and canonically equivalent
 // spellings (also with marks out of canonical order), language-specific letters (ch, č, ř, å, ö,
-// ß), punctuation and digits, other scripts, characters beyond the BMP, the empty text, and long
-// shared beginnings that only the full keys tell apart.
+// ß), punctuation and digits, other scripts, characters beyond the BMP, a few characters with a
+// long collation key, the empty text, and long shared beginnings that only the full keys tell
+// apart.
 std::vector<std::u16string> VariedWords() {
-  std::vector<std::u16string> words{u"zebra",
-                                    u"APPLE",
-                                    u"hrad",
-                                    u"banana",
-                                    u"apple",
-                                    u"chata",
-                                    u"Apple",
-                                    u"cz",
-                                    u"čaj",
-                                    u"Čaj",
-                                    u"cukr",
-                                    u"dům",
-                                    u"ř",
-                                    u"rz",
-                                    u"s",
-                                    u"š",
-                                    u"Šaty",
-                                    u"école",
-                                    u"ÉCOLE",
-                                    u"e\u0301cole",
-                                    u"ecole",
-                                    u"Ecole",
-                                    u"ėcole",
-                                    u"ångström",
-                                    u"Ångström",
-                                    u"angstrom",
-                                    u"zz",
-                                    u"öl",
-                                    u"ol",
-                                    u"Öl",
-                                    u"oz",
-                                    u"straße",
-                                    u"STRASSE",
-                                    u"strasse",
-                                    u"co-op",
-                                    u"coop",
-                                    u"co op",
-                                    u"o'clock",
-                                    u"oclock",
-                                    u"_under",
-                                    u"~tilde",
-                                    u"-dash",
-                                    u"3rd",
-                                    u"10th",
-                                    u"2nd",
-                                    u"",
-                                    u"Ωmega",
-                                    u"ωmega",
-                                    u"альфа",
-                                    u"Альфа",
-                                    u"бета",
-                                    u"日本",
-                                    u"中文",
-                                    u"한국",
-                                    u"ไทย",
-                                    u"𝔸lpha",
-                                    u"😀smile",
-                                    u"internationalisation",
-                                    u"internationalization",
-                                    u"Internationalisation",
-                                    u"internationalisations",
-                                    u"internationa",
-                                    u"ij",
-                                    u"ĳ",
-                                    u"æsir",
-                                    u"aesir",
-                                    u"Æsir",
-                                    u"ch",
-                                    u"CH",
-                                    u"Ch",
-                                    u"h",
-                                    u"i",
-                                    u"ı",
-                                    u"İ",
-                                    u"I",
-                                    u"\u1eadx",
-                                    u"\u1ead",
-                                    u"a\u0323\u0302x",
-                                    u"a\u0302\u0323x",
-                                    u"ax",
-                                    u"\u00e2x"};
+  std::vector<std::u16string> words;
+  for (const std::u16string_view group :
+       {u"zebra APPLE hrad banana apple chata Apple Chata CH ch h i ı İ I ij ĳ",
+        u"cz čaj Čaj cukr dům ř rz s š Šaty zz öl ol Öl oz ångström Ångström angstrom",
+        u"école ÉCOLE e\u0301cole ecole Ecole ėcole æsir aesir Æsir straße STRASSE strasse",
+        u"\u1eadx \u1ead a\u0323\u0302x a\u0302\u0323x ax \u00e2x \ufdfa\ufdfa\ufdfa \ufdfa",
+        u"co-op|coop|co op|o'clock|oclock|_under|~tilde|-dash|3rd|10th|2nd",
+        u"Ωmega ωmega альфа Альфа бета 日本 中文 한국 ไทย 𝔸lpha 😀smile",
+        u"internationalisation internationalization Internationalisation "
+        u"internationalisations internationa"}) {
+    // The group with spaces inside its words separates them by bars.
+    const char16_t separator = group.find(u'|') == std::u16string_view::npos ? u' ' : u'|';
+    for (std::size_t start = 0; start <= group.size();) {
+      const std::size_t end = std::min(group.find(separator, start), group.size());
+      words.emplace_back(group.substr(start, end - start));
+      start = end + 1;
+    }
+  }
+  words.emplace_back();
   // Random words over a small mixed alphabet, many with a common long beginning.
   const std::u16string alphabet = u"aAáÁcCčČhHeEéěrřRŘsSšzZ -'0";
   std::mt19937 random(7);

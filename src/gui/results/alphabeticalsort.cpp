@@ -20,7 +20,7 @@ namespace termsift::gui {
 
 namespace {
 
-// Small keys travel with their positions through the sort, which keeps the merge passes local.
+// Small keys travel with their positions through the sort, which keeps its memory accesses local.
 template <class Key>
 struct Item {
   Key key;
@@ -109,7 +109,7 @@ PackedKeys MakeKeys(const UCollator* collator, const ResultData& data) {
   constexpr std::size_t kMinRoom = 64;
   PackedKeys keys;
   keys.starts.reserve(data.size() + 1);
-  keys.bytes.reserve(data.size() * 24);
+  keys.bytes.reserve(data.size() * 16 + kMinRoom);
   keys.starts.push_back(0);
   for (const ResultEntry& entry : data) {
     const std::size_t start = keys.bytes.size();

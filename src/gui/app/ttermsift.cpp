@@ -306,15 +306,19 @@ void TTermsift::JedClick() {
   const FileList explored = settings.exploredFiles;
   const FileList reference = settings.referenceFiles;
   Vysledek->Results().Ensure();
+  // The memos show the lists as the run tidies them, also while it shows a message.
+  host_->SetBeforeShowing([&] { ShowPreparedLists(settings, explored, reference); });
   RunHandler(dialogs_, this, [&] {
     try {
       KeywordRun(settings, Vysledek->Results(), *host_);
     } catch (...) {
       // What the run tidied before the error stays tidied.
       ShowPreparedLists(settings, explored, reference);
+      host_->SetBeforeShowing({});
       throw;
     }
     ShowPreparedLists(settings, explored, reference);
+    host_->SetBeforeShowing({});
   });
 }
 

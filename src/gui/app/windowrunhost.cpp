@@ -16,10 +16,12 @@ WindowRunHost::WindowRunHost(Dialogs& dialogs, QWidget& window, TVysledek& resul
       batchDirectory_(std::move(batchDirectory)) {}
 
 void WindowRunHost::ShowMessage(std::string_view text) {
+  BeforeShowing();
   dialogs_.Message(&window_, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 void WindowRunHost::ShowResults() {
+  BeforeShowing();
   results_.PresentResults();
 }
 

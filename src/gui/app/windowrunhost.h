@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 #include "run/runhost.h"
 
@@ -22,7 +24,18 @@ class WindowRunHost : public RunHost {
   void ShowResults() override;
   std::filesystem::path BatchOutputDirectory() const override;
 
+  // Runs before every message and before the results are shown, so that the window can show
+  // what the run has changed so far; empty between runs.
+  void SetBeforeShowing(std::function<void()> beforeShowing) {
+    beforeShowing_ = std::move(beforeShowing);
+  }
+
  private:
+  void BeforeShowing() const {
+    if (beforeShowing_) beforeShowing_();
+  }
+
+  std::function<void()> beforeShowing_;
   Dialogs& dialogs_;
   QWidget& window_;
   TVysledek& results_;

@@ -3,13 +3,17 @@
 #include <QList>
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 #include "common/dialogs.h"
 
 // Canned answers for the open dialog; records every message, error and dialog title.
 class FakeDialogs : public termsift::gui::Dialogs {
  public:
-  void Message(QWidget*, const QString& text) override { messages.append(text); }
+  void Message(QWidget*, const QString& text) override {
+    messages.append(text);
+    if (onMessage) onMessage();
+  }
   void Error(QWidget*, const QString& text) override { errors.append(text); }
   QStringList OpenFiles(QWidget*, const QString& title) override {
     openTitles.append(title);
@@ -25,4 +29,5 @@ class FakeDialogs : public termsift::gui::Dialogs {
   QStringList messages;
   QStringList errors;
   QStringList openTitles;
+  std::function<void()> onMessage;  // what the user would see behind the message box
 };

@@ -353,10 +353,15 @@ class TTermsiftTest : public QObject {
     Corpus corpus;
     const QString single = corpus.dir.filePath(QStringLiteral("single.txt"));
     WriteFile(single, Repeated("zebra", 30));
-    W().JmenaVstupu->setPlainText(single);
+    W().JmenaVstupu->setPlainText(single + u'\n' + corpus.missing);
     W().JmenaVstupu2->setPlainText(corpus.reference);
+    // The message comes after the lists were tidied, and the memos already show it.
+    QString exploredBehindMessage;
+    D().onMessage = [&] { exploredBehindMessage = W().JmenaVstupu->toPlainText(); };
     QTest::mouseClick(W().Jed, Qt::LeftButton);
+    D().onMessage = nullptr;
     QCOMPARE(D().messages, QStringList{kNoData});
+    QCOMPARE(exploredBehindMessage, single);
     QVERIFY(!W().Vysledek->isVisible());
     QVERIFY(W().Vysledek->Results().Data.has_value());
   }

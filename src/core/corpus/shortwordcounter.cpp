@@ -9,16 +9,14 @@ namespace {
 
 constexpr std::uint32_t kMaxCount = std::numeric_limits<std::uint32_t>::max();
 constexpr std::size_t kFirstSlotCount = 1 << 12;
-// Past this the rarer words simply stay with the table; the hot ones are in long before.
-constexpr std::size_t kMaxSlotCount = 1 << 18;
 
 }  // namespace
 
 void ShortWordCounter::Remember(const Key& key, std::size_t position) {
+  if (Full()) {
+    return;
+  }
   if ((used_ + 1) * 2 > slots_.size()) {
-    if (slots_.size() == kMaxSlotCount) {
-      return;
-    }
     Grow();
   }
   Insert(Slot{key, static_cast<std::uint32_t>(position), kMaxCount - table_[position].cell.H});

@@ -47,13 +47,20 @@ class ShortWordCounter {
     return Result::kUnknown;
   }
 
-  // Holds the word with this key, at `position` of the table, from now on.
+  // Whether Remember would take no more words.
+  bool Full() const { return used_ == kMaxWords; }
+
+  // Holds the word with this key, at `position` of the table, from now on (unless Full()).
   void Remember(const Key& key, std::size_t position);
 
   // Adds the gathered counts to the table.
   void Flush();
 
  private:
+  // Past this many the rarer words simply stay with the table: the frequent ones, which this is
+  // for, come early in any text, and a small table stays in the cache.
+  static constexpr std::size_t kMaxWords = 1 << 15;
+
   struct Slot {
     Key key;
     std::uint32_t position = 0;

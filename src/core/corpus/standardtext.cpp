@@ -126,7 +126,7 @@ class Windows1252Words {
     if (!table_.AddWord(wide)) {
       ThrowCountOverflow(wide, file);
     }
-    if (key.low != 0) {
+    if (key.low != 0 && !shortWords_.Full()) {
       shortWords_.Remember(key, table_.Position(wide));
     }
   }

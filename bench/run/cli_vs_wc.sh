@@ -2,7 +2,7 @@
 # Times a whole keyword run of termsift-cli (the Brown corpus against one of its categories)
 # next to `wc -w` over the same files: best of three wall-clock runs each, and their ratio.
 #   bash bench/run/cli_vs_wc.sh [path/to/termsift-cli] [corpus directory]
-# The corpora come from /work/shared/prepare-corpora.sh (default /tmp/termsift-corpora).
+# The corpora come from ../shared/prepare-corpora.sh DIR (default DIR /tmp/termsift-corpora).
 set -euo pipefail
 shopt -s inherit_errexit
 CLI=${1:-build/src/cli/termsift-cli}

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/tempdir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -29,33 +31,20 @@ struct Outcome {
 class CliTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "termsiftcli_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     // Reference: 1000 tokens. A sample of 100 with "house" 20 times scores 20/17 for it.
     WriteWords("reference.txt", {{"house", 100}, {"filler", 900}});
     WriteWords("a.txt", {{"house", 20}, {"filler", 80}});
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
+  std::string Path(const std::string& name) const { return dir_.Path(name); }
   void WriteWords(const std::string& name,
                   const std::vector<std::pair<std::string, int>>& counts) const {
-    std::ofstream out(dir_ / name, std::ios::binary);
-    for (const auto& [word, count] : counts) {
-      for (int i = 0; i < count; ++i) out << word << ' ';
-    }
+    dir_.WriteWords(name, counts);
   }
-
-  std::string Read(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string Read(const std::string& name) const { return dir_.Read(name); }
 
   // Runs the program in the temporary directory with a neutral locale.
   Outcome Run(const std::vector<std::string>& arguments) const {
-    std::string command = "cd '" + dir_.string() + "' && LC_ALL=C '" TERMSIFT_CLI_PATH "'";
+    std::string command = "cd '" + dir_.path().string() + "' && LC_ALL=C '" TERMSIFT_CLI_PATH "'";
     for (const std::string& argument : arguments) command += " '" + argument + "'";
     command += " >stdout.bin 2>stderr.txt";
     Outcome outcome;
@@ -66,7 +55,7 @@ class CliTest : public ::testing::Test {
     return outcome;
   }
 
-  fs::path dir_;
+  termsift::testing::TempDir dir_;
 };
 
 TEST_F(CliTest, HelpDescribesTheOptions) {
@@ -124,13 +113,13 @@ TEST_F(CliTest, BatchWritesTheBatchFileInTheCurrentDirectory) {
 }
 
 TEST_F(CliTest, BatchWritesToTheNamedOutput) {
-  fs::create_directory(dir_ / "out");
+  fs::create_directory(dir_.path() / "out");
   const Outcome o = Run({"--batch", "--contains", "--decimal-separator", ",", "--output",
                          "out/keywords.txt", "--reference", "reference.txt", "--explore", "a.txt"});
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(Read("out/keywords.txt"), kBom + "\r\na.txt\r\nhouse\t1,17647058823529\r\n");
-  EXPECT_FALSE(fs::exists(dir_ / "out" / "BatchKeywordsOutput.txt"));
-  EXPECT_FALSE(fs::exists(dir_ / "BatchKeywordsOutput.txt"));
+  EXPECT_FALSE(fs::exists(dir_.path() / "out" / "BatchKeywordsOutput.txt"));
+  EXPECT_FALSE(fs::exists(dir_.path() / "BatchKeywordsOutput.txt"));
 }
 
 TEST_F(CliTest, ReadsTheLevelWithTheChosenSeparator) {

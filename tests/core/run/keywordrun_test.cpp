@@ -13,6 +13,7 @@
 
 #include "common/error.h"
 #include "recordinghost.h"
+#include "support/tempdir.h"
 
 namespace termsift {
 namespace {
@@ -28,32 +29,19 @@ const char* const kLevelMessage = "Significance level must be a number. Set to 5
 class KeywordRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "keywordrun_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    host_.directory = dir_;
+    host_.directory = dir_.path();
     // Reference: 1000 tokens. A sample of 100 with "house" 20 times scores 20/17 for it.
     WriteWords("reference.txt", {{"house", 100}, {"filler", 900}});
     WriteWords("a.txt", {{"house", 20}, {"filler", 80}});
     WriteWords("b.txt", {{"house", 20}, {"filler", 80}});
     settings_.referenceFiles = {Path("reference.txt")};
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
+  std::string Path(const std::string& name) const { return dir_.Path(name); }
   void WriteWords(const std::string& name,
                   const std::vector<std::pair<std::string, int>>& counts) const {
-    std::ofstream out(dir_ / name, std::ios::binary);
-    for (const auto& [word, count] : counts) {
-      for (int i = 0; i < count; ++i) out << word << (i % 10 == 9 ? "\n" : " ");
-    }
+    dir_.WriteWords(name, counts);
   }
-
-  std::string BatchFile() const {
-    std::ifstream in(dir_ / kBatchOutputFileName, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string BatchFile() const { return dir_.Read(kBatchOutputFileName); }
 
   // The batch output file as lines, after checking its byte-order mark and line ends.
   std::vector<std::string> BatchLines() const {
@@ -70,7 +58,7 @@ class KeywordRunTest : public ::testing::Test {
 
   void Run() { KeywordRun(settings_, results_, host_); }
 
-  fs::path dir_;
+  testing::TempDir dir_;
   RunSettings settings_;
   ResultList results_;
   RecordingHost host_;
@@ -81,7 +69,7 @@ const std::string kHouseLine = "house\t1.17647058823529";
 TEST_F(KeywordRunTest, AnEmptyListStopsTheRunWithItsMessage) {
   for (const bool batch : {false, true}) {
     for (const bool exploredEmpty : {true, false}) {
-      RecordingHost host(dir_);
+      RecordingHost host(dir_.path());
       RunSettings settings;
       settings.batchMode = batch;
       (exploredEmpty ? settings.referenceFiles : settings.exploredFiles) = {"gone", ""};
@@ -96,7 +84,7 @@ TEST_F(KeywordRunTest, AnEmptyListStopsTheRunWithItsMessage) {
                   ElementsAre("gone", ""));
       ASSERT_TRUE(results.Data.has_value());
       EXPECT_THAT(*results.Data, IsEmpty());
-      EXPECT_FALSE(fs::exists(dir_ / kBatchOutputFileName));
+      EXPECT_FALSE(fs::exists(dir_.path() / kBatchOutputFileName));
     }
   }
 }
@@ -115,7 +103,7 @@ TEST_F(KeywordRunTest, InteractiveRunTidiesBothListsAndShowsTheResults) {
   ASSERT_EQ(results_.Data->size(), 1u);
   EXPECT_EQ((*results_.Data)[0].text, u"house");
   EXPECT_EQ((*results_.Data)[0].record.F, 80u);
-  EXPECT_FALSE(fs::exists(dir_ / kBatchOutputFileName));
+  EXPECT_FALSE(fs::exists(dir_.path() / kBatchOutputFileName));
 }
 
 TEST_F(KeywordRunTest, InteractiveRunMergesTheExploredText) {
@@ -134,7 +122,7 @@ TEST_F(KeywordRunTest, InteractiveRunWithoutDataLeavesTheResultsAlone) {
   WriteWords("single.txt", {{"same", 50}});
   const std::vector<FileList> exploredLists = {{""}, {Path("single.txt")}, {Path("gone.txt")}};
   for (const FileList& explored : exploredLists) {
-    RecordingHost host(dir_);
+    RecordingHost host(dir_.path());
     ResultList results;
     results.Ensure().push_back({u"old", {}});
     results.D = 7;
@@ -244,7 +232,7 @@ TEST_F(KeywordRunTest, ASecondBatchRunReplacesTheFile) {
 }
 
 TEST_F(KeywordRunTest, AnUnwritableBatchFileEndsTheRunWithoutDone) {
-  RecordingHost host(dir_ / "missing" / "folder");
+  RecordingHost host(dir_.path() / "missing" / "folder");
   settings_.batchMode = true;
   settings_.exploredFiles = {Path("a.txt")};
   EXPECT_THROW(KeywordRun(settings_, results_, host), Error);

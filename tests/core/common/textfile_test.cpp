@@ -169,7 +169,7 @@ TEST_F(TextFileWriterTest, WritesTheFileBehindAChainOfLinksAndKeepsTheLinks) {
   }
   EXPECT_TRUE(fs::is_symlink(directory_ / "inner"));
   // Only the two files the links lead to, no temporary file.
-  EXPECT_EQ(std::distance(fs::directory_iterator(directory_ / "real"), fs::directory_iterator()), 2);
+  EXPECT_EQ(std::distance(fs::directory_iterator(directory_ / "real"), fs::directory_iterator()),
             2);
 }
 

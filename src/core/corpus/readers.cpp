@@ -126,28 +126,50 @@ void ReadDelimitedWords(WordTable& table, const FileList& files, bool caseSensit
 
 void ReadConcordance(WordTable& table, const FileList& files, bool /*caseSensitive*/,
                      ReadObserver& observer) {
+  constexpr std::size_t kFirstLinesReported = 5;
   std::string countText;
+  std::size_t lineNumber = 0;
+  std::size_t passedOver = 0;
+  std::vector<std::size_t> firstPassedOver;
+  // Reads one line; false when it holds no valid count.
+  const auto readLine = [&](std::u16string_view line, const std::string& file) {
+    const std::size_t tab = line.find(u'\t');
+    if (tab == std::u16string_view::npos) {
+      return false;
+    }
+    // A valid count is ASCII; anything else cannot read, so the text is narrowed as it is.
+    countText.clear();
+    for (const char16_t unit : line.substr(tab + 1)) {
+      if (unit > 0x7F) {
+        return false;
+      }
+      countText += static_cast<char>(unit);
+    }
+    const std::optional<std::int32_t> count = TryReadInteger(countText);
+    if (!count || *count <= 0) {
+      return false;
+    }
+    AddToTable(table, line.substr(0, tab), static_cast<Count>(*count), file);
+    return true;
+  };
   ForEachLine(
       files, Decoding::kUtf8, false, observer,
       [&](std::u16string_view line, const std::string& file) {
-        const std::size_t tab = line.find(u'\t');
-        if (tab == std::u16string_view::npos) {
-          return;
-        }
-        // A valid count is ASCII; anything else cannot read, so the text is narrowed as it is.
-        countText.clear();
-        for (const char16_t unit : line.substr(tab + 1)) {
-          if (unit > 0x7F) {
-            return;
+        ++lineNumber;
+        if (!readLine(line, file)) {
+          if (++passedOver <= kFirstLinesReported) {
+            firstPassedOver.push_back(lineNumber);
           }
-          countText += static_cast<char>(unit);
-        }
-        const std::optional<std::int32_t> count = TryReadInteger(countText);
-        if (count && *count > 0) {
-          AddToTable(table, line.substr(0, tab), static_cast<Count>(*count), file);
         }
       },
-      NothingAtFileEnd);
+      [&](const std::string& file) {
+        if (passedOver > 0) {
+          observer.LinesPassedOver(file, passedOver, firstPassedOver);
+        }
+        lineNumber = 0;
+        passedOver = 0;
+        firstPassedOver.clear();
+      });
 }
 
 }  // namespace termsift

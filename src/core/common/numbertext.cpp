@@ -332,6 +332,21 @@ std::optional<std::int32_t> TryReadInteger(std::string_view text) {
   return static_cast<std::int32_t>(negative ? -signedMagnitude : signedMagnitude);
 }
 
+std::optional<Count> TryReadCount(std::string_view text) {
+  if (const std::optional<std::int32_t> value = TryReadInteger(text)) {
+    return static_cast<std::uint32_t>(*value);
+  }
+  std::size_t i = text.find_first_not_of(' ');
+  if (i != std::string_view::npos && text[i] == '+') ++i;
+  if (i == std::string_view::npos || i == text.size() || !IsDigit(text[i])) return std::nullopt;
+  Count value = 0;
+  const auto [end, error] = std::from_chars(text.data() + i, text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value > kMaxCount) {
+    return std::nullopt;
+  }
+  return value;
+}
+
 std::int32_t ReadInteger(std::string_view text) {
   if (const std::optional<std::int32_t> value = TryReadInteger(text)) {
     return *value;

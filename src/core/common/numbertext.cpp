@@ -280,6 +280,13 @@ double ReadReal(std::string_view text, char16_t decimalSeparator) {
     if (!std::isinf(value)) {
       return value;
     }
+    // The largest doubles are written rounded up to 1.79769313486232E308, just past the range;
+    // that text still reads back as the largest double.
+    constexpr long double kLargestWritten = 1.79769313486232E308L;
+    const long double wide = Convert<long double>(*real);
+    if (std::fabs(wide) <= kLargestWritten) {
+      return std::copysign(std::numeric_limits<double>::max(), static_cast<double>(wide));
+    }
   }
   throw Error("'" + std::string(text) + "' is not a valid floating point value");
 }

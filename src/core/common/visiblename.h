@@ -11,7 +11,7 @@ namespace termsift {
 //   other control bytes, the bytes of U+0080 to U+009F, U+2028 and U+2029, and every byte
 //   that is not part of valid UTF-8                     -> \xHH (two upper-case hex digits)
 //   a backslash            -> \\ only where the next output character is \, t, n, r or x;
-//                             elsewhere it stays single, so C:\texts\a.txt is unchanged.
+//                             elsewhere it stays single, so C:\corpus\a.txt is unchanged.
 //   VisibleName("caf\xE9\n.txt") == "caf\\xE9\\n.txt"
 std::string VisibleName(std::string_view name);
 

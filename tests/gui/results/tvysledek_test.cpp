@@ -399,24 +399,23 @@ class TVysledekTest : public QObject {
              QStringList{"Cannot create file \"" + path + "\". No such file or directory."});
   }
 
-  void loadErrorsAreShownAndKeepTheEntriesReadSoFar_data() {
+  void loadErrorsAreShownAndLoadNothing_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("error");
-    QTest::addColumn<QStringList>("entries");
-    QTest::newRow("empty file") << QByteArray() << "List index out of bounds (0)" << QStringList();
-    QTest::newRow("one line") << QByteArray("12\r\n") << "List index out of bounds (1)"
-                              << QStringList();
-    QTest::newRow("comma in MR") << QByteArray("1\r\n2\r\nh\r\nw\t3\r\nv\t2,5\r\nu\t1\r\n")
-                                 << "'2,5' is not a valid floating point value."
-                                 << QStringList{"w", "v"};
-    QTest::newRow("tab at the end") << QByteArray("1\r\n2\r\nh\r\nw\t3\t4\t\r\n")
-                                    << "''4\t'' is not a valid integer value." << QStringList{"w"};
+    QTest::newRow("empty file")
+        << QByteArray() << "line 1: missing; a result file starts with the two token totals.";
+    QTest::newRow("one line") << QByteArray("12\r\n")
+                              << "line 2: missing; a result file starts with the two token totals.";
+    QTest::newRow("bad MR") << QByteArray(
+                                   "1\r\n2\r\nh\r\nw\t3\t0\t1\t0\t0\r\nv\t2;5\t0\t1\t0\t0\r\n")
+                            << "line 5: '2;5' is not a valid floating point value.";
+    QTest::newRow("short row") << QByteArray("1\r\n2\r\nh\r\nw\t3\t4\t\r\n")
+                               << "line 4: a row has six fields separated by TAB, this one has 4.";
   }
 
-  void loadErrorsAreShownAndKeepTheEntriesReadSoFar() {
+  void loadErrorsAreShownAndLoadNothing() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, error);
-    QFETCH(QStringList, entries);
     QTemporaryDir directory;
     const QString path = directory.filePath(QStringLiteral("in.txt"));
     WriteFile(path, bytes);
@@ -426,12 +425,9 @@ class TVysledekTest : public QObject {
     SetResults(window, Fruit(), 10, 5);
     window.ShowWindow();
     window.BtnNacti->click();
-    QCOMPARE(dialogs.errors, QStringList{error});
-    QStringList loaded;
-    for (const ResultEntry& entry : *window.Results().Data) {
-      loaded.append(QString::fromStdU16String(entry.text));
-    }
-    QCOMPARE(loaded, entries);
+    QCOMPARE(dialogs.errors, QStringList{"File \"" + path + "\", " + error});
+    QVERIFY(window.Results().Data->empty());
+    QCOMPARE(window.Results().D, 10u);
     QCOMPARE(Column(window, 0), (QStringList{"Fig", "banana", "pear", "apple"}));
   }
 

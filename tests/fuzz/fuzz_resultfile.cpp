@@ -2,6 +2,7 @@
 // that loads writes back to a file that loads to the same table and writes the same bytes.
 #include <cstddef>
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -48,18 +49,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
 
+  // Written through the stream form (the same lines), which spares a sync to disk per input.
   ResultTable table;
   table.Fill(list, separator);
-  const std::filesystem::path first = fuzz::WorkDirectory() / "first.txt";
+  std::ostringstream first;
   WriteResultFile(first, list.D, list.Subd, table);
   ResultList reloaded;
-  LoadResultFile(first, reloaded, separator);
+  LoadResultFile(fuzz::WriteInput("first.txt", first.str()), reloaded, separator);
   Check(reloaded.D == list.D && reloaded.Subd == list.Subd, "the totals come back");
   ResultTable again;
   again.Fill(reloaded, separator);
   Check(SameTable(table, again), "a written file loads back to the same table");
-  const std::filesystem::path second = fuzz::WorkDirectory() / "second.txt";
+  std::ostringstream second;
   WriteResultFile(second, reloaded.D, reloaded.Subd, again);
-  Check(fuzz::ReadAll(first) == fuzz::ReadAll(second), "writing again gives the same bytes");
+  Check(first.str() == second.str(), "writing again gives the same bytes");
   return 0;
 }

@@ -48,7 +48,7 @@ std::optional<int> NamedDescriptor(const std::string& path) {
 std::string TemporaryName() {
   static constexpr std::string_view kLetters =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  static std::mt19937 generator{std::random_device{}()};
+  thread_local std::mt19937 generator{std::random_device{}()};
   std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
   std::string name = ".ts";
   for (int k = 0; k < 8; ++k) name += kLetters[pick(generator)];

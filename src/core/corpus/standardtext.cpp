@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "corpus/casefold.h"
@@ -70,7 +71,10 @@ class Windows1252Words {
   void Count(std::string_view bytes, const std::string& file) {
     try {
       Scan(bytes, file);
+      FlushBatch(file);
     } catch (...) {
+      batchSpans_.clear();
+      batchText_.clear();
       shortWords_.Flush();
       throw;
     }
@@ -117,18 +121,55 @@ class Windows1252Words {
         case ShortWordCounter::Result::kCounted:
           return;
         case ShortWordCounter::Result::kOverflow:
+          FlushBatch(file);
           ThrowCountOverflow(Widen(word, length), file);
         case ShortWordCounter::Result::kUnknown:
           break;
       }
+      if (!shortWords_.Full()) {
+        // The word enters the table now, in its place after the waiting ones.
+        FlushBatch(file);
+        const std::u16string_view wide = Widen(word, length);
+        const std::size_t position = table_.AddCountFindingPosition(wide, 1);
+        if (position == WordTable::npos) {
+          ThrowCountOverflow(wide, file);
+        }
+        shortWords_.Remember(key, position);
+        return;
+      }
     }
-    const std::u16string_view wide = Widen(word, length);
-    if (!table_.AddWord(wide)) {
-      ThrowCountOverflow(wide, file);
+    // Short words counted meanwhile stay uncounted in the table until the batch is added, so a
+    // batch is only begun while none of its words can reach the limit; near it words go singly.
+    if (batchSpans_.empty() && table_.LargestCount() > kMaxCount - kBatchSize) {
+      const std::u16string_view wide = Widen(word, length);
+      if (!table_.AddWord(wide)) {
+        ThrowCountOverflow(wide, file);
+      }
+      return;
     }
-    if (key.low != 0 && !shortWords_.Full()) {
-      shortWords_.Remember(key, table_.Position(wide));
+    const std::size_t offset = batchText_.size();
+    batchText_.resize(offset + length);
+    for (std::size_t i = 0; i < length; ++i) {
+      batchText_[offset + i] = units_[word[i]];
     }
+    batchSpans_.emplace_back(offset, length);
+    if (batchSpans_.size() == kBatchSize) {
+      FlushBatch(file);
+    }
+  }
+
+  // Adds the waiting words to the table, their lookups overlapping.
+  void FlushBatch(const std::string& file) {
+    batchWords_.clear();
+    for (const auto& [offset, length] : batchSpans_) {
+      batchWords_.push_back(std::u16string_view(batchText_).substr(offset, length));
+    }
+    const std::size_t added = table_.AddWords(batchWords_);
+    if (added < batchWords_.size()) {
+      ThrowCountOverflow(batchWords_[added], file);
+    }
+    batchSpans_.clear();
+    batchText_.clear();
   }
 
   // The word's bytes, lower-cased when asked, zero-padded to 128 bits; zero when a byte is not
@@ -173,8 +214,13 @@ class Windows1252Words {
     return wide_;
   }
 
+  static constexpr std::size_t kBatchSize = 64;
+
   WordTable& table_;
   ShortWordCounter shortWords_;
+  std::u16string batchText_;  // the waiting words, widened, one after the other
+  std::vector<std::pair<std::size_t, std::size_t>> batchSpans_;  // offset and length of each
+  std::vector<std::u16string_view> batchWords_;
   bool lowerCase_;
   bool keysHold_ = true;
   std::array<char16_t, 256> units_{};

@@ -84,12 +84,30 @@ bool WordTable::AddWord(std::u16string_view word) {
 }
 
 bool WordTable::AddCount(std::u16string_view word, Count count) {
-  return count == 0 || AddHashed(word, count, HashWord(word));
+  return count == 0 || AddHashed(word, count, HashWord(word)) != npos;
+}
+
+std::size_t WordTable::AddCountFindingPosition(std::u16string_view word, Count count) {
+  return AddHashed(word, count, HashWord(word));
 }
 
 std::size_t WordTable::AddWords(std::span<const std::u16string_view> words) {
-  constexpr std::size_t kBatch = 16;
+  return AddBatched(words, [](std::size_t) { return Count{1}; });
+}
+
+std::size_t WordTable::AddCounts(std::span<const std::u16string_view> words,
+                                 std::span<const Count> counts) {
+  return AddBatched(words, [counts](std::size_t i) { return counts[i]; });
+}
+
+// Each lookup waits on up to three loads that depend on each other: the slot, the entry and the
+// entry's text. For a batch of words each of the three is fetched for all of them before any is
+// used, so that the waits overlap.
+template <typename CountOf>
+std::size_t WordTable::AddBatched(std::span<const std::u16string_view> words, CountOf countOf) {
+  constexpr std::size_t kBatch = 32;
   std::array<std::uint32_t, kBatch> hashes;
+  std::array<std::uint64_t, kBatch> homes;
   for (std::size_t first = 0; first < words.size(); first += kBatch) {
     const std::size_t count = std::min(kBatch, words.size() - first);
     for (std::size_t i = 0; i < count; ++i) {
@@ -101,13 +119,19 @@ std::size_t WordTable::AddWords(std::span<const std::u16string_view> words) {
         __builtin_prefetch(&slots_[hashes[i] & mask]);
       }
       for (std::size_t i = 0; i < count; ++i) {
-        if (const std::uint64_t slot = slots_[hashes[i] & mask]; slot != 0) {
-          __builtin_prefetch(&entries_[EntryOf(slot)]);
+        homes[i] = slots_[hashes[i] & mask];
+        if (homes[i] >> 32 == hashes[i] && homes[i] != 0) {
+          __builtin_prefetch(&entries_[EntryOf(homes[i])]);
+        }
+      }
+      for (std::size_t i = 0; i < count; ++i) {
+        if (homes[i] >> 32 == hashes[i] && homes[i] != 0) {
+          __builtin_prefetch(entries_[EntryOf(homes[i])].word.data());
         }
       }
     }
     for (std::size_t i = 0; i < count; ++i) {
-      if (!AddHashed(words[first + i], 1, hashes[i])) {
+      if (AddHashed(words[first + i], countOf(first + i), hashes[i]) == npos) {
         return first + i;
       }
     }
@@ -115,21 +139,39 @@ std::size_t WordTable::AddWords(std::span<const std::u16string_view> words) {
   return words.size();
 }
 
-bool WordTable::AddHashed(std::u16string_view word, Count count, std::uint32_t hash) {
+std::size_t WordTable::AddHashed(std::u16string_view word, Count count, std::uint32_t hash) {
   if (!slots_.empty()) {
     if (const std::uint64_t slot = slots_[Locate(word, hash)]; slot != 0) {
-      return AddCountAt(EntryOf(slot), count);
+      const std::size_t position = EntryOf(slot);
+      return AddCountAt(position, count) ? position : npos;
     }
+  }
+  if (count > kMaxCount) {
+    return npos;
   }
   // Keep the load at or below 5/8 so that probe runs stay short.
   if ((entries_.size() + 1) * 8 > slots_.size() * 5) {
-    Grow();
+    Rehash(slots_.empty() ? kFirstSlotCount : slots_.size() * 2);
   }
   const std::size_t position = Locate(word, hash);
   entries_.push_back(Entry{Store(word), TCardinal{count}});
-  hashes_.push_back(hash);
+  largestCount_ = std::max(largestCount_, count);
   slots_[position] = SlotOf(hash, entries_.size() - 1);
-  return true;
+  return entries_.size() - 1;
+}
+
+void WordTable::Reserve(std::size_t types) {
+  if (types > entries_.capacity()) {
+    // Geometric, so that many small reservations cost no more than growing would.
+    entries_.reserve(std::max(types, entries_.capacity() * 2));
+  }
+  std::size_t slotCount = std::max(kFirstSlotCount, slots_.size());
+  while (types * 8 > slotCount * 5) {
+    slotCount *= 2;
+  }
+  if (slotCount > slots_.size()) {
+    Rehash(slotCount);
+  }
 }
 
 const TCardinal* WordTable::Find(std::u16string_view word) const {
@@ -171,15 +213,16 @@ bool WordTable::AddCountAt(std::size_t position, Count count) {
     return false;
   }
   cell.H += count;
+  largestCount_ = std::max(largestCount_, cell.H);
   return true;
 }
 
 void WordTable::clear() {
   entries_.clear();
+  largestCount_ = 0;
   textBlocks_.clear();
   textBlockNext_ = nullptr;
   textBlockEnd_ = nullptr;
-  hashes_.clear();
   slots_.clear();
 }
 
@@ -195,16 +238,18 @@ std::size_t WordTable::Locate(std::u16string_view word, std::uint32_t hash) cons
   }
 }
 
-void WordTable::Grow() {
-  const std::size_t count = slots_.empty() ? kFirstSlotCount : slots_.size() * 2;
-  slots_.assign(count, 0);
-  const std::size_t mask = count - 1;
-  for (std::size_t index = 0; index < entries_.size(); ++index) {
-    std::size_t position = hashes_[index] & mask;
-    while (slots_[position] != 0) {
-      position = (position + 1) & mask;
+void WordTable::Rehash(std::size_t slotCount) {
+  std::vector<std::uint64_t> old = std::move(slots_);
+  slots_.assign(slotCount, 0);
+  const std::size_t mask = slotCount - 1;
+  for (const std::uint64_t slot : old) {
+    if (slot != 0) {
+      std::size_t position = (slot >> 32) & mask;
+      while (slots_[position] != 0) {
+        position = (position + 1) & mask;
+      }
+      slots_[position] = slot;
     }
-    slots_[position] = SlotOf(hashes_[index], index);
   }
 }
 

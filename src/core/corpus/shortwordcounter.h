@@ -14,7 +14,7 @@ namespace termsift {
 // compare. A word enters the word table itself first, so the order of entry is the table's
 // own; the counts gathered here reach the table by Flush(). Between two flushes the table's
 // counts of the words held here must change only through this counter: whoever counts in the
-// table by other means flushes first.
+// table by other means flushes first, and calls TableChangedElsewhere() afterwards.
 class ShortWordCounter {
  public:
   enum class Result { kCounted, kUnknown, kOverflow };
@@ -35,8 +35,8 @@ class ShortWordCounter {
       for (std::size_t at = Home(key);; at = (at + 1) & mask_) {
         Slot& slot = slots_[at];
         if (slot.key == key) {
-          // The first occurrence since a flush, or one past the room checked so far, looks at
-          // the table's count.
+          // The first occurrence since a flush, or one past the room known so far, takes the
+          // slow way.
           if (slot.pending == 0 || slot.pending == slot.room) {
             return CountChecked(slot, at);
           }
@@ -51,6 +51,13 @@ class ShortWordCounter {
     return Result::kUnknown;
   }
 
+  // Starts loading the slot of this key (a zero key is ignored), for a Count soon after.
+  void Prefetch(const Key& key) const {
+    if (mask_ != 0 && key.low != 0) {
+      __builtin_prefetch(&slots_[Home(key)]);
+    }
+  }
+
   // Whether Remember would take no more words.
   bool Full() const { return used_ == kMaxWords; }
 
@@ -60,6 +67,10 @@ class ShortWordCounter {
   // Adds the counts gathered since the last flush to the table; costs only as much as the
   // number of words seen since then.
   void Flush();
+
+  // The table's counts may have grown by other means since the last flush: the room of every
+  // word is looked up again at its next occurrence.
+  void TableChangedElsewhere();
 
  private:
   // Past this many the rarer words simply stay with the table: the frequent ones, which this is
@@ -71,6 +82,7 @@ class ShortWordCounter {
     std::uint32_t position = 0;
     std::uint32_t pending = 0;  // occurrences counted since the last flush
     std::uint32_t room = 0;     // how far `pending` may go before the table is looked at again
+    std::uint32_t epoch = 0;    // `room` holds while this equals epoch_
   };
 
   std::size_t Home(const Key& key) const {
@@ -88,6 +100,7 @@ class ShortWordCounter {
   std::size_t mask_ = 0;
   int shift_ = 64;
   std::size_t used_ = 0;
+  std::uint32_t epoch_ = 1;
 };
 
 }  // namespace termsift

@@ -73,6 +73,7 @@ class Windows1252Words {
       Scan(bytes, file);
       FlushBatch(file);
     } catch (...) {
+      queue_.clear();
       batchSpans_.clear();
       batchText_.clear();
       shortWords_.Flush();
@@ -80,6 +81,9 @@ class Windows1252Words {
     }
     shortWords_.Flush();
   }
+
+  // Words were counted in the table by other means since the last Count.
+  void TableChangedElsewhere() { shortWords_.TableChangedElsewhere(); }
 
  private:
   void Scan(std::string_view bytes, const std::string& file) {
@@ -102,20 +106,38 @@ class Windows1252Words {
         if (!inWord) {
           wordStart = at;
         } else {
-          Add(data + wordStart, at - wordStart, data + size, file);
+          queue_.push_back({data + wordStart, at - wordStart});
         }
         inWord = !inWord;
       }
+      if (queue_.size() >= kQueueSize) {
+        AddQueued(data + size, file);
+      }
     }
     if (inWord) {
-      Add(data + wordStart, size - wordStart, data + size, file);
+      queue_.push_back({data + wordStart, size - wordStart});
     }
+    AddQueued(data + size, file);
   }
 
-  void Add(const unsigned char* word, std::size_t length, const unsigned char* textEnd,
+  // The words found so far, in order; their slots in the short-word counter are fetched for all
+  // of them before the first is counted, so that the waits overlap.
+  void AddQueued(const unsigned char* textEnd, const std::string& file) {
+    keys_.resize(queue_.size());
+    for (std::size_t i = 0; i < queue_.size(); ++i) {
+      const auto [word, length] = queue_[i];
+      keys_[i] =
+          keysHold_ && length <= 16 ? ShortKey(word, length, textEnd) : ShortWordCounter::Key{};
+      shortWords_.Prefetch(keys_[i]);
+    }
+    for (std::size_t i = 0; i < queue_.size(); ++i) {
+      Add(queue_[i].first, queue_[i].second, keys_[i], file);
+    }
+    queue_.clear();
+  }
+
+  void Add(const unsigned char* word, std::size_t length, const ShortWordCounter::Key& key,
            const std::string& file) {
-    const ShortWordCounter::Key key =
-        keysHold_ && length <= 16 ? ShortKey(word, length, textEnd) : ShortWordCounter::Key{};
     if (key.low != 0) {
       switch (shortWords_.Count(key)) {
         case ShortWordCounter::Result::kCounted:
@@ -215,12 +237,15 @@ class Windows1252Words {
   }
 
   static constexpr std::size_t kBatchSize = 64;
+  static constexpr std::size_t kQueueSize = 16;
 
   WordTable& table_;
   ShortWordCounter shortWords_;
   std::u16string batchText_;  // the waiting words, widened, one after the other
   std::vector<std::pair<std::size_t, std::size_t>> batchSpans_;  // offset and length of each
   std::vector<std::u16string_view> batchWords_;
+  std::vector<std::pair<const unsigned char*, std::size_t>> queue_;  // start and length of each
+  std::vector<ShortWordCounter::Key> keys_;
   bool lowerCase_;
   bool keysHold_ = true;
   std::array<char16_t, 256> units_{};
@@ -264,6 +289,7 @@ void ReadStandardText(WordTable& table, const FileList& files, bool caseSensitiv
       windows1252.Count(text.bytes, file);
       continue;
     }
+    windows1252.TableChangedElsewhere();
     LineReader lines(text);
     while (lines.Next(line)) {
       if (!caseSensitive) {

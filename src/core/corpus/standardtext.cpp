@@ -64,7 +64,7 @@ class Windows1252Words {
       // The byte keys stand for code units only while ASCII bytes keep to ASCII units (A to Z
       // folding to a to z) and no other byte becomes an ASCII unit.
       const bool folds = lowerCase && byte >= 'A' && byte <= 'Z';
-      keysHold_ = keysHold_ && (byte < 0x80 ? unit == (folds ? byte + 0x20 : byte) : unit >= 0x80);
+      useKeys_ = useKeys_ && (byte < 0x80 ? unit == (folds ? byte + 0x20 : byte) : unit >= 0x80);
     }
   }
 
@@ -127,8 +127,9 @@ class Windows1252Words {
     for (std::size_t i = 0; i < queue_.size(); ++i) {
       const auto [word, length] = queue_[i];
       keys_[i] =
-          keysHold_ && length <= 16 ? ShortKey(word, length, textEnd) : ShortWordCounter::Key{};
+          useKeys_ && length <= 16 ? ShortKey(word, length, textEnd) : ShortWordCounter::Key{};
       shortWords_.Prefetch(keys_[i]);
+      keyed_ += keys_[i].low != 0 ? 1 : 0;
     }
     for (std::size_t i = 0; i < queue_.size(); ++i) {
       Add(queue_[i].first, queue_[i].second, keys_[i], file);
@@ -148,7 +149,9 @@ class Windows1252Words {
         case ShortWordCounter::Result::kUnknown:
           break;
       }
-      if (!shortWords_.Full()) {
+      if (shortWords_.Full()) {
+        GiveUpKeysIfMostlyMissed();
+      } else {
         // The word enters the table now, in its place after the waiting ones.
         FlushBatch(file);
         const std::u16string_view wide = Widen(word, length);
@@ -178,6 +181,21 @@ class Windows1252Words {
     if (batchSpans_.size() == kBatchSize) {
       FlushBatch(file);
     }
+  }
+
+  // A text of very many word types misses the full short-word counter for most short words,
+  // paying for a lookup there and in the table: once that is so, all words go to the table.
+  void GiveUpKeysIfMostlyMissed() {
+    constexpr std::size_t kWindow = 1 << 16;
+    if (++missesSinceCheck_ < kWindow) {
+      return;
+    }
+    if (keyed_ - keyedAtCheck_ < 2 * kWindow) {
+      shortWords_.Flush();
+      useKeys_ = false;
+    }
+    missesSinceCheck_ = 0;
+    keyedAtCheck_ = keyed_;
   }
 
   // Adds the waiting words to the table, their lookups overlapping.
@@ -247,7 +265,10 @@ class Windows1252Words {
   std::vector<std::pair<const unsigned char*, std::size_t>> queue_;  // start and length of each
   std::vector<ShortWordCounter::Key> keys_;
   bool lowerCase_;
-  bool keysHold_ = true;
+  bool useKeys_ = true;           // while the byte keys stand for code units and are not given up
+  std::size_t keyed_ = 0;         // words looked up in the short-word counter
+  std::size_t keyedAtCheck_ = 0;  // keyed_ when the counter's misses were last weighed
+  std::size_t missesSinceCheck_ = 0;
   std::array<char16_t, 256> units_{};
   std::array<std::uint8_t, 256> letters_{};
   std::u16string wide_;

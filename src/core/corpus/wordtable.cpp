@@ -183,14 +183,22 @@ const TCardinal* WordTable::Find(std::u16string_view word) const {
 }
 
 std::u16string_view WordTable::Store(std::u16string_view word) {
-  // Word types are short; blocks of many of them keep them close together in memory.
-  constexpr std::size_t kBlockUnits = 1 << 15;
+  // Word types are short; blocks of many of them keep them close together in memory. Blocks
+  // grow with the table, up to a size that wastes little at its end.
+  constexpr std::size_t kFirstBlockUnits = 1 << 15;
+  constexpr std::size_t kLargestBlockUnits = 1 << 22;
   if (word.empty()) {
     return {};
   }
   if (word.size() > static_cast<std::size_t>(textBlockEnd_ - textBlockNext_)) {
-    const std::size_t units = std::max(kBlockUnits, word.size());
-    textBlocks_.push_back(std::make_unique_for_overwrite<char16_t[]>(units));
+    const std::size_t grown =
+        textBlocks_.empty()
+            ? kFirstBlockUnits
+            : std::min(kLargestBlockUnits,
+                       2 * textBlocks_.back().get_deleter().bytes / sizeof(char16_t));
+    const std::size_t units = std::max(grown, word.size());
+    const std::size_t bytes = units * sizeof(char16_t);
+    textBlocks_.emplace_back(static_cast<char16_t*>(AllocateLarge(bytes)), TextBlockDeleter{bytes});
     textBlockNext_ = textBlocks_.back().get();
     textBlockEnd_ = textBlockNext_ + units;
   }
@@ -239,7 +247,7 @@ std::size_t WordTable::Locate(std::u16string_view word, std::uint32_t hash) cons
 }
 
 void WordTable::Rehash(std::size_t slotCount) {
-  std::vector<std::uint64_t> old = std::move(slots_);
+  const auto old = std::move(slots_);
   slots_.assign(slotCount, 0);
   const std::size_t mask = slotCount - 1;
   for (const std::uint64_t slot : old) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/count.h"
+#include "corpus/largeallocator.h"
 
 namespace termsift {
 
@@ -71,8 +72,9 @@ class WordTable {
   void clear();
 
   // Insertion order.
-  std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
-  std::vector<Entry>::const_iterator end() const { return entries_.end(); }
+  using const_iterator = std::vector<Entry, LargeAllocator<Entry>>::const_iterator;
+  const_iterator begin() const { return entries_.begin(); }
+  const_iterator end() const { return entries_.end(); }
 
  private:
   std::size_t AddHashed(std::u16string_view word, Count count, std::uint32_t hash);
@@ -84,14 +86,19 @@ class WordTable {
   // A copy of `word` in the table's own text store, whose blocks never move.
   std::u16string_view Store(std::u16string_view word);
 
-  std::vector<Entry> entries_;
+  struct TextBlockDeleter {
+    std::size_t bytes = 0;
+    void operator()(char16_t* block) const { FreeLarge(block, bytes); }
+  };
+
+  std::vector<Entry, LargeAllocator<Entry>> entries_;
   Count largestCount_ = 0;
-  std::vector<std::unique_ptr<char16_t[]>> textBlocks_;
+  std::vector<std::unique_ptr<char16_t[], TextBlockDeleter>> textBlocks_;
   char16_t* textBlockNext_ = nullptr;  // free space at the end of the last text block
   char16_t* textBlockEnd_ = nullptr;
   // Open addressing; the word's hash and entry index + 1, 0 when free. The hash lets most
   // mismatches be settled without touching the entry, and growing rehash no text.
-  std::vector<std::uint64_t> slots_;
+  std::vector<std::uint64_t, LargeAllocator<std::uint64_t>> slots_;
 };
 
 }  // namespace termsift

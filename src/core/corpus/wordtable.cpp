@@ -119,13 +119,22 @@ std::size_t WordTable::AddBatched(std::span<const std::u16string_view> words, Co
         __builtin_prefetch(&slots_[hashes[i] & mask]);
       }
       for (std::size_t i = 0; i < count; ++i) {
-        homes[i] = slots_[hashes[i] & mask];
-        if (homes[i] >> 32 == hashes[i] && homes[i] != 0) {
+        // The first few slots from the word's home, which mostly share its cache line.
+        homes[i] = 0;
+        for (std::size_t probe = 0, at = hashes[i] & mask; probe < 4;
+             ++probe, at = (at + 1) & mask) {
+          const std::uint64_t slot = slots_[at];
+          if (slot == 0 || slot >> 32 == hashes[i]) {
+            homes[i] = slot;
+            break;
+          }
+        }
+        if (homes[i] != 0) {
           __builtin_prefetch(&entries_[EntryOf(homes[i])]);
         }
       }
       for (std::size_t i = 0; i < count; ++i) {
-        if (homes[i] >> 32 == hashes[i] && homes[i] != 0) {
+        if (homes[i] != 0) {
           __builtin_prefetch(entries_[EntryOf(homes[i])].word.data());
         }
       }

@@ -2,11 +2,14 @@
 
 #include <sched.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <span>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -57,22 +60,18 @@ class Workers {
  public:
   Workers(const FileList& files, const CountOneFile& countOne, unsigned threads)
       : files_(files), countOne_(countOne), counts_(files.size()), window_(2 * threads) {
-    for (unsigned i = 0; i < threads; ++i) {
-      threads_.emplace_back([this] { Work(); });
+    try {
+      for (unsigned i = 0; i < threads; ++i) {
+        threads_.emplace_back([this] { Work(); });
+      }
+    } catch (...) {
+      Stop();
+      throw;
     }
   }
   Workers(const Workers&) = delete;
   Workers& operator=(const Workers&) = delete;
-  ~Workers() {
-    {
-      const std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
-    changed_.notify_all();
-    for (std::thread& thread : threads_) {
-      thread.join();
-    }
-  }
+  ~Workers() { Stop(); }
 
   // Waits for file `index`, the next in list order, and hands over its count.
   FileCount Take(std::size_t index) {
@@ -86,6 +85,17 @@ class Workers {
   }
 
  private:
+  void Stop() {
+    {
+      const std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& thread : threads_) {
+      thread.join();
+    }
+  }
+
   void Work() {
     while (true) {
       std::size_t index;
@@ -173,10 +183,20 @@ bool WorthCountingInParallel(const FileList& files, unsigned threads) {
 void CountFilesInParallel(WordTable& table, const FileList& files, const CountOneFile& countOne,
                           ReadObserver& observer, unsigned threads) {
   AfterBeforeFileObserver afterBeforeFile(observer);
-  Workers workers(files, countOne, threads);
+  std::optional<Workers> workers;
+  try {
+    workers.emplace(files, countOne,
+                    static_cast<unsigned>(std::min<std::size_t>(threads, files.size())));
+  } catch (const std::system_error&) {
+    // No threads to be had: every file is counted here, as without them.
+  }
   for (std::size_t index = 0; index < files.size(); ++index) {
     observer.BeforeFile(files[index]);
-    const FileCount count = workers.Take(index);
+    if (!workers) {
+      countOne(table, files[index], afterBeforeFile);
+      continue;
+    }
+    const FileCount count = workers->Take(index);
     if (count.failed || table.LargestCount() > kMaxCount - count.table.LargestCount()) {
       countOne(table, files[index], afterBeforeFile);
       continue;

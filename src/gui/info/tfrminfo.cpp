@@ -62,6 +62,7 @@ TfrmInfo::TfrmInfo(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(BtnClose, &QPushButton::clicked, this, &TfrmInfo::BtnCloseClick);
   connect(Button2, &QPushButton::clicked, this, &TfrmInfo::Button2Click);
 
+  PressButtonsOnEnter(*this);
   resize(537, kTermsHeight + kBelowPages);
   move(0, 0);
   PlaceControls();

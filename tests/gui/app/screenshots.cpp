@@ -9,6 +9,7 @@
 #include <QTextStream>
 #include <cstdio>
 
+#include "app/filelistmemo.h"
 #include "app/ttermsift.h"
 #include "fakedialogs.h"
 #include "info/tfrminfo.h"

@@ -1,17 +1,22 @@
 #include "results/tvysledek.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
 #include "fakedialogs.h"
+#include "results/resulttableview.h"
 #include "results/spinarrows.h"
 
 using termsift::ResultData;
@@ -123,11 +128,14 @@ class TVysledekTest : public QObject {
       QCOMPARE(table->columnWidth(column), widths[column]);
     }
     QCOMPARE(table->rowHeight(0), 24);
-    QCOMPARE(table->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+    QCOMPARE(table->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
+    for (int column = 1; column < 6; ++column) {
+      QCOMPARE(table->horizontalHeader()->sectionResizeMode(column), QHeaderView::Fixed);
+    }
     QCOMPARE(table->selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(table->selectionMode(), QAbstractItemView::ExtendedSelection);
     QCOMPARE(table->editTriggers(), QAbstractItemView::NoEditTriggers);
-    QCOMPARE(table->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(table->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     QCOMPARE(table->frameShape(), QFrame::NoFrame);
     QVERIFY(table->showGrid());
     QVERIFY(!(table->model()->flags(table->model()->index(0, 1)) & Qt::ItemIsEditable));
@@ -349,7 +357,7 @@ class TVysledekTest : public QObject {
     QCOMPARE(dialogs.errors, QStringList());
   }
 
-  void savingAfterACancelledLoadWritesTheRowsStillShown() {
+  void cancelledLoadKeepsTheResults() {
     QTemporaryDir directory;
     const QString path = directory.filePath(QStringLiteral("after-cancel.txt"));
     FakeDialogs dialogs;
@@ -358,7 +366,7 @@ class TVysledekTest : public QObject {
     window.ShowWindow();
     window.BtnNacti->click();
     QCOMPARE(dialogs.openCalls, 1);
-    QVERIFY(window.Results().Data->empty());
+    QCOMPARE(window.Results().Data->size(), 1u);
     QCOMPARE(Column(window, 0), QStringList{"house"});
 
     dialogs.saveAnswer = path;
@@ -372,7 +380,7 @@ class TVysledekTest : public QObject {
                         "house\t2.33333333333333\t140\t35\t3\t15\r\n"));
 
     window.SpinButton->Down()->click();
-    QCOMPARE(window.Tabulka->model()->rowCount(), 0);
+    QCOMPARE(Column(window, 0), QStringList{"house"});
   }
 
   void savingTheBlankTableWritesTwoLinesOfTabs() {
@@ -399,24 +407,20 @@ class TVysledekTest : public QObject {
              QStringList{"Cannot create file \"" + path + "\". No such file or directory."});
   }
 
-  void loadErrorsAreShownAndKeepTheEntriesReadSoFar_data() {
+  void failedLoadShowsTheErrorAndKeepsTheResults_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("error");
-    QTest::addColumn<QStringList>("entries");
-    QTest::newRow("empty file") << QByteArray() << "List index out of bounds (0)" << QStringList();
-    QTest::newRow("one line") << QByteArray("12\r\n") << "List index out of bounds (1)"
-                              << QStringList();
+    QTest::newRow("empty file") << QByteArray() << "List index out of bounds (0)";
+    QTest::newRow("one line") << QByteArray("12\r\n") << "List index out of bounds (1)";
     QTest::newRow("comma in MR") << QByteArray("1\r\n2\r\nh\r\nw\t3\r\nv\t2,5\r\nu\t1\r\n")
-                                 << "'2,5' is not a valid floating point value."
-                                 << QStringList{"w", "v"};
-    QTest::newRow("tab at the end") << QByteArray("1\r\n2\r\nh\r\nw\t3\t4\t\r\n")
-                                    << "''4\t'' is not a valid integer value." << QStringList{"w"};
+                                 << "'2,5' is not a valid floating point value.";
+    QTest::newRow("tab at the end")
+        << QByteArray("1\r\n2\r\nh\r\nw\t3\t4\t\r\n") << "''4\t'' is not a valid integer value.";
   }
 
-  void loadErrorsAreShownAndKeepTheEntriesReadSoFar() {
+  void failedLoadShowsTheErrorAndKeepsTheResults() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, error);
-    QFETCH(QStringList, entries);
     QTemporaryDir directory;
     const QString path = directory.filePath(QStringLiteral("in.txt"));
     WriteFile(path, bytes);
@@ -427,12 +431,14 @@ class TVysledekTest : public QObject {
     window.ShowWindow();
     window.BtnNacti->click();
     QCOMPARE(dialogs.errors, QStringList{error});
-    QStringList loaded;
+    QStringList kept;
     for (const ResultEntry& entry : *window.Results().Data) {
-      loaded.append(QString::fromStdU16String(entry.text));
+      kept.append(QString::fromStdU16String(entry.text));
     }
-    QCOMPARE(loaded, entries);
-    QCOMPARE(Column(window, 0), (QStringList{"Fig", "banana", "pear", "apple"}));
+    QCOMPARE(kept, (QStringList{"Fig", "banana", "pear", "apple"}));
+    QCOMPARE(window.Results().D, 10u);
+    QCOMPARE(window.Results().Subd, 5u);
+    QCOMPARE(Column(window, 0), kept);
   }
 
   void loadingAMissingFileShowsTheError() {
@@ -446,9 +452,101 @@ class TVysledekTest : public QObject {
     window.BtnNacti->click();
     QCOMPARE(dialogs.errors,
              QStringList{"Cannot open file \"" + path + "\". No such file or directory."});
-    QVERIFY(window.Results().Data->empty());
+    QCOMPARE(window.Results().Data->size(), 4u);
     QCOMPARE(window.Results().D, 10u);
     QCOMPARE(window.Tabulka->model()->rowCount(), 4);
+  }
+
+  void copyGivesTheSelectedRowsAsTabSeparatedText() {
+    FakeDialogs dialogs;
+    TVysledek window(dialogs, u',');
+    SetResults(window, Fruit(), 10, 5);
+    window.ShowWindow();
+    QTableView& table = *window.Tabulka;
+    QItemSelectionModel& selection = *table.selectionModel();
+    selection.select(table.model()->index(0, 0),
+                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selection.select(table.model()->index(3, 0),
+                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    table.setFocus();
+    QTest::keyClick(&table, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(),
+             QStringLiteral("Fig\t1000\t3\t2\t0\t5\napple\t0,5\t1\t7\t4\t1\n"));
+
+    const QList<QAction*> menu = table.actions();
+    QCOMPARE(menu.size(), 2);
+    QCOMPARE(menu[0]->text(), QStringLiteral("Copy"));
+    QCOMPARE(menu[1]->text(), QStringLiteral("Select all"));
+    QCOMPARE(table.contextMenuPolicy(), Qt::ActionsContextMenu);
+    menu[1]->trigger();
+    menu[0]->trigger();
+    QCOMPARE(QApplication::clipboard()->text().count(u'\n'), 4);
+    QVERIFY(QApplication::clipboard()->text().startsWith(QStringLiteral("Fig\t1000\t")));
+  }
+
+  void keyboardReachesEveryControlAndLeavesTheTable() {
+    FakeDialogs dialogs;
+    TVysledek window(dialogs, u'.');
+    SetResults(window, Fruit(), 10, 5);
+    window.ShowWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.Tabulka->setFocus();
+    const QList<QWidget*> order = {window.BtnUloz, window.BtnNacti, window.ComboSort,
+                                   window.SpinButton, window.Tabulka};
+    for (QWidget* next : order) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), next);
+    }
+    QTest::keyClick(window.Tabulka, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window.SpinButton));
+
+    QTest::keyClick(window.SpinButton, Qt::Key_Up);
+    QVERIFY(!SortDescending);
+    QCOMPARE(Column(window, 0), (QStringList{"apple", "pear", "banana", "Fig"}));
+    QTest::keyClick(window.SpinButton, Qt::Key_Down);
+    QVERIFY(SortDescending);
+    QCOMPARE(Column(window, 0), (QStringList{"Fig", "banana", "pear", "apple"}));
+
+    window.BtnUloz->setFocus();
+    QTest::keyClick(window.BtnUloz, Qt::Key_Return);
+    QCOMPARE(dialogs.saveCalls, 1);
+    window.BtnNacti->setFocus();
+    QTest::keyClick(window.BtnNacti, Qt::Key_Enter);
+    QCOMPARE(dialogs.openCalls, 1);
+  }
+
+  void wordColumnStaysWidensAndShowsTheWholeWord() {
+    const std::u16string longWord = u"достопримечательностями";
+    FakeDialogs dialogs;
+    TVysledek window(dialogs, u'.');
+    SetResults(window, {{u"a", TDatova{}}, {longWord, TDatova{2, 1, 2, 0, 3}}}, 10, 5);
+    window.ShowWindow();
+    window.resize(400, 300);
+    QTableView& table = *window.Tabulka;
+    QTableView& frozen = *window.Tabulka->FrozenColumn();
+    const QModelIndex word = table.model()->index(0, 0);
+    QCOMPARE(word.data().toString(), QString::fromStdU16String(longWord));
+    QCOMPARE(word.data(Qt::ToolTipRole).toString(), QString::fromStdU16String(longWord));
+    QCOMPARE(table.columnWidth(0), 64);
+    QCOMPARE(frozen.columnWidth(0), 64);
+
+    // A double click on the edge of the word column's header fits the longest word in sight.
+    QHeaderView& header = *frozen.horizontalHeader();
+    QTest::mouseDClick(header.viewport(), Qt::LeftButton, {}, QPoint(62, header.height() / 2));
+    const int fitted = table.columnWidth(0);
+    QVERIFY2(fitted >= table.fontMetrics().horizontalAdvance(word.data().toString()),
+             qPrintable(QString::number(fitted)));
+    QCOMPARE(frozen.columnWidth(0), fitted);
+    QCOMPARE(frozen.width(), fitted);
+
+    // Scrolled sideways, the other columns pass under the word column, which stays.
+    QScrollBar& sideways = *table.horizontalScrollBar();
+    QTRY_VERIFY(sideways.isVisible());
+    sideways.setValue(sideways.maximum());
+    QVERIFY(table.columnViewportPosition(1) < fitted);
+    QCOMPARE(frozen.geometry().topLeft(), QPoint(0, 0));
+    QVERIFY(frozen.isVisible());
+    QCOMPARE(frozen.height(), table.viewport()->height() + table.horizontalHeader()->height());
   }
 
   void closingOnlyHides() {

@@ -15,10 +15,10 @@
 namespace {
 
 struct SyntheticRun {
-  std::uint32_t N = 0;
-  std::uint32_t n = 10'000'000;
-  std::vector<std::uint32_t> groups;  // distinct reference frequencies, ascending
-  std::vector<std::uint32_t> subset;  // a few of them, from rare to the most frequent
+  termsift::Count N = 0;
+  termsift::Count n = 10'000'000;
+  std::vector<termsift::Count> groups;  // distinct reference frequencies, ascending
+  std::vector<termsift::Count> subset;  // a few of them, from rare to the most frequent
 };
 
 const SyntheticRun& Synthetic() {
@@ -26,14 +26,14 @@ const SyntheticRun& Synthetic() {
     constexpr std::uint64_t kTypes = 3'000'000;
     constexpr double kTopCount = 6.46e6;  // makes the counts add up to about 100 million
     SyntheticRun r;
-    std::set<std::uint32_t> distinct;
+    std::set<termsift::Count> distinct;
     std::uint64_t total = 0;
     for (std::uint64_t rank = 1; rank <= kTypes; ++rank) {
-      const auto count = static_cast<std::uint32_t>(kTopCount / static_cast<double>(rank));
+      const auto count = static_cast<termsift::Count>(kTopCount / static_cast<double>(rank));
       distinct.insert(count);
       total += count;
     }
-    r.N = static_cast<std::uint32_t>(total);
+    r.N = static_cast<termsift::Count>(total);
     r.groups.assign(distinct.begin(), distinct.end());
     for (const double share : {0.0, 0.5, 0.8, 0.95, 1.0}) {
       const auto at = static_cast<std::size_t>(share * static_cast<double>(r.groups.size() - 1));
@@ -46,12 +46,12 @@ const SyntheticRun& Synthetic() {
 
 constexpr long double kTail = 0.025L;  // level 95
 
-void RunGroups(benchmark::State& state, const std::vector<std::uint32_t>& groups,
-               termsift::ConfidenceInterval (*limits)(std::uint32_t, std::uint32_t, std::uint32_t,
-                                                      long double)) {
+void RunGroups(benchmark::State& state, const std::vector<termsift::Count>& groups,
+               termsift::ConfidenceInterval (*limits)(termsift::Count, termsift::Count,
+                                                      termsift::Count, long double)) {
   const SyntheticRun& run = Synthetic();
   for (auto _ : state) {
-    for (const std::uint32_t K : groups) benchmark::DoNotOptimize(limits(run.N, run.n, K, kTail));
+    for (const termsift::Count K : groups) benchmark::DoNotOptimize(limits(run.N, run.n, K, kTail));
   }
   state.counters["groups"] = static_cast<double>(groups.size());
   state.counters["per_group"] = benchmark::Counter(
@@ -90,7 +90,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const auto whole = perGroup_.find("BM_FastWholePass");
     if (fast == perGroup_.end() || stepwise == perGroup_.end()) return;
     const SyntheticRun& run = Synthetic();
-    std::printf("\nN = %u, n = %u, %zu groups\n", run.N, run.n, run.groups.size());
+    std::printf("\nN = %llu, n = %llu, %zu groups\n", static_cast<unsigned long long>(run.N),
+                static_cast<unsigned long long>(run.n), run.groups.size());
     if (whole != perGroup_.end()) {
       std::printf("fast form, whole pass: %.3f ms (%.2f us per group)\n",
                   whole->second * 1e3 * static_cast<double>(run.groups.size()),

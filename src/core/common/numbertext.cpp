@@ -155,8 +155,8 @@ std::string FormatReal(double value, char16_t decimalSeparator) {
   return out;
 }
 
-std::string FormatCount(std::uint32_t value) {
-  std::array<char, 10> text{};
+std::string FormatCount(std::uint64_t value) {
+  std::array<char, 20> text{};
   return std::string(text.data(), std::to_chars(text.data(), text.data() + text.size(), value).ptr);
 }
 

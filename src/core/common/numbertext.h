@@ -15,7 +15,7 @@ namespace termsift {
 std::string FormatReal(double value, char16_t decimalSeparator);
 
 // Plain decimal digits, no sign, no separators.
-std::string FormatCount(std::uint32_t value);
+std::string FormatCount(std::uint64_t value);
 
 // Reads "  -12,5E3 ": spaces (U+0020 only), sign, digits, separator and digits, exponent, spaces.
 // An overflowing exponent reads as an infinity of the right sign.

@@ -1,5 +1,7 @@
 #include "corpus/countoverflow.h"
 
+#include <string>
+
 #include "common/error.h"
 #include "common/utf.h"
 
@@ -7,7 +9,7 @@ namespace termsift {
 
 void ThrowCountOverflow(std::u16string_view word, const std::string& file) {
   throw Error("The count of the word type \"" + ToUtf8(word) + "\" in the file \"" + file +
-              "\" would pass 4294967295.");
+              "\" would pass " + std::to_string(kMaxCount) + ".");
 }
 
 }  // namespace termsift

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "corpus/zmer.h"
@@ -14,15 +15,24 @@ bool HasExtension(const std::string& name) {
 }
 
 // Only regular files (links followed) count: a directory cannot be read, and a FIFO or device
-// could block the read or never end.
-bool IsExistingFile(const std::string& name) {
+// could block the read or never end. Returns why any other name is passed over.
+std::optional<PassOverReason> WhyNotAFile(const std::string& name) {
   std::error_code error;
-  return std::filesystem::is_regular_file(std::filesystem::path(name), error);
+  const std::filesystem::file_status status =
+      std::filesystem::status(std::filesystem::path(name), error);
+  if (std::filesystem::is_regular_file(status)) {
+    return std::nullopt;
+  }
+  if (std::filesystem::is_directory(status)) {
+    return PassOverReason::kDirectory;
+  }
+  return std::filesystem::exists(status) ? PassOverReason::kNotRegularFile
+                                         : PassOverReason::kNoSuchFile;
 }
 
 }  // namespace
 
-void TidyFileList(FileList& list) {
+void TidyFileList(FileList& list, ReadObserver& observer) {
   std::size_t kept = 0;
   for (std::string& entry : list) {
     if (entry.empty()) {
@@ -31,12 +41,14 @@ void TidyFileList(FileList& list) {
     if (!HasExtension(entry)) {
       entry += ".txt";
     }
-    if (IsExistingFile(entry)) {
-      if (&list[kept] != &entry) {
-        list[kept] = std::move(entry);
-      }
-      ++kept;
+    if (const std::optional<PassOverReason> reason = WhyNotAFile(entry)) {
+      observer.EntryPassedOver(entry, *reason);
+      continue;
     }
+    if (&list[kept] != &entry) {
+      list[kept] = std::move(entry);
+    }
+    ++kept;
   }
   list.resize(kept);
 }

@@ -17,8 +17,7 @@ namespace termsift {
 
 namespace {
 
-void Count(WordTable& table, std::u16string_view word, std::uint32_t count,
-           const std::string& file) {
+void AddToTable(WordTable& table, std::u16string_view word, Count count, const std::string& file) {
   if (!table.AddCount(word, count)) {
     ThrowCountOverflow(word, file);
   }
@@ -29,10 +28,11 @@ enum class Decoding { kStandard, kUtf8 };
 // Loads each file in turn and hands its lines, decoded one at a time into one reused buffer and
 // lower-cased when asked, to onLine(line, file); then calls onFileEnd(file).
 template <typename OnLine, typename OnFileEnd>
-void ForEachLine(const FileList& files, Decoding decoding, bool lowerCase, OnLine onLine,
-                 OnFileEnd onFileEnd) {
+void ForEachLine(const FileList& files, Decoding decoding, bool lowerCase, ReadObserver& observer,
+                 OnLine onLine, OnFileEnd onFileEnd) {
   std::u16string line;
   for (const std::string& file : files) {
+    observer.BeforeFile(file);
     const FileBytes bytes = LoadFileBytes(file);
     LineReader lines(decoding == Decoding::kStandard ? StandardFileText(bytes.view())
                                                      : Utf8FileText(bytes.view()));
@@ -59,10 +59,11 @@ char16_t UnifiedAlef(char16_t unit) {
 
 }  // namespace
 
-void ReadArabicText(WordTable& table, const FileList& files, bool caseSensitive) {
+void ReadArabicText(WordTable& table, const FileList& files, bool caseSensitive,
+                    ReadObserver& observer) {
   std::u16string word;
   ForEachLine(
-      files, Decoding::kUtf8, !caseSensitive,
+      files, Decoding::kUtf8, !caseSensitive, observer,
       [&table, &word](std::u16string_view line, const std::string& file) {
         for (const char16_t unit : line) {
           if (IsLetter(unit)) {
@@ -70,31 +71,34 @@ void ReadArabicText(WordTable& table, const FileList& files, bool caseSensitive)
               word += UnifiedAlef(unit);
             }
           } else if (!word.empty()) {
-            Count(table, word, 1, file);
+            AddToTable(table, word, 1, file);
             word.clear();
           }
         }
         if (!word.empty()) {
-          Count(table, word, 1, file);
+          AddToTable(table, word, 1, file);
           word.clear();
         }
       },
       NothingAtFileEnd);
 }
 
-void ReadLineWords(WordTable& table, const FileList& files, bool caseSensitive) {
+void ReadLineWords(WordTable& table, const FileList& files, bool caseSensitive,
+                   ReadObserver& observer) {
   ForEachLine(
-      files, Decoding::kUtf8, !caseSensitive,
-      [&table](std::u16string_view line, const std::string& file) { Count(table, line, 1, file); },
+      files, Decoding::kUtf8, !caseSensitive, observer,
+      [&table](std::u16string_view line, const std::string& file) {
+        AddToTable(table, line, 1, file);
+      },
       NothingAtFileEnd);
 }
 
 void ReadDelimitedWords(WordTable& table, const FileList& files, bool caseSensitive,
-                        char16_t separator) {
+                        char16_t separator, ReadObserver& observer) {
   // The piece that the end of the previous line left open, with its CR LF.
   std::u16string piece;
   ForEachLine(
-      files, Decoding::kUtf8, !caseSensitive,
+      files, Decoding::kUtf8, !caseSensitive, observer,
       [&](std::u16string_view line, const std::string& file) {
         std::size_t start = 0;
         for (std::size_t at = line.find(separator); at != std::u16string_view::npos;
@@ -102,10 +106,10 @@ void ReadDelimitedWords(WordTable& table, const FileList& files, bool caseSensit
           const std::u16string_view part = line.substr(start, at - start);
           if (!piece.empty()) {
             piece += part;
-            Count(table, piece, 1, file);
+            AddToTable(table, piece, 1, file);
             piece.clear();
           } else if (!part.empty()) {
-            Count(table, part, 1, file);
+            AddToTable(table, part, 1, file);
           }
           start = at + 1;
         }
@@ -114,16 +118,17 @@ void ReadDelimitedWords(WordTable& table, const FileList& files, bool caseSensit
       },
       [&](const std::string& file) {
         if (!piece.empty()) {
-          Count(table, piece, 1, file);
+          AddToTable(table, piece, 1, file);
           piece.clear();
         }
       });
 }
 
-void ReadConcordance(WordTable& table, const FileList& files, bool /*caseSensitive*/) {
+void ReadConcordance(WordTable& table, const FileList& files, bool /*caseSensitive*/,
+                     ReadObserver& observer) {
   std::string countText;
   ForEachLine(
-      files, Decoding::kUtf8, false,
+      files, Decoding::kUtf8, false, observer,
       [&](std::u16string_view line, const std::string& file) {
         const std::size_t tab = line.find(u'\t');
         if (tab == std::u16string_view::npos) {
@@ -139,7 +144,7 @@ void ReadConcordance(WordTable& table, const FileList& files, bool /*caseSensiti
         }
         const std::optional<std::int32_t> count = TryReadInteger(countText);
         if (count && *count > 0) {
-          Count(table, line.substr(0, tab), static_cast<std::uint32_t>(*count), file);
+          AddToTable(table, line.substr(0, tab), static_cast<Count>(*count), file);
         }
       },
       NothingAtFileEnd);

@@ -8,25 +8,30 @@
 // throws Error and ends the reader; so does a count that would pass 4294967295, naming the word
 // type and the file. Files whose text does not decode add nothing. When `caseSensitive` is false
 // formats 0 to 4 lower-case the text first.
+// `observer` hears of every file before it is opened.
 namespace termsift {
 
 // Format 0: every maximal run of letters within a line is a word. Decoded by byte-order mark,
 // Windows-1252 without one.
-void ReadStandardText(WordTable& table, const FileList& files, bool caseSensitive);
+void ReadStandardText(WordTable& table, const FileList& files, bool caseSensitive,
+                      ReadObserver& observer);
 
 // Format 1: as format 0 with the alef forms unified and tatweel and vowel marks left out.
-void ReadArabicText(WordTable& table, const FileList& files, bool caseSensitive);
+void ReadArabicText(WordTable& table, const FileList& files, bool caseSensitive,
+                    ReadObserver& observer);
 
 // Format 2: every line, unchanged, is a word; an empty line is the empty word type.
-void ReadLineWords(WordTable& table, const FileList& files, bool caseSensitive);
+void ReadLineWords(WordTable& table, const FileList& files, bool caseSensitive,
+                   ReadObserver& observer);
 
 // Formats 3 and 4: the non-empty pieces between separators of the whole text, every line of it
 // followed by CR LF, so a piece can hold line ends.
 void ReadDelimitedWords(WordTable& table, const FileList& files, bool caseSensitive,
-                        char16_t separator);
+                        char16_t separator, ReadObserver& observer);
 
 // Format 5: "word<TAB>count" lines; the count is an integer text and must be positive. Word
 // types are taken exactly as written, whatever `caseSensitive` says.
-void ReadConcordance(WordTable& table, const FileList& files, bool caseSensitive);
+void ReadConcordance(WordTable& table, const FileList& files, bool caseSensitive,
+                     ReadObserver& observer);
 
 }  // namespace termsift

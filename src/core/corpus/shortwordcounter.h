@@ -26,7 +26,7 @@ class ShortWordCounter {
   explicit ShortWordCounter(WordTable& table) : table_(table) {}
 
   // Counts one occurrence of the word with this key. kUnknown: the word is not held here, count
-  // it in the table and call Remember. kOverflow: its count would pass 4294967295; nothing was
+  // it in the table and call Remember. kOverflow: its count would pass kMaxCount; nothing was
   // counted.
   Result Count(const Key& key) {
     if (mask_ != 0) {

@@ -203,11 +203,13 @@ void CountLineWords(std::u16string_view line, WordBatch& batch, const std::strin
 
 }  // namespace
 
-void ReadStandardText(WordTable& table, const FileList& files, bool caseSensitive) {
+void ReadStandardText(WordTable& table, const FileList& files, bool caseSensitive,
+                      ReadObserver& observer) {
   WordBatch batch(table);
   Windows1252Words windows1252(table, !caseSensitive);
   std::u16string line;
   for (const std::string& file : files) {
+    observer.BeforeFile(file);
     const FileBytes bytes = LoadFileBytes(file);
     const EncodedText text = StandardFileText(bytes.view());
     // Line ends are no letters, so they end words by themselves: the lines need not be split

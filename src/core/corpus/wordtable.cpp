@@ -9,7 +9,6 @@ namespace termsift {
 
 namespace {
 
-constexpr std::uint32_t kMaxCount = std::numeric_limits<std::uint32_t>::max();
 constexpr std::size_t kFirstSlotCount = 64;
 
 template <typename T>
@@ -84,7 +83,7 @@ bool WordTable::AddWord(std::u16string_view word) {
   return AddCount(word, 1);
 }
 
-bool WordTable::AddCount(std::u16string_view word, std::uint32_t count) {
+bool WordTable::AddCount(std::u16string_view word, Count count) {
   return count == 0 || AddHashed(word, count, HashWord(word));
 }
 
@@ -116,7 +115,7 @@ std::size_t WordTable::AddWords(std::span<const std::u16string_view> words) {
   return words.size();
 }
 
-bool WordTable::AddHashed(std::u16string_view word, std::uint32_t count, std::uint32_t hash) {
+bool WordTable::AddHashed(std::u16string_view word, Count count, std::uint32_t hash) {
   if (!slots_.empty()) {
     if (const std::uint64_t slot = slots_[Locate(word, hash)]; slot != 0) {
       return AddCountAt(EntryOf(slot), count);
@@ -166,7 +165,7 @@ std::size_t WordTable::Position(std::u16string_view word) const {
   return slot == 0 ? entries_.size() : EntryOf(slot);
 }
 
-bool WordTable::AddCountAt(std::size_t position, std::uint32_t count) {
+bool WordTable::AddCountAt(std::size_t position, Count count) {
   TCardinal& cell = entries_[position].cell;
   if (cell.H > kMaxCount - count) {
     return false;

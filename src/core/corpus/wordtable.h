@@ -8,11 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "common/count.h"
+
 namespace termsift {
 
 // Count cell of a word type.
 struct TCardinal {
-  std::uint32_t H = 0;
+  Count H = 0;  // the count, at least 1
 };
 
 // Word table: word type (UTF-16, compared code unit for code unit) -> count cell.
@@ -32,13 +34,13 @@ class WordTable {
   WordTable(WordTable&&) noexcept = default;
   WordTable& operator=(WordTable&&) noexcept = default;
 
-  // Adds one occurrence. Returns false, changing nothing, when the count is already 4294967295.
+  // Adds one occurrence. Returns false, changing nothing, when the count is already kMaxCount.
   bool AddWord(std::u16string_view word);
   // Adds `count` occurrences (count >= 1). Returns false, changing nothing, on overflow.
-  bool AddCount(std::u16string_view word, std::uint32_t count);
+  bool AddCount(std::u16string_view word, Count count);
 
   // Adds one occurrence of each word in order, looking several up at once so that their memory
-  // loads overlap. Stops before the first word whose count would pass 4294967295 and returns its
+  // loads overlap. Stops before the first word whose count would pass kMaxCount and returns its
   // index; returns words.size() when every word was added.
   std::size_t AddWords(std::span<const std::u16string_view> words);
 
@@ -48,7 +50,7 @@ class WordTable {
   // The position of `word` in enumeration order, or size() when the table lacks it.
   std::size_t Position(std::u16string_view word) const;
   // Adds `count` occurrences to the word type at `position`; false, changing nothing, on overflow.
-  bool AddCountAt(std::size_t position, std::uint32_t count);
+  bool AddCountAt(std::size_t position, Count count);
   const Entry& operator[](std::size_t position) const { return entries_[position]; }
 
   std::size_t size() const { return entries_.size(); }
@@ -60,7 +62,7 @@ class WordTable {
   std::vector<Entry>::const_iterator end() const { return entries_.end(); }
 
  private:
-  bool AddHashed(std::u16string_view word, std::uint32_t count, std::uint32_t hash);
+  bool AddHashed(std::u16string_view word, Count count, std::uint32_t hash);
   // The slot that holds `word`, or the free slot where it would go; slots_ must not be empty.
   std::size_t Locate(std::u16string_view word, std::uint32_t hash) const;
   void Grow();

@@ -4,27 +4,28 @@
 
 namespace termsift {
 
-void zmer(WordTable& Slovnik, FileList& JmenavStupuAktualne, int DruhVstupu, bool caseSensitive) {
-  TidyFileList(JmenavStupuAktualne);
+void zmer(WordTable& Slovnik, FileList& JmenavStupuAktualne, int DruhVstupu, bool caseSensitive,
+          ReadObserver& observer) {
+  TidyFileList(JmenavStupuAktualne, observer);
   const FileList& files = JmenavStupuAktualne;
   switch (DruhVstupu) {
     case 0:
-      ReadStandardText(Slovnik, files, caseSensitive);
+      ReadStandardText(Slovnik, files, caseSensitive, observer);
       break;
     case 1:
-      ReadArabicText(Slovnik, files, caseSensitive);
+      ReadArabicText(Slovnik, files, caseSensitive, observer);
       break;
     case 2:
-      ReadLineWords(Slovnik, files, caseSensitive);
+      ReadLineWords(Slovnik, files, caseSensitive, observer);
       break;
     case 3:
-      ReadDelimitedWords(Slovnik, files, caseSensitive, u' ');
+      ReadDelimitedWords(Slovnik, files, caseSensitive, u' ', observer);
       break;
     case 4:
-      ReadDelimitedWords(Slovnik, files, caseSensitive, u'\t');
+      ReadDelimitedWords(Slovnik, files, caseSensitive, u'\t', observer);
       break;
     case 5:
-      ReadConcordance(Slovnik, files, caseSensitive);
+      ReadConcordance(Slovnik, files, caseSensitive, observer);
       break;
     default:
       break;

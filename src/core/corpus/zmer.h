@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "corpus/readobserver.h"
 #include "corpus/wordtable.h"
 
 namespace termsift {
@@ -11,12 +12,15 @@ namespace termsift {
 using FileList = std::vector<std::string>;
 
 // Tidies the list in place: empty entries and names of things that are not existing files are
-// removed; ".txt" is appended to names without an extension before the existence test.
-void TidyFileList(FileList& list);
+// removed, each reported to `observer`; ".txt" is appended to names without an extension
+// before the existence test.
+void TidyFileList(FileList& list, ReadObserver& observer = SilentReadObserver());
 
 // Counts the words of every file of the tidied list into `Slovnik` with the reader of format
 // `DruhVstupu` (0 to 5; any other value only tidies). Throws Error when a listed file cannot be
-// read or a count would pass 4294967295; what was counted before stays in the table.
-void zmer(WordTable& Slovnik, FileList& JmenavStupuAktualne, int DruhVstupu, bool caseSensitive);
+// read or a count would pass kMaxCount; what was counted before stays in the table. `observer`
+// hears of every file before it is read.
+void zmer(WordTable& Slovnik, FileList& JmenavStupuAktualne, int DruhVstupu, bool caseSensitive,
+          ReadObserver& observer = SilentReadObserver());
 
 }  // namespace termsift

@@ -17,8 +17,7 @@ namespace {
 
 // D, Subd, then every table row with its cells joined by TAB; `addLine` takes each UTF-8 line.
 template <class AddLine>
-void ForEachResultLine(std::uint32_t D, std::uint32_t Subd, const ResultTable& table,
-                       AddLine&& addLine) {
+void ForEachResultLine(Count D, Count Subd, const ResultTable& table, AddLine&& addLine) {
   addLine(FormatCount(D));
   addLine(FormatCount(Subd));
   std::string line;
@@ -104,15 +103,14 @@ void ReadDataLine(std::string_view line, ResultData& data, char16_t separator) {
 
 }  // namespace
 
-void WriteResultFile(const std::filesystem::path& path, std::uint32_t D, std::uint32_t Subd,
+void WriteResultFile(const std::filesystem::path& path, Count D, Count Subd,
                      const ResultTable& table) {
   TextFileWriter out(path);
   ForEachResultLine(D, Subd, table, [&out](std::string_view line) { out.AddLine(line); });
   out.Commit();
 }
 
-void WriteResultFile(std::ostream& out, std::uint32_t D, std::uint32_t Subd,
-                     const ResultTable& table) {
+void WriteResultFile(std::ostream& out, Count D, Count Subd, const ResultTable& table) {
   out << "\xEF\xBB\xBF";
   ForEachResultLine(D, Subd, table, [&out](std::string_view line) { out << line << "\r\n"; });
   out.flush();

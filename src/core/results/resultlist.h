@@ -5,15 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "common/count.h"
+
 namespace termsift {
 
 // Result record of one word type.
 struct TDatova {
-  double LPR = 0.0;        // MR, the Minimal Ratio
-  std::uint32_t F = 0;     // frequency in the reference corpus without the explored text
-  std::uint32_t FSub = 0;  // frequency in the explored text
-  std::uint32_t LCL = 0;
-  std::uint32_t UCL = 0;
+  double LPR = 0.0;  // MR, the Minimal Ratio
+  Count F = 0;       // frequency in the reference corpus without the explored text
+  Count FSub = 0;    // frequency in the explored text
+  Count LCL = 0;
+  Count UCL = 0;
 };
 
 struct ResultEntry {
@@ -27,8 +29,8 @@ using ResultData = std::vector<ResultEntry>;
 // `Data` does not exist until the first run or the first showing of the results window.
 struct ResultList {
   std::optional<ResultData> Data;
-  std::uint32_t D = 0;     // N, the reference token total
-  std::uint32_t Subd = 0;  // n, the explored token total
+  Count D = 0;     // N, the reference token total
+  Count Subd = 0;  // n, the explored token total
 
   ResultData& Ensure() { return Data ? *Data : Data.emplace(); }
 };

@@ -75,16 +75,16 @@ bool SortByNumericKey(ResultData& data, int podleCeho, bool descending) {
       StableSortBy<std::uint64_t>(data, descending, [](const TDatova& r) { return MrKey(r.LPR); });
       return true;
     case 2:
-      StableSortBy<std::uint32_t>(data, descending, [](const TDatova& r) { return r.F; });
+      StableSortBy<Count>(data, descending, [](const TDatova& r) { return r.F; });
       return true;
     case 3:
-      StableSortBy<std::uint32_t>(data, descending, [](const TDatova& r) { return r.FSub; });
+      StableSortBy<Count>(data, descending, [](const TDatova& r) { return r.FSub; });
       return true;
     case 4:
-      StableSortBy<std::uint32_t>(data, descending, [](const TDatova& r) { return r.LCL; });
+      StableSortBy<Count>(data, descending, [](const TDatova& r) { return r.LCL; });
       return true;
     case 5:
-      StableSortBy<std::uint32_t>(data, descending, [](const TDatova& r) { return r.UCL; });
+      StableSortBy<Count>(data, descending, [](const TDatova& r) { return r.UCL; });
       return true;
     default:
       return false;

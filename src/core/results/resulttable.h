@@ -30,8 +30,8 @@ class ResultTable {
   std::u16string texts_;
   std::vector<std::size_t> textEnds_;
   std::vector<TDatova> records_;
-  std::uint32_t D_ = 0;
-  std::uint32_t Subd_ = 0;
+  Count D_ = 0;
+  Count Subd_ = 0;
   char16_t separator_ = u'.';
 };
 

@@ -9,8 +9,9 @@ namespace termsift {
 
 // One keyword run, interactive or batch as the settings say: counts both lists (tidying them in
 // place), merges, computes the statistics and fills `results` or writes the batch output file.
-// Errors (unreadable files, an unwritable batch file, totals past 4294967295) are thrown as
-// Error after whatever was done before them.
+// Errors (unreadable files, an unwritable batch file, totals past kMaxCount) are thrown as
+// Error after whatever was done before them. When the host asks the run to stop, it throws
+// RunCancelled before the next file or step, without the closing "Done!".
 void KeywordRun(RunSettings& settings, ResultList& results, RunHost& host);
 
 }  // namespace termsift

@@ -20,8 +20,7 @@ bool Near(long double tail, long double q, long double tolerance) {
 
 }  // namespace
 
-ConfidenceInterval ConfidenceLimits(std::uint32_t N, std::uint32_t n, std::uint32_t K,
-                                    long double q) {
+ConfidenceInterval ConfidenceLimits(Count N, Count n, Count K, long double q) {
   // Levels outside 0 to 100 never get here; should one slip through, stay within the tails'
   // meaning rather than return a limit of 0.
   if (!(q > 0.0L)) q = 0.0L;

@@ -14,9 +14,8 @@ Ext X(std::int64_t v) {
   return static_cast<Ext>(v);
 }
 
-std::uint32_t Saturated(std::int64_t v) {
-  return static_cast<std::uint32_t>(
-      std::min<std::int64_t>(v, std::numeric_limits<std::uint32_t>::max()));
+Count Saturated(std::int64_t v) {
+  return static_cast<Count>(std::max<std::int64_t>(v, 0));
 }
 
 // Terms beyond the point where the remaining tail falls below this share of the total are left
@@ -113,8 +112,7 @@ Stretch SignificantStretch(std::int64_t N, std::int64_t n, std::int64_t K, std::
 
 }  // namespace
 
-ExactQuantiles ComputeExactQuantiles(std::uint32_t N32, std::uint32_t n32, std::uint32_t K32,
-                                     long double q) {
+ExactQuantiles ComputeExactQuantiles(Count N32, Count n32, Count K32, long double q) {
   // A sample cannot be larger than the corpus, nor a word type more frequent than the corpus.
   const std::int64_t N = N32;
   const std::int64_t n = std::min(n32, N32);

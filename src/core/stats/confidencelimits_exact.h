@@ -22,7 +22,6 @@ struct ExactQuantiles {
 // Sums the distribution outward from its mode over the support max(0, n + K - N) .. min(n, K)
 // until the rest cannot matter against q. Takes 0 <= q <= 0.5; q = 0 gives the limits of the
 // whole support, max(0, lo - 1) and K + 1, without summing.
-ExactQuantiles ComputeExactQuantiles(std::uint32_t N, std::uint32_t n, std::uint32_t K,
-                                     long double q);
+ExactQuantiles ComputeExactQuantiles(Count N, Count n, Count K, long double q);
 
 }  // namespace termsift::detail

@@ -22,14 +22,13 @@ Ext X(std::int64_t v) {
   return static_cast<Ext>(v);
 }
 
-std::uint32_t Saturated(std::int64_t v) {
-  return static_cast<std::uint32_t>(
-      std::min<std::int64_t>(v, std::numeric_limits<std::uint32_t>::max()));
+Count Saturated(std::int64_t v) {
+  return static_cast<Count>(std::max<std::int64_t>(v, 0));
 }
 
 }  // namespace
 
-ReferenceStart ReferencePhase1(std::uint32_t N32, std::uint32_t n32, std::uint32_t K32) {
+ReferenceStart ReferencePhase1(Count N32, Count n32, Count K32) {
   const std::int64_t N = N32;
   const std::int64_t n = n32;
   const std::int64_t K = K32;
@@ -52,17 +51,16 @@ ReferenceStart ReferencePhase1(std::uint32_t N32, std::uint32_t n32, std::uint32
   return start;
 }
 
-long double ReferenceErrorBound(std::uint32_t N, std::uint32_t n, std::uint32_t K) {
-  const std::int64_t lo = std::max<std::int64_t>(0, std::int64_t{n} + K - N);
-  const std::int64_t hi = std::min(n, K);
+long double ReferenceErrorBound(Count N, Count n, Count K) {
+  const std::int64_t lo = n + K > N ? static_cast<std::int64_t>(n + K - N) : 0;
+  const auto hi = static_cast<std::int64_t>(std::min(n, K));
   const std::int64_t walkSteps = std::max<std::int64_t>(0, hi - lo) + 2;
   return (8.0L * n + 8.0L * static_cast<long double>(walkSteps) + 64.0L) * std::ldexp(1.0L, -53);
 }
 
 }  // namespace detail
 
-ConfidenceInterval ConfidenceLimitsReference(std::uint32_t N32, std::uint32_t n32,
-                                             std::uint32_t K32, long double q) {
+ConfidenceInterval ConfidenceLimitsReference(Count N32, Count n32, Count K32, long double q) {
   using detail::Ext;
   using detail::X;
   const std::int64_t N = N32;

@@ -2,7 +2,7 @@
 
 namespace termsift {
 
-void GroupMap::Add(std::uint32_t K, TVystupni member) {
+void GroupMap::Add(Count K, TVystupni member) {
   auto [position, inserted] = index_.try_emplace(K, groups_.size());
   if (inserted) {
     groups_.push_back(TPoleVystupni{K, {}});
@@ -11,7 +11,7 @@ void GroupMap::Add(std::uint32_t K, TVystupni member) {
   ++memberCount_;
 }
 
-const TPoleVystupni* GroupMap::Find(std::uint32_t K) const {
+const TPoleVystupni* GroupMap::Find(Count K) const {
   auto position = index_.find(K);
   return position == index_.end() ? nullptr : &groups_[position->second];
 }
@@ -20,7 +20,7 @@ namespace {
 
 // True when the word type is relatively more frequent in the explored text than in the
 // reference: k/K > n/N, compared as exact 64-bit cross products.
-bool IsPositive(std::uint32_t K, std::uint32_t k, std::uint32_t N, std::uint32_t n) {
+bool IsPositive(Count K, Count k, Count N, Count n) {
   if (k == 0) {
     return false;
   }
@@ -29,13 +29,13 @@ bool IsPositive(std::uint32_t K, std::uint32_t k, std::uint32_t N, std::uint32_t
 
 }  // namespace
 
-GroupMap BuildGroupMap(const WordTable& reference, const WordTable& explored, std::uint32_t N,
-                       std::uint32_t n, bool positiveOnly) {
+GroupMap BuildGroupMap(const WordTable& reference, const WordTable& explored, Count N, Count n,
+                       bool positiveOnly) {
   GroupMap groups;
   for (const WordTable::Entry& entry : reference) {
     const TCardinal* exploredCell = explored.Find(entry.word);
-    const std::uint32_t k = exploredCell ? exploredCell->H : 0;
-    const std::uint32_t K = entry.cell.H;
+    const Count k = exploredCell ? exploredCell->H : 0;
+    const Count K = entry.cell.H;
     if (positiveOnly && !IsPositive(K, k, N, n)) {
       continue;
     }

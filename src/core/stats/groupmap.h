@@ -13,12 +13,12 @@ namespace termsift {
 // which outlives the group map and does not change while the map exists.
 struct TVystupni {
   std::u16string_view Typ;
-  std::uint32_t FreqVyber = 0;  // k, the count in the explored table
+  Count FreqVyber = 0;  // k, the count in the explored table
 };
 
 // The word types that share the reference frequency `FreqCelk` (K), in order of acceptance.
 struct TPoleVystupni {
-  std::uint32_t FreqCelk = 0;
+  Count FreqCelk = 0;
   std::vector<TVystupni> Typ;
 };
 
@@ -26,24 +26,24 @@ struct TPoleVystupni {
 // accepted, so that every pass over the same tables emits the same order.
 class GroupMap {
  public:
-  void Add(std::uint32_t K, TVystupni member);
+  void Add(Count K, TVystupni member);
 
   std::size_t size() const { return groups_.size(); }
   std::size_t MemberCount() const { return memberCount_; }
-  const TPoleVystupni* Find(std::uint32_t K) const;
+  const TPoleVystupni* Find(Count K) const;
 
   std::vector<TPoleVystupni>::const_iterator begin() const { return groups_.begin(); }
   std::vector<TPoleVystupni>::const_iterator end() const { return groups_.end(); }
 
  private:
   std::vector<TPoleVystupni> groups_;
-  std::unordered_map<std::uint32_t, std::size_t> index_;
+  std::unordered_map<Count, std::size_t> index_;
   std::size_t memberCount_ = 0;
 };
 
 // Groups every word type of `reference` by its count, with its count in `explored` as k.
 // With `positiveOnly`, a word type is left out unless k > 0 and k/K > n/N (exact comparison).
-GroupMap BuildGroupMap(const WordTable& reference, const WordTable& explored, std::uint32_t N,
-                       std::uint32_t n, bool positiveOnly);
+GroupMap BuildGroupMap(const WordTable& reference, const WordTable& explored, Count N, Count n,
+                       bool positiveOnly);
 
 }  // namespace termsift

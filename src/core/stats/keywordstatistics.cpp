@@ -17,15 +17,13 @@ namespace termsift {
 
 namespace {
 
-constexpr std::uint64_t kMaxCount = std::numeric_limits<std::uint32_t>::max();
-
 const char* const kMergedTooLarge =
     "The reference corpus and the text to explore hold more than 4294967295 tokens together.";
 const char* const kReferenceTooLarge = "The reference corpus holds more than 4294967295 tokens.";
 const char* const kExploredTooLarge = "The text to explore holds more than 4294967295 tokens.";
 
 // Sums in 64 bits so that a total past the 32-bit range is refused instead of wrapping.
-std::uint32_t TokenTotal(const WordTable& table, const char* tooLargeMessage) {
+Count TokenTotal(const WordTable& table, const char* tooLargeMessage) {
   std::uint64_t total = 0;
   for (const WordTable::Entry& entry : table) {
     total += entry.cell.H;
@@ -33,11 +31,10 @@ std::uint32_t TokenTotal(const WordTable& table, const char* tooLargeMessage) {
       throw Error(tooLargeMessage);
     }
   }
-  return static_cast<std::uint32_t>(total);
+  return total;
 }
 
-void EmitBatchBlock(TRunContext& context, const GroupMap& groups, std::uint32_t N, std::uint32_t n,
-                    long double q) {
+void EmitBatchBlock(TRunContext& context, const GroupMap& groups, Count N, Count n, long double q) {
   std::vector<std::string>& lines = context.batchOutput;
   lines.emplace_back();
   lines.insert(lines.end(), context.currentFiles.begin(), context.currentFiles.end());
@@ -53,14 +50,13 @@ void EmitBatchBlock(TRunContext& context, const GroupMap& groups, std::uint32_t 
   }
 }
 
-void EmitResults(ResultData& data, const GroupMap& groups, std::uint32_t N, std::uint32_t n,
-                 long double q) {
+void EmitResults(ResultData& data, const GroupMap& groups, Count N, Count n, long double q) {
   data.reserve(groups.MemberCount());
   for (const TPoleVystupni& group : groups) {
-    const std::uint32_t K = group.FreqCelk;
+    const Count K = group.FreqCelk;
     const ConfidenceInterval limits = ConfidenceLimits(N, n, K, q);
     for (const TVystupni& member : group.Typ) {
-      const std::uint32_t k = member.FreqVyber;
+      const Count k = member.FreqVyber;
       TDatova record;
       record.LPR = MinimalRatio(k, limits.LCL, limits.UCL);
       // Without a merge the explored count can exceed the reference count; the reference
@@ -87,9 +83,8 @@ void MergeExplored(TRunContext& context) {
 void KeywordStatistics(TRunContext& context) {
   const RunSettings& settings = context.settings;
   const bool merged = !settings.referenceContainsExplored;
-  const std::uint32_t N =
-      TokenTotal(context.reference, merged ? kMergedTooLarge : kReferenceTooLarge);
-  const std::uint32_t n = TokenTotal(context.explored, kExploredTooLarge);
+  const Count N = TokenTotal(context.reference, merged ? kMergedTooLarge : kReferenceTooLarge);
+  const Count n = TokenTotal(context.explored, kExploredTooLarge);
 
   // A sample cannot be larger than the corpus it is drawn from.
   if (n > N) {

@@ -2,7 +2,7 @@
 
 namespace termsift {
 
-double MinimalRatio(std::uint32_t k, std::uint32_t LCL, std::uint32_t UCL) {
+double MinimalRatio(Count k, Count LCL, Count UCL) {
   // The quotient is formed in extended precision and only then rounded, so that results do
   // not depend on whether the compiler keeps intermediates in wider registers.
   if (k >= UCL) {

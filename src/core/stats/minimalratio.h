@@ -2,9 +2,11 @@
 
 #include <cstdint>
 
+#include "common/count.h"
+
 namespace termsift {
 
 // k/UCL when k >= UCL; k/LCL when k <= LCL and LCL != 0; otherwise 1.
-double MinimalRatio(std::uint32_t k, std::uint32_t LCL, std::uint32_t UCL);
+double MinimalRatio(Count k, Count LCL, Count UCL);
 
 }  // namespace termsift

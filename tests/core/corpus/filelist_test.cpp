@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "corpus/zmer.h"
 #include "temp_files.h"
@@ -11,6 +14,15 @@ namespace termsift {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Remembers every entry that tidying passed over, with its reason.
+class PassedOverRecorder : public ReadObserver {
+ public:
+  void EntryPassedOver(const std::string& entry, PassOverReason reason) override {
+    passedOver.emplace_back(entry, reason);
+  }
+  std::vector<std::pair<std::string, PassOverReason>> passedOver;
+};
 
 class TidyFileListTest : public ::testing::Test {
  protected:
@@ -57,9 +69,19 @@ TEST_F(TidyFileListTest, FollowsLinksAndKeepsRegularFilesOnly) {
                    dir_.Path("dangling.txt"),
                    dir_.Path("fifo.txt"),
                    "/dev/null",
-                   dir_.Path("dir.txt")};
-  TidyFileList(list);
+                   dir_.Path("dir.txt"),
+                   dir_.Path("gone")};
+  PassedOverRecorder recorder;
+  TidyFileList(list, recorder);
   EXPECT_EQ(list, (FileList{dir_.Path("tofile.txt")}));
+  using enum PassOverReason;
+  EXPECT_EQ(recorder.passedOver, (std::vector<std::pair<std::string, PassOverReason>>{
+                                     {dir_.Path("todir.txt"), kDirectory},
+                                     {dir_.Path("dangling.txt"), kNoSuchFile},
+                                     {dir_.Path("fifo.txt"), kNotRegularFile},
+                                     {"/dev/null.txt", kNoSuchFile},
+                                     {dir_.Path("dir.txt"), kDirectory},
+                                     {dir_.Path("gone.txt"), kNoSuchFile}}));
 }
 
 TEST_F(TidyFileListTest, KeepsDuplicatesAndNamesAsTheyStand) {

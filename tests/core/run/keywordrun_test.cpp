@@ -231,6 +231,33 @@ TEST_F(KeywordRunTest, ASecondBatchRunReplacesTheFile) {
   EXPECT_THAT(BatchLines(), ElementsAre(kNoDataMessage));
 }
 
+// Asks the run to stop before it opens the file `stopAt`.
+class CancellingHost : public RecordingHost {
+ public:
+  using RecordingHost::RecordingHost;
+  void BeforeFile(const std::string& name) override { cancel = cancel || name == stopAt; }
+  bool CancelRequested() override { return cancel; }
+  std::string stopAt;
+  bool cancel = false;
+};
+
+TEST_F(KeywordRunTest, ACancelledRunKeepsWhatWasFinished) {
+  settings_.exploredFiles = {Path("a.txt"), Path("b.txt")};
+  settings_.batchMode = true;
+  CancellingHost host(dir_.path());
+  host.stopAt = Path("b.txt");
+  EXPECT_THROW(KeywordRun(settings_, results_, host), RunCancelled);
+  EXPECT_THAT(BatchLines(), ElementsAre("", Path("a.txt"), "house\t1.11111111111111"));
+  EXPECT_THAT(host.messages, IsEmpty());
+
+  settings_.batchMode = false;
+  results_.Data.emplace().push_back(ResultEntry{u"earlier", {}});
+  EXPECT_THROW(KeywordRun(settings_, results_, host), RunCancelled);
+  ASSERT_EQ(results_.Data->size(), 1u);
+  EXPECT_EQ(results_.Data->front().text, u"earlier");
+  EXPECT_EQ(host.resultsShown, 0);
+}
+
 TEST_F(KeywordRunTest, AnUnwritableBatchFileEndsTheRunWithoutDone) {
   RecordingHost host(dir_.path() / "missing" / "folder");
   settings_.batchMode = true;

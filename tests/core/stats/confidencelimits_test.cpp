@@ -269,7 +269,7 @@ TEST(ConfidenceLimits, InputsOutsideTheRangeGiveUsableLimits) {
   EXPECT_EQ(ConfidenceLimits(1000, 100, 100, std::numeric_limits<long double>::quiet_NaN()),
             ConfidenceLimits(1000, 100, 100, 0.0L));
   constexpr std::uint32_t kMax = std::numeric_limits<std::uint32_t>::max();
-  EXPECT_EQ(ConfidenceLimits(kMax, 0, kMax, 0.0L), (ConfidenceInterval{0, kMax}));
+  EXPECT_EQ(ConfidenceLimits(kMax, 0, kMax, 0.0L), (ConfidenceInterval{0, Count{kMax} + 1}));
 }
 
 // Tails at the decisions must bracket q, whatever the size of the corpus.
@@ -289,8 +289,10 @@ TEST(ConfidenceLimits, HugeCorpusIsSummedAroundTheMode) {
       ExpectBracketed(exact, q, Describe(kMax, n, K, 95));
       // n = K = N/2 is symmetric about N/4 up to the half-token shift of an odd N.
       if (n == 2000000000u && K == kMax - n) {
-        const double mean = static_cast<double>(n) * K / kMax;
-        EXPECT_NEAR(mean - exact.limits.LCL, exact.limits.UCL - mean, 2.5);
+        const double mean =
+            static_cast<double>(n) * static_cast<double>(K) / static_cast<double>(kMax);
+        EXPECT_NEAR(mean - static_cast<double>(exact.limits.LCL),
+                    static_cast<double>(exact.limits.UCL) - mean, 2.5);
       }
     }
   }

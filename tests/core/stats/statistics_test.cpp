@@ -229,7 +229,7 @@ TEST(GroupMapTest, WithoutTheFilterEveryReferenceWordIsInItsOwnCountsGroup) {
   const WordTable explored = MakeTable({{u"c", 2}, {u"x", 4}});
   const GroupMap groups = BuildGroupMap(reference, explored, 22, 6, false);
   EXPECT_EQ(groups.MemberCount(), reference.size());
-  std::vector<std::uint32_t> keys;
+  std::vector<Count> keys;
   std::vector<std::u16string> words;
   for (const TPoleVystupni& group : groups) {
     keys.push_back(group.FreqCelk);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+namespace termsift {
+
+// A count of tokens: a word type's frequency, a token total, a confidence limit. 64 bits wide so
+// that frequency lists of corpora far larger than one run reads can be taken as they are.
+using Count = std::uint64_t;
+
+// The largest count or total a run accepts; one more occurrence is refused with a message.
+inline constexpr Count kMaxCount = 4294967295;
+
+}  // namespace termsift

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+
+namespace termsift {
+
+// Why tidying took an entry out of a file list.
+enum class PassOverReason { kNoSuchFile, kDirectory, kNotRegularFile };
+
+// What corpus reading tells its caller while it works. Every call comes from the thread that
+// called zmer, in list order. The defaults do nothing.
+class ReadObserver {
+ public:
+  virtual ~ReadObserver() = default;
+  // Before the file `name` is opened; may throw to stop the reading (a cancelled run).
+  virtual void BeforeFile(const std::string& /*name*/) {}
+  // Tidying removed the non-empty `entry` (as the list held it, ".txt" added where it was).
+  virtual void EntryPassedOver(const std::string& /*entry*/, PassOverReason /*reason*/) {}
+  // `count` lines of the frequency list `file` had no valid count; `firstLines` holds the
+  // 1-based numbers of the first few of them.
+  virtual void LinesPassedOver(const std::string& /*file*/, std::size_t /*count*/,
+                               std::span<const std::size_t> /*firstLines*/) {}
+};
+
+// An observer that wants to hear nothing.
+inline ReadObserver& SilentReadObserver() {
+  static ReadObserver silent;
+  return silent;
+}
+
+}  // namespace termsift

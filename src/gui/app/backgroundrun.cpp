@@ -26,7 +26,10 @@ class BackgroundRun::WorkerHost : public RunHost {
   void Progress(std::string_view what, std::size_t done, std::size_t total) override {
     run_.CallOnGuiThread([&] { run_.display_.Progress(what, done, total); });
   }
-  bool CancelRequested() const override { return run_.cancel_; }
+  void BeforeFile(const std::string& name) override {
+    run_.CallOnGuiThread([&] { run_.display_.BeforeFile(name); });
+  }
+  bool CancelRequested() override { return run_.cancel_; }
 
  private:
   BackgroundRun& run_;

@@ -25,7 +25,6 @@
 #include "info/tfrminfo.h"
 #include "results/tvysledek.h"
 #include "run/keywordrun.h"
-#include "run/runcancelled.h"
 
 namespace termsift::gui {
 
@@ -370,6 +369,7 @@ void TTermsift::JedClick() {
           },
       .progress = [this](std::string_view what, std::size_t done,
                          std::size_t total) { ShowProgress(what, done, total); },
+      .beforeFile = [this](const std::string& name) { ShowFileInProgress(name); },
   });
   SetRunning(true);
   background_->Start([&run](RunHost& host) { KeywordRun(run.settings, run.results, host); },
@@ -421,10 +421,23 @@ void TTermsift::ShowProgress(std::string_view what, std::size_t done, std::size_
   const auto clamp = [](std::size_t value) {
     return static_cast<int>(std::min<std::size_t>(value, INT_MAX));
   };
+  stepText_ = QString::fromUtf8(what.data(), static_cast<qsizetype>(what.size()));
+  // A batch names each line of the explored list as a step of its own.
+  if (run_->settings.batchMode && done > 0 && done < total) {
+    stepText_ = QStringLiteral("File %1 of %2: %3").arg(done).arg(total - 1).arg(stepText_);
+  }
+  ShowStatus(stepText_);
   RunProgress->setRange(0, clamp(total));
   RunProgress->setValue(clamp(std::min(done, total)));
-  if (!BtnCancel->isEnabled()) return;
-  const QString text = QString::fromUtf8(what.data(), static_cast<qsizetype>(what.size()));
+}
+
+void TTermsift::ShowFileInProgress(const std::string& name) {
+  if (run_->settings.batchMode) return;
+  ShowStatus(stepText_ + QStringLiteral(": ") + QString::fromStdString(name));
+}
+
+void TTermsift::ShowStatus(const QString& text) {
+  if (!BtnCancel->isEnabled()) return;  // "Cancelling..." stays until the run stops
   RunStatus->setText(
       RunStatus->fontMetrics().elidedText(text, Qt::ElideMiddle, RunStatus->width()));
   RunStatus->setToolTip(text);
@@ -438,6 +451,7 @@ void TTermsift::SetRunning(bool running) {
                                        EdSignificance,  ChBatchMode, ChPosOnly,         ChObsahuje,
                                        ChCaseSensitive, Jed,         Vysledek->BtnNacti};
   if (running) {
+    stepText_.clear();
     RunStatus->clear();
     RunStatus->setToolTip({});
     RunProgress->setRange(0, 0);

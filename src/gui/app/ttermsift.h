@@ -5,6 +5,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "run/runsettings.h"
@@ -98,6 +99,8 @@ class TTermsift : public QWidget {
   RunSettings ReadRunSettings() const;
   void ShowPreparedLists(const RunState& run);
   void ShowProgress(std::string_view what, std::size_t done, std::size_t total);
+  void ShowFileInProgress(const std::string& name);
+  void ShowStatus(const QString& text);
   void SetRunning(bool running);
   void RunEnded(std::exception_ptr error);
 
@@ -108,6 +111,7 @@ class TTermsift : public QWidget {
   std::unique_ptr<RunState> run_;
   std::unique_ptr<BackgroundRun> background_;
   QPointer<QWidget> focusBeforeRun_;
+  QString stepText_;  // what the run is doing, as it last said
   bool closeAfterRun_ = false;
 };
 

@@ -38,4 +38,8 @@ void WindowRunHost::SetRunView(RunView view) {
   view_ = std::move(view);
 }
 
+void WindowRunHost::BeforeFile(const std::string& name) {
+  if (view_.beforeFile) view_.beforeFile(name);
+}
+
 }  // namespace termsift::gui

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "run/runhost.h"
@@ -26,6 +27,7 @@ class WindowRunHost : public RunHost {
     // Hands the results the run has made to the results window, right before they are shown.
     std::function<void()> takeResults;
     std::function<void(std::string_view what, std::size_t done, std::size_t total)> progress;
+    std::function<void(const std::string& name)> beforeFile;
   };
 
   WindowRunHost(Dialogs& dialogs, QWidget& window, TVysledek& results,
@@ -35,6 +37,7 @@ class WindowRunHost : public RunHost {
   void ShowResults() override;
   std::filesystem::path BatchOutputDirectory() const override;
   void Progress(std::string_view what, std::size_t done, std::size_t total) override;
+  void BeforeFile(const std::string& name) override;
 
   // Empty between runs.
   void SetRunView(RunView view);

@@ -62,7 +62,7 @@ ResultData Fruit() {
           {u"banana", TDatova{50, 9, 0, 4, 5}}};
 }
 
-void SetResults(TVysledek& window, ResultData data, std::uint32_t D, std::uint32_t Subd) {
+void SetResults(TVysledek& window, ResultData data, termsift::Count D, termsift::Count Subd) {
   window.Results().Data = std::move(data);
   window.Results().D = D;
   window.Results().Subd = Subd;
@@ -306,13 +306,21 @@ class TVysledekTest : public QObject {
   void showsNumbersWithTheDecimalSeparator() {
     FakeDialogs dialogs;
     TVysledek window(dialogs, u',');
-    SetResults(window, {{u"a", TDatova{2.5, 4294967295u, 0, 1, 2}}, {u"b", TDatova{1, 1, 1, 1, 1}}},
-               4294967295u, 7);
+    // Counts past 32 bits, up to the largest a double holds exactly, stay plain digits.
+    constexpr termsift::Count kLarge = 9007199254740991;
+    SetResults(window,
+               {{u"a", TDatova{2.5, 4294967295u, 0, 1, 2}},
+                {u"b", TDatova{1, 1, 1, 1, 1}},
+                {u"c", TDatova{0.25, kLarge, 4294967296, 4294967297, kLarge}}},
+               kLarge, 4294967295u);
     window.ShowWindow();
     QCOMPARE(Row(window, 0), (QStringList{"a", "2,5", "4294967295", "0", "1", "2"}));
     QCOMPARE(Row(window, 1), (QStringList{"b", "1", "1", "1", "1", "1"}));
+    QCOMPARE(Row(window, 2), (QStringList{"c", "0,25", "9007199254740991", "4294967296",
+                                          "4294967297", "9007199254740991"}));
     QCOMPARE(Headers(window)[2],
-             QStringLiteral("Freq. in the ref. text (out of 4294967295 tokens)"));
+             QStringLiteral("Freq. in the ref. text (out of 9007199254740991 tokens)"));
+    QCOMPARE(Headers(window)[3], QStringLiteral("Freq. in the subtext (out of 4294967295 tokens)"));
   }
 
   void savesAndLoadsBackThroughTheDialogs() {

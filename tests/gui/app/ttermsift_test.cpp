@@ -519,6 +519,23 @@ class TTermsiftTest : public QObject {
     QVERIFY(W().Jed->isEnabled());
   }
 
+  void ClosingDuringARunStopsItAndClosesOnceItHasStopped() {
+    Corpus corpus;
+    W().show();
+    W().JmenaVstupu->setPlainText(corpus.explored + u'\n' + corpus.explored);
+    W().JmenaVstupu2->setPlainText(corpus.reference);
+    W().ChBatchMode->setChecked(true);
+    bool closedAtOnce = true;
+    connect(W().RunProgress, &QProgressBar::valueChanged, &W(), [&](int value) {
+      if (value == 1) closedAtOnce = W().close();
+    });
+    FindTheKeywords();
+    QVERIFY(!closedAtOnce);
+    QVERIFY(!W().isVisible());
+    QCOMPARE(D().messages, QStringList{kBatchCancelled});
+    QVERIFY(!W().Vysledek->Results().Data.has_value());
+  }
+
   void DroppedFilesAreAddedToTheList() {
     Corpus corpus;
     W().JmenaVstupu2->setPlainText(QStringLiteral("typed"));

@@ -8,6 +8,21 @@
 
 namespace termsift::gui {
 
+namespace {
+
+// A cell that holds a TAB or a line break (a word type can), or starts with a quotation mark, is
+// quoted the way spreadsheets read pasted text, so it stays one cell.
+QString Field(const QString& cell) {
+  const bool plain = !cell.contains(u'\t') && !cell.contains(u'\n') && !cell.contains(u'\r') &&
+                     !cell.startsWith(u'"');
+  if (plain) return cell;
+  QString quoted = cell;
+  quoted.replace(u'"', QStringLiteral("\"\""));
+  return u'"' + quoted + u'"';
+}
+
+}  // namespace
+
 QString SelectionText(const QAbstractItemModel& model, const QItemSelection& selection) {
   const int rows = model.rowCount();
   const int columns = std::min(model.columnCount(), 64);
@@ -33,7 +48,7 @@ QString SelectionText(const QAbstractItemModel& model, const QItemSelection& sel
       if ((anyRow >> column & 1) == 0) continue;
       if (!first) text += u'\t';
       first = false;
-      if (mask >> column & 1) text += model.index(row, column).data().toString();
+      if (mask >> column & 1) text += Field(model.index(row, column).data().toString());
     }
     text += u'\n';
   }

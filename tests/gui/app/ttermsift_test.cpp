@@ -419,8 +419,8 @@ class TTermsiftTest : public QObject {
     QVERIFY2(error.contains(missingDirectory), qPrintable(error));
     QVERIFY2(error.endsWith(QStringLiteral("directory.")), qPrintable(error));
     QVERIFY(!D().messages.contains(kDone));
-    // The reference list was tidied before the error and stays so.
-    QCOMPARE(W().JmenaVstupu2->toPlainText(), corpus.reference);
+    // The output is checked before anything is counted, so the lists stay as they were typed.
+    QCOMPARE(W().JmenaVstupu2->toPlainText(), corpus.reference + u'\n' + corpus.missing);
   }
 
   void RunInProgressDisablesTheRunControlsAndTakesNoInput() {

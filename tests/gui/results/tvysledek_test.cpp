@@ -418,12 +418,15 @@ class TVysledekTest : public QObject {
   void failedLoadShowsTheErrorAndKeepsTheResults_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("error");
-    QTest::newRow("empty file") << QByteArray() << "List index out of bounds (0)";
-    QTest::newRow("one line") << QByteArray("12\r\n") << "List index out of bounds (1)";
-    QTest::newRow("comma in MR") << QByteArray("1\r\n2\r\nh\r\nw\t3\r\nv\t2,5\r\nu\t1\r\n")
-                                 << "'2,5' is not a valid floating point value.";
-    QTest::newRow("tab at the end")
-        << QByteArray("1\r\n2\r\nh\r\nw\t3\t4\t\r\n") << "''4\t'' is not a valid integer value.";
+    QTest::newRow("empty file")
+        << QByteArray() << "line 1: missing; a result file starts with the two token totals.";
+    QTest::newRow("one line") << QByteArray("12\r\n")
+                              << "line 2: missing; a result file starts with the two token totals.";
+    QTest::newRow("bad MR") << QByteArray(
+                                   "1\r\n2\r\nh\r\nw\t3\t0\t1\t0\t0\r\nv\t2;5\t0\t1\t0\t0\r\n")
+                            << "line 5: '2;5' is not a valid floating point value.";
+    QTest::newRow("short row") << QByteArray("1\r\n2\r\nh\r\nw\t3\t4\t\r\n")
+                               << "line 4: a row has six fields separated by TAB, this one has 4.";
   }
 
   void failedLoadShowsTheErrorAndKeepsTheResults() {
@@ -438,7 +441,7 @@ class TVysledekTest : public QObject {
     SetResults(window, Fruit(), 10, 5);
     window.ShowWindow();
     window.BtnNacti->click();
-    QCOMPARE(dialogs.errors, QStringList{error});
+    QCOMPARE(dialogs.errors, QStringList{"File \"" + path + "\", " + error});
     QStringList kept;
     for (const ResultEntry& entry : *window.Results().Data) {
       kept.append(QString::fromStdU16String(entry.text));

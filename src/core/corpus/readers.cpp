@@ -96,6 +96,32 @@ std::size_t MostLines(std::string_view bytes) {
   return lineFeeds + returns + 1;
 }
 
+// The lines of a file's bytes whatever their encoding: CR LF, CR and LF each end one, a byte-order
+// mark alone is no line, and a line end at the very end starts no empty last line.
+std::size_t CountByteLines(std::string_view bytes) {
+  for (const std::string_view mark : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"}) {
+    if (bytes.starts_with(mark)) {
+      bytes.remove_prefix(mark.size());
+      break;
+    }
+  }
+  std::size_t lines = 0;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    ++lines;
+    const std::size_t end = bytes.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) break;
+    // The zero byte of a UTF-16 line end belongs to it; CR then LF is one line end.
+    const auto skipZero = [&](std::size_t at) {
+      return at < bytes.size() && bytes[at] == '\0' ? at + 1 : at;
+    };
+    std::size_t next = skipZero(end + 1);
+    if (bytes[end] == '\r' && next < bytes.size() && bytes[next] == '\n') next = skipZero(next + 1);
+    start = next;
+  }
+  return lines;
+}
+
 bool IsArabicMark(char16_t unit) {
   return unit == 0x0640 || (unit >= 0x064B && unit <= 0x065E);
 }
@@ -200,6 +226,16 @@ void ReadConcordance(WordTable& table, const FileList& files, bool /*caseSensiti
       }
     }
     batch.Flush(file);
+    // A file that gave no count at all may not have decoded (UTF-16, another code page): then
+    // every line of its bytes counts as passed over.
+    if (passedOver == lineNumber) {
+      for (std::size_t byteLine = lineNumber + 1, byteLines = CountByteLines(bytes.view());
+           byteLine <= byteLines; ++byteLine) {
+        if (++passedOver <= kLinesNamed) {
+          firstPassedOver.push_back(byteLine);
+        }
+      }
+    }
     if (passedOver > 0) {
       observer.LinesPassedOver(file, passedOver, firstPassedOver);
     }

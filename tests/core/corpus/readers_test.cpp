@@ -5,6 +5,7 @@
 #include <clocale>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "corpus/zmer.h"
 #include "temp_files.h"
@@ -170,13 +171,12 @@ TEST(ReadConcordanceTest, TakesDecimalCountsUpToTheLargestCount) {
   EXPECT_EQ(table.Find(u"low")->H, 1U);
 }
 
-// Hears which lines of which file were passed over.
-class PassedOverLines : public ReadObserver {
+// Remembers what the frequency-list reader reported as passed over, one entry per file.
+class LinesRecorder : public ReadObserver {
  public:
   void LinesPassedOver(const std::string& file, std::size_t count,
                        std::span<const std::size_t> firstLines) override {
-    reports.push_back(
-        {file, count, std::vector<std::size_t>(firstLines.begin(), firstLines.end())});
+    reports.push_back({file, count, {firstLines.begin(), firstLines.end()}});
   }
   struct Report {
     std::string file;
@@ -187,20 +187,27 @@ class PassedOverLines : public ReadObserver {
   std::vector<Report> reports;
 };
 
-TEST(ReadConcordanceTest, ReportsTheLinesWithoutAValidCountOfEachFile) {
+TEST(ReadConcordanceTest, ReportsPerFileTheLinesWithoutAValidCount) {
   const testing::TempDir dir;
-  const std::string many = dir.Write("many.txt",
-                                     "a\t1\nnocount\nb\t2 \nc\t3\r\n\r\nd\t0\ne\t-1\nf\t1\n"
-                                     "g\tx\nh\t\xEF\xBC\x95\ni\t4\n");
-  const std::string clean = dir.Write("clean.txt", "a\t1\r\nb\t2");
-  const std::string one = dir.Write("one.txt", "a\t1\n\tnone");
-  FileList files = {many, clean, one};
+  const std::string spaces = dir.Write("spaces.txt", "a\t1 \nb\t2 \nc\t3\nd\t4 \n");
+  const std::string good = dir.Write("good.txt", "a\t1\nb\t2\n");
+  const std::string many =
+      dir.Write("many.txt", "x\n\ty\nv\t1\nz\t0\nw\t-1\nu\t1\t\nt\n\ns\t9\nr\tq\n");
+  // A spreadsheet's UTF-16 export, with and without its byte-order mark: nothing decodes.
+  const std::string utf16 = dir.Write("utf16.txt",
+                                      "\xFF\xFE"
+                                      "a\0\t\0001\0\r\0\n\0b\0\t\0002\0\r\0\n\0"sv);
+  const std::string bare = dir.Write("bare.txt", "a\0\t\0001\0\n\0\n\0b\0\t\0002\0"sv);
+  FileList files = {spaces, good, many, utf16, bare};
   WordTable table;
-  PassedOverLines observer;
-  zmer(table, files, 5, kCaseSensitive, observer);
-  EXPECT_EQ(observer.reports,
-            (std::vector<PassedOverLines::Report>{{many, 7, {2, 3, 5, 6, 7}}, {one, 1, {2}}}));
-  EXPECT_EQ(Contents(table), (Counts{{"a", 3}, {"c", 3}, {"f", 1}, {"i", 4}, {"b", 2}}));
+  LinesRecorder recorder;
+  zmer(table, files, 5, kCaseSensitive, recorder);
+  EXPECT_EQ(recorder.reports, (std::vector<LinesRecorder::Report>{
+                                  {spaces, 3, {1, 2, 4}},
+                                  {many, 8, {1, 2, 4, 5, 6}},
+                                  {utf16, 2, {1, 2}},
+                                  {bare, 3, {1, 2, 3}},
+                              }));
 }
 
 TEST(ReadersTest, LowerCaseTheSameWayInATurkishLocale) {

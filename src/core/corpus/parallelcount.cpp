@@ -141,6 +141,7 @@ class Workers {
 // enter the whole in the order in which a sequential count would have met them.
 void Merge(WordTable& table, const WordTable& part) {
   constexpr std::size_t kChunk = 256;
+  table.Reserve(table.size() + part.size());
   std::vector<std::u16string_view> words;
   std::vector<Count> counts;
   words.reserve(kChunk);

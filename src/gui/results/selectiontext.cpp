@@ -6,19 +6,20 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/wordfield.h"
+
 namespace termsift::gui {
 
 namespace {
 
-// A cell that holds a TAB or a line break (a word type can), or starts with a quotation mark, is
-// quoted the way spreadsheets read pasted text, so it stays one cell.
+// A word type with a TAB or a line break in it is written as in the program's files, with the
+// control pictures, so it stays one cell; one that starts with a quotation mark is quoted the way
+// spreadsheets read pasted text, or they would take the mark as the start of a quoted cell.
 QString Field(const QString& cell) {
-  const bool plain = !cell.contains(u'\t') && !cell.contains(u'\n') && !cell.contains(u'\r') &&
-                     !cell.startsWith(u'"');
-  if (plain) return cell;
-  QString quoted = cell;
-  quoted.replace(u'"', QStringLiteral("\"\""));
-  return u'"' + quoted + u'"';
+  QString field = QString::fromStdU16String(WordTypeAsField(cell.toStdU16String()));
+  if (!field.startsWith(u'"')) return field;
+  field.replace(u'"', QStringLiteral("\"\""));
+  return u'"' + field + u'"';
 }
 
 }  // namespace

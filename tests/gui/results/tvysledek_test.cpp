@@ -494,14 +494,14 @@ class TVysledekTest : public QObject {
     QCOMPARE(QApplication::clipboard()->text().count(u'\n'), 4);
     QVERIFY(QApplication::clipboard()->text().startsWith(QStringLiteral("Fig\t1000\t")));
 
-    // A word with a TAB or a quotation mark in it stays one cell.
+    // A word with a TAB in it, or a leading quotation mark, stays one cell.
     SetResults(window, {{u"a\tb", TDatova{2, 1, 2, 0, 3}}, {u"\"q\"", TDatova{1, 1, 1, 1, 1}}}, 3,
                3);
     window.SpinButton->Down()->click();
     menu[1]->trigger();
     menu[0]->trigger();
     QCOMPARE(QApplication::clipboard()->text(),
-             QStringLiteral("\"a\tb\"\t2\t1\t2\t0\t3\n\"\"\"q\"\"\"\t1\t1\t1\t1\t1\n"));
+             QStringLiteral("a\u2409b\t2\t1\t2\t0\t3\n\"\"\"q\"\"\"\t1\t1\t1\t1\t1\n"));
   }
 
   void keyboardReachesEveryControlAndLeavesTheTable() {

@@ -1,17 +1,20 @@
 #include "corpus/readers.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/error.h"
-#include "common/numbertext.h"
 #include "common/utf.h"
 #include "corpus/casefold.h"
 #include "corpus/countoverflow.h"
 #include "corpus/decoding.h"
 #include "corpus/filebytes.h"
 #include "corpus/isletter.h"
+#include "corpus/listcount.h"
 
 namespace termsift {
 
@@ -47,6 +50,51 @@ void ForEachLine(const FileList& files, Decoding decoding, bool lowerCase, ReadO
 }
 
 void NothingAtFileEnd(const std::string&) {}
+
+// Words waiting for the table with their counts, added together so that their lookups overlap.
+// Every word before the first refused one is added, none after it, as one at a time would.
+class CountBatch {
+ public:
+  explicit CountBatch(WordTable& table) : table_(table) {}
+
+  void Add(std::u16string_view word, Count count, const std::string& file) {
+    spans_.emplace_back(text_.size(), word.size());
+    text_ += word;
+    counts_.push_back(count);
+    if (counts_.size() == kSize) {
+      Flush(file);
+    }
+  }
+
+  void Flush(const std::string& file) {
+    words_.clear();
+    for (const auto& [offset, length] : spans_) {
+      words_.push_back(std::u16string_view(text_).substr(offset, length));
+    }
+    const std::size_t added = table_.AddCounts(words_, counts_);
+    if (added < words_.size()) {
+      ThrowCountOverflow(words_[added], file);
+    }
+    spans_.clear();
+    counts_.clear();
+    text_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kSize = 64;
+  WordTable& table_;
+  std::u16string text_;
+  std::vector<std::pair<std::size_t, std::size_t>> spans_;  // offset and length of each word
+  std::vector<Count> counts_;
+  std::vector<std::u16string_view> words_;
+};
+
+// How many lines a frequency list holds at most: each adds at most one word type.
+std::size_t MostLines(std::string_view bytes) {
+  const auto lineFeeds = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+  const auto returns = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\r'));
+  return lineFeeds + returns + 1;
+}
 
 // The lines of a file's bytes whatever their encoding: CR LF, CR and LF each end one, a byte-order
 // mark alone is no line, and a line end at the very end starts no empty last line.
@@ -111,12 +159,11 @@ void ReadArabicText(WordTable& table, const FileList& files, bool caseSensitive,
 
 void ReadLineWords(WordTable& table, const FileList& files, bool caseSensitive,
                    ReadObserver& observer) {
+  CountBatch batch(table);
   ForEachLine(
       files, Decoding::kUtf8, !caseSensitive, observer,
-      [&table](std::u16string_view line, const std::string& file) {
-        AddToTable(table, line, 1, file);
-      },
-      NothingAtFileEnd);
+      [&batch](std::u16string_view line, const std::string& file) { batch.Add(line, 1, file); },
+      [&batch](const std::string& file) { batch.Flush(file); });
 }
 
 void ReadDelimitedWords(WordTable& table, const FileList& files, bool caseSensitive,
@@ -152,60 +199,47 @@ void ReadDelimitedWords(WordTable& table, const FileList& files, bool caseSensit
 
 void ReadConcordance(WordTable& table, const FileList& files, bool /*caseSensitive*/,
                      ReadObserver& observer) {
-  constexpr std::size_t kFirstLinesReported = 5;
-  std::string countText;
-  std::size_t lineNumber = 0;
-  std::size_t passedOver = 0;
+  constexpr std::size_t kLinesNamed = 5;
+  CountBatch batch(table);
+  std::u16string line;
   std::vector<std::size_t> firstPassedOver;
-  // Reads one line; false when it holds no valid count.
-  const auto readLine = [&](std::u16string_view line, const std::string& file) {
-    const std::size_t tab = line.find(u'\t');
-    if (tab == std::u16string_view::npos) {
-      return false;
-    }
-    // A valid count is ASCII; anything else cannot read, so the text is narrowed as it is.
-    countText.clear();
-    for (const char16_t unit : line.substr(tab + 1)) {
-      if (unit > 0x7F) {
-        return false;
+  for (const std::string& file : files) {
+    observer.BeforeFile(file);
+    const FileBytes bytes = LoadFileBytes(file);
+    const EncodedText text = Utf8FileText(bytes.view());
+    // Room for every line's word type at once, rather than growing step by step past it.
+    table.Reserve(table.size() + MostLines(text.bytes));
+    LineReader lines(text);
+    std::size_t lineNumber = 0;
+    std::size_t passedOver = 0;
+    firstPassedOver.clear();
+    while (lines.Next(line)) {
+      ++lineNumber;
+      const std::size_t tab = line.find(u'\t');
+      const std::optional<Count> count =
+          tab == std::u16string::npos ? std::nullopt
+                                      : ReadListCount(std::u16string_view(line).substr(tab + 1));
+      if (count) {
+        batch.Add(std::u16string_view(line).substr(0, tab), *count, file);
+      } else if (++passedOver <= kLinesNamed) {
+        firstPassedOver.push_back(lineNumber);
       }
-      countText += static_cast<char>(unit);
     }
-    const std::optional<std::int32_t> count = TryReadInteger(countText);
-    if (!count || *count <= 0) {
-      return false;
+    batch.Flush(file);
+    // A file that gave no count at all may not have decoded (UTF-16, another code page): then
+    // every line of its bytes counts as passed over.
+    if (passedOver == lineNumber) {
+      for (std::size_t byteLine = lineNumber + 1, byteLines = CountByteLines(bytes.view());
+           byteLine <= byteLines; ++byteLine) {
+        if (++passedOver <= kLinesNamed) {
+          firstPassedOver.push_back(byteLine);
+        }
+      }
     }
-    AddToTable(table, line.substr(0, tab), static_cast<Count>(*count), file);
-    return true;
-  };
-  ForEachLine(
-      files, Decoding::kUtf8, false, observer,
-      [&](std::u16string_view line, const std::string& file) {
-        ++lineNumber;
-        if (!readLine(line, file)) {
-          if (++passedOver <= kFirstLinesReported) {
-            firstPassedOver.push_back(lineNumber);
-          }
-        }
-      },
-      [&](const std::string& file) {
-        // A file that gave no count at all may not have decoded (UTF-16, another code page):
-        // then every line of its bytes counts as passed over.
-        if (passedOver == lineNumber) {
-          const std::size_t byteLines = CountByteLines(LoadFileBytes(file).view());
-          for (std::size_t line = lineNumber + 1; line <= byteLines; ++line) {
-            if (++passedOver <= kFirstLinesReported) {
-              firstPassedOver.push_back(line);
-            }
-          }
-        }
-        if (passedOver > 0) {
-          observer.LinesPassedOver(file, passedOver, firstPassedOver);
-        }
-        lineNumber = 0;
-        passedOver = 0;
-        firstPassedOver.clear();
-      });
+    if (passedOver > 0) {
+      observer.LinesPassedOver(file, passedOver, firstPassedOver);
+    }
+  }
 }
 
 }  // namespace termsift

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "corpus/casefold.h"
@@ -63,19 +64,26 @@ class Windows1252Words {
       // The byte keys stand for code units only while ASCII bytes keep to ASCII units (A to Z
       // folding to a to z) and no other byte becomes an ASCII unit.
       const bool folds = lowerCase && byte >= 'A' && byte <= 'Z';
-      keysHold_ = keysHold_ && (byte < 0x80 ? unit == (folds ? byte + 0x20 : byte) : unit >= 0x80);
+      useKeys_ = useKeys_ && (byte < 0x80 ? unit == (folds ? byte + 0x20 : byte) : unit >= 0x80);
     }
   }
 
   void Count(std::string_view bytes, const std::string& file) {
     try {
       Scan(bytes, file);
+      FlushBatch(file);
     } catch (...) {
+      queue_.clear();
+      batchSpans_.clear();
+      batchText_.clear();
       shortWords_.Flush();
       throw;
     }
     shortWords_.Flush();
   }
+
+  // Words were counted in the table by other means since the last Count.
+  void TableChangedElsewhere() { shortWords_.TableChangedElsewhere(); }
 
  private:
   void Scan(std::string_view bytes, const std::string& file) {
@@ -98,37 +106,110 @@ class Windows1252Words {
         if (!inWord) {
           wordStart = at;
         } else {
-          Add(data + wordStart, at - wordStart, data + size, file);
+          queue_.push_back({data + wordStart, at - wordStart});
         }
         inWord = !inWord;
       }
+      if (queue_.size() >= kQueueSize) {
+        AddQueued(data + size, file);
+      }
     }
     if (inWord) {
-      Add(data + wordStart, size - wordStart, data + size, file);
+      queue_.push_back({data + wordStart, size - wordStart});
     }
+    AddQueued(data + size, file);
   }
 
-  void Add(const unsigned char* word, std::size_t length, const unsigned char* textEnd,
+  // The words found so far, in order; their slots in the short-word counter are fetched for all
+  // of them before the first is counted, so that the waits overlap.
+  void AddQueued(const unsigned char* textEnd, const std::string& file) {
+    keys_.resize(queue_.size());
+    for (std::size_t i = 0; i < queue_.size(); ++i) {
+      const auto [word, length] = queue_[i];
+      keys_[i] =
+          useKeys_ && length <= 16 ? ShortKey(word, length, textEnd) : ShortWordCounter::Key{};
+      shortWords_.Prefetch(keys_[i]);
+      keyed_ += keys_[i].low != 0 ? 1 : 0;
+    }
+    for (std::size_t i = 0; i < queue_.size(); ++i) {
+      Add(queue_[i].first, queue_[i].second, keys_[i], file);
+    }
+    queue_.clear();
+  }
+
+  void Add(const unsigned char* word, std::size_t length, const ShortWordCounter::Key& key,
            const std::string& file) {
-    const ShortWordCounter::Key key =
-        keysHold_ && length <= 16 ? ShortKey(word, length, textEnd) : ShortWordCounter::Key{};
     if (key.low != 0) {
       switch (shortWords_.Count(key)) {
         case ShortWordCounter::Result::kCounted:
           return;
         case ShortWordCounter::Result::kOverflow:
+          FlushBatch(file);
           ThrowCountOverflow(Widen(word, length), file);
         case ShortWordCounter::Result::kUnknown:
           break;
       }
+      if (shortWords_.Full()) {
+        GiveUpKeysIfMostlyMissed();
+      } else {
+        // The word enters the table now, in its place after the waiting ones.
+        FlushBatch(file);
+        const std::u16string_view wide = Widen(word, length);
+        const std::size_t position = table_.AddCountFindingPosition(wide, 1);
+        if (position == WordTable::npos) {
+          ThrowCountOverflow(wide, file);
+        }
+        shortWords_.Remember(key, position);
+        return;
+      }
     }
-    const std::u16string_view wide = Widen(word, length);
-    if (!table_.AddWord(wide)) {
-      ThrowCountOverflow(wide, file);
+    // Short words counted meanwhile stay uncounted in the table until the batch is added, so a
+    // batch is only begun while none of its words can reach the limit; near it words go singly.
+    if (batchSpans_.empty() && table_.LargestCount() > kMaxCount - kBatchSize) {
+      const std::u16string_view wide = Widen(word, length);
+      if (!table_.AddWord(wide)) {
+        ThrowCountOverflow(wide, file);
+      }
+      return;
     }
-    if (key.low != 0 && !shortWords_.Full()) {
-      shortWords_.Remember(key, table_.Position(wide));
+    const std::size_t offset = batchText_.size();
+    batchText_.resize(offset + length);
+    for (std::size_t i = 0; i < length; ++i) {
+      batchText_[offset + i] = units_[word[i]];
     }
+    batchSpans_.emplace_back(offset, length);
+    if (batchSpans_.size() == kBatchSize) {
+      FlushBatch(file);
+    }
+  }
+
+  // A text of very many word types misses the full short-word counter for most short words,
+  // paying for a lookup there and in the table: once that is so, all words go to the table.
+  void GiveUpKeysIfMostlyMissed() {
+    constexpr std::size_t kWindow = 1 << 16;
+    if (++missesSinceCheck_ < kWindow) {
+      return;
+    }
+    if (keyed_ - keyedAtCheck_ < 2 * kWindow) {
+      shortWords_.Flush();
+      useKeys_ = false;
+    }
+    missesSinceCheck_ = 0;
+    keyedAtCheck_ = keyed_;
+  }
+
+  // Adds the waiting words to the table, their lookups overlapping.
+  void FlushBatch(const std::string& file) {
+    batchWords_.clear();
+    for (const auto& [offset, length] : batchSpans_) {
+      batchWords_.push_back(std::u16string_view(batchText_).substr(offset, length));
+    }
+    const std::size_t added = table_.AddWords(batchWords_);
+    if (added < batchWords_.size()) {
+      ThrowCountOverflow(batchWords_[added], file);
+    }
+    batchSpans_.clear();
+    batchText_.clear();
   }
 
   // The word's bytes, lower-cased when asked, zero-padded to 128 bits; zero when a byte is not
@@ -173,10 +254,21 @@ class Windows1252Words {
     return wide_;
   }
 
+  static constexpr std::size_t kBatchSize = 64;
+  static constexpr std::size_t kQueueSize = 16;
+
   WordTable& table_;
   ShortWordCounter shortWords_;
+  std::u16string batchText_;  // the waiting words, widened, one after the other
+  std::vector<std::pair<std::size_t, std::size_t>> batchSpans_;  // offset and length of each
+  std::vector<std::u16string_view> batchWords_;
+  std::vector<std::pair<const unsigned char*, std::size_t>> queue_;  // start and length of each
+  std::vector<ShortWordCounter::Key> keys_;
   bool lowerCase_;
-  bool keysHold_ = true;
+  bool useKeys_ = true;           // while the byte keys stand for code units and are not given up
+  std::size_t keyed_ = 0;         // words looked up in the short-word counter
+  std::size_t keyedAtCheck_ = 0;  // keyed_ when the counter's misses were last weighed
+  std::size_t missesSinceCheck_ = 0;
   std::array<char16_t, 256> units_{};
   std::array<std::uint8_t, 256> letters_{};
   std::u16string wide_;
@@ -218,6 +310,7 @@ void ReadStandardText(WordTable& table, const FileList& files, bool caseSensitiv
       windows1252.Count(text.bytes, file);
       continue;
     }
+    windows1252.TableChangedElsewhere();
     LineReader lines(text);
     while (lines.Next(line)) {
       if (!caseSensitive) {

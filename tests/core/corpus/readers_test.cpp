@@ -145,12 +145,30 @@ TEST(ReadConcordanceTest, AddsPositiveCountsOfWordTypesAsWritten) {
        kCaseSensitive,
        "a\t+7\nb\t0x1F\nc\tX10\nd\t0Xff\ne\tFFFFFFFF\nf\t$FFFFFFFF\ng\t2147483647\nh\t2147483648\n"
        "i\t\xEF\xBC\x95\nj\t 1 \nk\t\nl\t1\t"sv,
-       {{"a", 7}, {"b", 31}, {"c", 16}, {"d", 255}, {"g", 2147483647}}},
+       {{"a", 7}, {"b", 31}, {"c", 16}, {"d", 255}, {"g", 2147483647}, {"h", 2147483648}}},
+      {5,
+       kCaseSensitive,
+       "a\t-$FFFFFFFF\nb\t-$80000000\nc\t$7FFFFFFF\nd\t$100000000\ne\t-0\nf\t-99999999999\n"
+       "g\t007\nh\t0x\ni\t+-1\nj\t$0000000010"sv,
+       {{"a", 1}, {"c", 2147483647}, {"g", 7}, {"j", 16}}},
       {5, kCaseSensitive, " two words \t3\r\nthe end\t1"sv, {{" two words ", 3}, {"the end", 1}}},
       {5, kCaseSensitive, ""sv, {}},
       {5, kCaseSensitive, "\xEF\xBB\xBF"sv, {}},
       {5, kCaseSensitive, "w\t1\nv\xFF\t1"sv, {}},
   });
+}
+
+TEST(ReadConcordanceTest, TakesDecimalCountsUpToTheLargestCount) {
+  const std::string largest = std::to_string(kMaxCount);
+  const std::string past = std::to_string(kMaxCount + 1);
+  const testing::TempDir dir;
+  FileList files = {dir.Write("list.txt", "top\t" + largest + "\nover\t" + past +
+                                              "\nfar\t99999999999999999999999\nlow\t1\n")};
+  WordTable table;
+  zmer(table, files, 5, kCaseSensitive);
+  ASSERT_EQ(table.size(), 2U);
+  EXPECT_EQ(table.Find(u"top")->H, kMaxCount);
+  EXPECT_EQ(table.Find(u"low")->H, 1U);
 }
 
 // Remembers what the frequency-list reader reported as passed over, one entry per file.

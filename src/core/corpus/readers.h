@@ -5,7 +5,7 @@
 
 // The readers of the six input formats. Each reads the files of a tidied list in order, each file
 // whole before the next, and adds what it finds to the table. A file that cannot be opened or read
-// throws Error and ends the reader; so does a count that would pass 4294967295, naming the word
+// throws Error and ends the reader; so does a count that would pass kMaxCount, naming the word
 // type and the file. Files whose text does not decode add nothing. When `caseSensitive` is false
 // formats 0 to 4 lower-case the text first.
 // `observer` hears of every file before it is opened.

@@ -18,10 +18,7 @@ void ShortWordCounter::Remember(const Key& key, std::size_t position) {
   if ((used_ + 1) * 2 > slots_.size()) {
     Grow();
   }
-  // Headroom is held in 32 bits to keep the slots small; a larger limit needs a wider field.
-  static_assert(kMaxCount <= std::numeric_limits<std::uint32_t>::max());
-  Insert(Slot{key, static_cast<std::uint32_t>(position),
-              static_cast<std::uint32_t>(kMaxCount - table_[position].cell.H)});
+  Insert(Slot{key, static_cast<std::uint32_t>(position), kMaxCount - table_[position].cell.H});
   ++used_;
 }
 

@@ -64,7 +64,7 @@ class ShortWordCounter {
   struct Slot {
     Key key;
     std::uint32_t position = 0;
-    std::uint32_t headroom = 0;  // occurrences that may still come before the count overflows
+    termsift::Count headroom = 0;  // occurrences that may still come before the count overflows
   };
 
   std::size_t Home(const Key& key) const {
@@ -77,7 +77,7 @@ class ShortWordCounter {
 
   WordTable& table_;
   std::vector<Slot> slots_;
-  std::vector<std::uint32_t> flushedHeadroom_;  // each slot's headroom at the last flush
+  std::vector<termsift::Count> flushedHeadroom_;  // each slot's headroom at the last flush
   std::size_t mask_ = 0;
   int shift_ = 64;
   std::size_t used_ = 0;

@@ -1,15 +1,74 @@
 #include "run/batchoutput.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "common/error.h"
 #include "common/textfile.h"
 
 namespace termsift {
 
-void WriteBatchOutput(const std::filesystem::path& path, const std::vector<std::string>& lines) {
-  TextFileWriter out(path);
-  for (const std::string& line : lines) {
-    out.AddLine(line);
+namespace {
+
+[[noreturn]] void ThrowCannotWrite(const std::filesystem::path& path, int error) {
+  throw Error("Cannot write file \"" + path.string() + "\". " +
+              std::generic_category().message(error));
+}
+
+// Writes all bytes, retrying after interruptions and short writes; returns 0 or the errno.
+int WriteAll(int descriptor, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t written = ::write(descriptor, bytes.data() + done, bytes.size() - done);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    done += static_cast<std::size_t>(written);
   }
-  out.Commit();
+  return 0;
+}
+
+}  // namespace
+
+void BatchOutputFile::Append(std::span<const std::string> lines) {
+  if (!created_) {
+    TextFileWriter out(path_);
+    for (const std::string& line : lines) {
+      out.AddLine(line);
+    }
+    out.Commit();
+    created_ = true;
+    return;
+  }
+  std::string bytes;
+  for (const std::string& line : lines) {
+    bytes += line;
+    bytes += "\r\n";
+  }
+  const int descriptor = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (descriptor < 0) {
+    ThrowCannotWrite(path_, errno);
+  }
+  struct stat before {};
+  int error = ::fstat(descriptor, &before) != 0 ? errno : 0;
+  if (error == 0) error = WriteAll(descriptor, bytes);
+  if (error == 0 && ::fsync(descriptor) != 0) error = errno;
+  if (error != 0) {
+    // Never leave part of a block behind: back to the blocks that were complete.
+    if (before.st_size > 0 && ::ftruncate(descriptor, before.st_size) == 0) {
+      ::fsync(descriptor);
+    }
+    ::close(descriptor);
+    ThrowCannotWrite(path_, error);
+  }
+  if (::close(descriptor) != 0) {
+    ThrowCannotWrite(path_, errno);
+  }
 }
 
 }  // namespace termsift

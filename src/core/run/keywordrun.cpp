@@ -1,5 +1,6 @@
 #include "run/keywordrun.h"
 
+#include <span>
 #include <string>
 
 #include "corpus/zmer.h"
@@ -64,7 +65,15 @@ void InteractivePath(TRunContext& context, ReadObserver& observer) {
 void BatchPath(TRunContext& context, ReadObserver& observer) {
   RunSettings& settings = context.settings;
   const FileList lines = settings.exploredFiles;
-  const std::filesystem::path outputPath = context.host.BatchOutputPath();
+  BatchOutputFile output(context.host.BatchOutputPath());
+  const std::filesystem::path summaryPath = context.host.BatchSummaryPath();
+  BatchSummary summary;
+  if (!summaryPath.empty()) {
+    context.summary = &summary;
+  }
+  // Kept from step to step, so that no step sums the whole reference table.
+  context.referenceTotal = CappedTokenTotal(context.reference);
+  std::size_t written = 0;
   for (std::size_t step = 0; step < lines.size(); ++step) {
     StopIfCancelled(context.host);
     context.host.Progress(lines[step], step + 1, lines.size() + 1);
@@ -84,8 +93,14 @@ void BatchPath(TRunContext& context, ReadObserver& observer) {
       }
       KeywordStatistics(context);
     }
-    // Rewritten after every step, so the file always holds every finished step.
-    WriteBatchOutput(outputPath, context.batchOutput);
+    // Every finished step is on disk before the next one starts.
+    output.Append(std::span(context.batchOutput).subspan(written));
+    written = context.batchOutput.size();
+  }
+  if (context.summary) {
+    summary.Write(summaryPath, context.reference, !settings.positiveOnly,
+                  settings.decimalSeparator);
+    context.summary = nullptr;
   }
   context.host.Progress("Done", lines.size() + 1, lines.size() + 1);
 }
@@ -97,7 +112,7 @@ void KeywordRun(RunSettings& settings, ResultList& results, RunHost& host) {
   if (settings.exploredFiles.empty() || settings.referenceFiles.empty()) {
     host.ShowMessage(kNoInputMessage);
   } else {
-    TRunContext context{settings, host, results, {}, {}, {}, {}};
+    TRunContext context{settings, host, results, {}, {}, {}, {}, {}, nullptr};
     HostReadObserver observer(host);
     const std::size_t steps = settings.batchMode ? settings.exploredFiles.size() + 1 : 3;
     host.Progress("Counting the reference corpus", 0, steps);

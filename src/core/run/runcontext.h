@@ -1,11 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "corpus/wordtable.h"
 #include "corpus/zmer.h"
 #include "results/resultlist.h"
+#include "run/batchsummary.h"
 #include "run/runhost.h"
 #include "run/runsettings.h"
 
@@ -20,6 +22,10 @@ struct TRunContext {
   WordTable reference;
   std::vector<std::string> batchOutput;  // lines of the batch output file, UTF-8
   FileList currentFiles;                 // batch run: the explored line being processed
+  // The reference table's token total (capped as CappedTokenTotal caps it), kept by a batch run
+  // so that no step sums the whole table; without it every pass sums the table.
+  std::optional<Count> referenceTotal;
+  BatchSummary* summary = nullptr;  // batch run with a summary: hears of every batch line
 };
 
 }  // namespace termsift

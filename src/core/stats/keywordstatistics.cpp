@@ -1,5 +1,6 @@
 #include "stats/keywordstatistics.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -17,21 +18,22 @@ namespace termsift {
 
 namespace {
 
-const char* const kMergedTooLarge =
-    "The reference corpus and the text to explore hold more than 4294967295 tokens together.";
-const char* const kReferenceTooLarge = "The reference corpus holds more than 4294967295 tokens.";
-const char* const kExploredTooLarge = "The text to explore holds more than 4294967295 tokens.";
+std::string MergedTooLarge() {
+  return "The reference corpus and the text to explore hold more than " +
+         std::to_string(kMaxCount) + " tokens together.";
+}
 
-// Sums in 64 bits so that a total past the 32-bit range is refused instead of wrapping.
-Count TokenTotal(const WordTable& table, const char* tooLargeMessage) {
-  std::uint64_t total = 0;
-  for (const WordTable::Entry& entry : table) {
-    total += entry.cell.H;
-    if (total > kMaxCount) {
-      throw Error(tooLargeMessage);
-    }
-  }
-  return total;
+std::string ReferenceTooLarge() {
+  return "The reference corpus holds more than " + std::to_string(kMaxCount) + " tokens.";
+}
+
+std::string ExploredTooLarge() {
+  return "The text to explore holds more than " + std::to_string(kMaxCount) + " tokens.";
+}
+
+// Adds without wrapping: any sum past kMaxCount stays at kMaxCount + 1.
+Count CappedSum(Count a, Count b) {
+  return std::min(a + b, kMaxCount + 1);
 }
 
 void EmitBatchBlock(TRunContext& context, const GroupMap& groups, Count N, Count n, long double q) {
@@ -39,12 +41,18 @@ void EmitBatchBlock(TRunContext& context, const GroupMap& groups, Count N, Count
   lines.emplace_back();
   lines.insert(lines.end(), context.currentFiles.begin(), context.currentFiles.end());
   const char16_t separator = context.settings.decimalSeparator;
+  if (context.summary) {
+    context.summary->FileProcessed();
+  }
   for (const TPoleVystupni& group : groups) {
     const ConfidenceInterval limits = ConfidenceLimits(N, n, group.FreqCelk, q);
     for (const TVystupni& member : group.Typ) {
       const double mr = MinimalRatio(member.FreqVyber, limits.LCL, limits.UCL);
       if (mr != 1.0) {
         lines.push_back(ToUtf8(member.Typ) + '\t' + FormatReal(mr, separator));
+        if (context.summary) {
+          context.summary->Record(member.Typ, mr);
+        }
       }
     }
   }
@@ -72,19 +80,39 @@ void EmitResults(ResultData& data, const GroupMap& groups, Count N, Count n, lon
 
 }  // namespace
 
+Count CappedTokenTotal(const WordTable& table) {
+  Count total = 0;
+  for (const WordTable::Entry& entry : table) {
+    total = CappedSum(total, entry.cell.H);
+  }
+  return total;
+}
+
 void MergeExplored(TRunContext& context) {
+  Count added = 0;
   for (const WordTable::Entry& entry : context.explored) {
     if (!context.reference.AddCount(entry.word, entry.cell.H)) {
-      throw Error(kMergedTooLarge);
+      throw Error(MergedTooLarge());
     }
+    added = CappedSum(added, entry.cell.H);
+  }
+  if (context.referenceTotal) {
+    context.referenceTotal = CappedSum(*context.referenceTotal, added);
   }
 }
 
 void KeywordStatistics(TRunContext& context) {
   const RunSettings& settings = context.settings;
   const bool merged = !settings.referenceContainsExplored;
-  const Count N = TokenTotal(context.reference, merged ? kMergedTooLarge : kReferenceTooLarge);
-  const Count n = TokenTotal(context.explored, kExploredTooLarge);
+  const Count N =
+      context.referenceTotal ? *context.referenceTotal : CappedTokenTotal(context.reference);
+  if (N > kMaxCount) {
+    throw Error(merged ? MergedTooLarge() : ReferenceTooLarge());
+  }
+  const Count n = CappedTokenTotal(context.explored);
+  if (n > kMaxCount) {
+    throw Error(ExploredTooLarge());
+  }
 
   // A sample cannot be larger than the corpus it is drawn from.
   if (n > N) {

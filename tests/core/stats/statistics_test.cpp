@@ -22,7 +22,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using testing::RecordingHost;
 
-using Counts = std::vector<std::pair<std::u16string, std::uint32_t>>;
+using Counts = std::vector<std::pair<std::u16string, Count>>;
 
 WordTable MakeTable(const Counts& counts) {
   WordTable table;
@@ -45,7 +45,7 @@ struct Pass {
   RunSettings settings;
   RecordingHost host;
   ResultList results;
-  TRunContext context{settings, host, results, {}, {}, {}, {}};
+  TRunContext context{settings, host, results, {}, {}, {}, {}, {}, nullptr};
 
   Pass(const Counts& reference, const Counts& explored) {
     context.reference = MakeTable(reference);
@@ -144,16 +144,16 @@ TEST(MergeExploredTest, AddsExploredCountsIntoTheReference) {
 }
 
 TEST(MergeExploredTest, RefusesACountPastTheRange) {
-  Pass pass({{u"wall", 4294967295u}, {u"roof", 1}}, {{u"door", 2}, {u"wall", 1}});
+  Pass pass({{u"wall", kMaxCount}, {u"roof", 1}}, {{u"door", 2}, {u"wall", 1}});
   try {
     MergeExplored(pass.context);
     FAIL() << "no error";
   } catch (const Error& error) {
     EXPECT_STREQ(error.what(),
-                 "The reference corpus and the text to explore hold more than 4294967295 "
+                 "The reference corpus and the text to explore hold more than 9007199254740991 "
                  "tokens together.");
   }
-  EXPECT_EQ(pass.context.reference.Find(u"wall")->H, 4294967295u);
+  EXPECT_EQ(pass.context.reference.Find(u"wall")->H, kMaxCount);
 }
 
 // --- Totals ----------------------------------------------------------------------------------
@@ -168,21 +168,21 @@ struct TotalsCase {
 TEST(KeywordStatisticsTest, RefusesTotalsPastTheRange) {
   const TotalsCase cases[] = {
       {"merged",
-       {{u"a", 4294967295u}, {u"b", 1}},
+       {{u"a", kMaxCount}, {u"b", 1}},
        {{u"b", 1}, {u"c", 1}},
        false,
-       "The reference corpus and the text to explore hold more than 4294967295 tokens "
+       "The reference corpus and the text to explore hold more than 9007199254740991 tokens "
        "together."},
       {"reference",
-       {{u"a", 4294967295u}, {u"b", 1}},
+       {{u"a", kMaxCount}, {u"b", 1}},
        {{u"a", 1}, {u"b", 1}},
        true,
-       "The reference corpus holds more than 4294967295 tokens."},
+       "The reference corpus holds more than 9007199254740991 tokens."},
       {"explored",
-       {{u"a", 1}, {u"b", 4294967294u}},
-       {{u"a", 3000000000u}, {u"b", 3000000000u}},
+       {{u"a", 1}, {u"b", kMaxCount - 1}},
+       {{u"a", kMaxCount / 2 + 1}, {u"b", kMaxCount / 2 + 1}},
        true,
-       "The text to explore holds more than 4294967295 tokens."},
+       "The text to explore holds more than 9007199254740991 tokens."},
   };
   for (const TotalsCase& c : cases) {
     Pass pass(c.reference, c.explored);

@@ -158,6 +158,10 @@ ExactQuantiles Quantiles(Count Nwhole, Count nwhole, Count Kwhole, long double q
       truncation / q;
 
   // Each tail is summed from its own end, so a small tail keeps its full relative precision.
+  Real lowerBelow = 0;
+  Real lowerAt = 1;
+  Real upperBelow = 1;
+  Real upperAt = 0;
   std::int64_t lowerIndex = stretch.last;
   Real sum = 0;
   Real w = stretch.firstWeight;
@@ -167,8 +171,8 @@ ExactQuantiles Quantiles(Count Nwhole, Count nwhole, Count Kwhole, long double q
     sum += w;
     if (sum > threshold) {
       lowerIndex = j;
-      result.lowerBelow = static_cast<long double>(before / stretch.total);
-      result.lowerAt = static_cast<long double>(sum / stretch.total);
+      lowerBelow = before / stretch.total;
+      lowerAt = sum / stretch.total;
       break;
     }
     w *= up.Step();
@@ -184,13 +188,26 @@ ExactQuantiles Quantiles(Count Nwhole, Count nwhole, Count Kwhole, long double q
     sum += w;
     if (sum >= threshold) {
       upperLimit = j + 1;
-      result.upperAt = static_cast<long double>(before / stretch.total);
-      result.upperBelow = static_cast<long double>(sum / stretch.total);
+      upperAt = before / stretch.total;
+      upperBelow = sum / stretch.total;
       break;
     }
     w *= down.Step();
   }
   result.limits.UCL = Saturated(upperLimit);
+  result.lowerBelow = static_cast<long double>(lowerBelow);
+  result.lowerAt = static_cast<long double>(lowerAt);
+  result.upperBelow = static_cast<long double>(upperBelow);
+  result.upperAt = static_cast<long double>(upperAt);
+
+  // Measured before the tails are rounded to extended precision, which could make them equal q.
+  const Real qReal = static_cast<Real>(q);
+  Real closest = 1;
+  for (const Real tail : {lowerBelow, lowerAt, upperBelow, upperAt}) {
+    const Real distance = tail > qReal ? tail - qReal : qReal - tail;
+    if (distance < closest) closest = distance;
+  }
+  result.closest = static_cast<long double>(closest / qReal);
   return result;
 }
 

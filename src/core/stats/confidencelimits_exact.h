@@ -17,6 +17,7 @@ struct ExactQuantiles {
   long double upperBelow = 1;     // P(X >= UCL - 1), not below q
   long double upperAt = 0;        // P(X >= UCL), below q
   long double relativeError = 0;  // bound on the relative error of these tails against q
+  long double closest = 1;        // the least |tail - q| / q of these four, in the sum's precision
 };
 
 // Sums the distribution outward from its mode over the support max(0, n + K - N) .. min(n, K)

@@ -6,6 +6,7 @@ namespace termsift::cli {
 
 const char* const kHelpText =
     R"(Usage: termsift-cli --reference FILE... --explore FILE... [options]
+       termsift-cli count [options] FILE...   (see termsift-cli count --help)
 
 Finds the keywords of a text to explore: the word types whose frequency in it differs
 significantly from what a reference corpus predicts, scored by the Minimal Ratio (MR).
@@ -41,6 +42,12 @@ Output:
                            "word TAB MR" for every MR other than 1) to the batch output file
   --output PATH            where the output goes; in batch mode the default is
                            BatchKeywordsOutput.txt in the current directory
+  --summary PATH           with --batch: also write a summary of the batch to PATH: a header
+                           line naming the columns and the number of files processed, then
+                           one line per word type that has a line in some file's block: the
+                           word, in how many files its MR is above 1, (with --all) in how
+                           many below 1, and its highest MR; most files first, ties in the
+                           order of the reference corpus
   --help                   show this text
 
 Messages go to standard error. Exit status: 0 success, 1 an error or nothing to report
@@ -84,6 +91,9 @@ class Parser {
       }
       Option(argument);
     }
+    if (result_.summary && !result_.settings.batchMode) {
+      throw UsageError("--summary needs --batch");
+    }
     return result_;
   }
 
@@ -112,6 +122,11 @@ class Parser {
       result_.output = Value(option);
       if (result_.output->empty()) {
         throw UsageError("--output needs a file name");
+      }
+    } else if (option == "--summary") {
+      result_.summary = Value(option);
+      if (result_.summary->empty()) {
+        throw UsageError("--summary needs a file name");
       }
     } else if (option == "--decimal-separator") {
       result_.decimalSeparator = ReadSeparator(Value(option));

@@ -39,6 +39,9 @@ int RunCli(CliArguments arguments, std::ostream& out, std::ostream& messages, bo
     const fs::path batchOutput = fs::absolute(arguments.output ? fs::path(*arguments.output)
                                                                : fs::path(kBatchOutputFileName));
     TerminalHost host(messages, showProgress, batchOutput);
+    if (arguments.summary) {
+      host.SetBatchSummaryPath(fs::absolute(fs::path(*arguments.summary)));
+    }
     ResultList results;
     KeywordRun(arguments.settings, results, host);
     if (host.RunEndedEarly()) {

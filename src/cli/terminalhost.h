@@ -21,6 +21,8 @@ class TerminalHost : public RunHost {
   std::filesystem::path BatchOutputDirectory() const override;
   std::filesystem::path BatchOutputPath() const override { return batchOutput_; }
   void Progress(std::string_view what, std::size_t done, std::size_t total) override;
+  std::filesystem::path BatchSummaryPath() const override { return batchSummary_; }
+  void SetBatchSummaryPath(std::filesystem::path path) { batchSummary_ = std::move(path); }
 
   // A message that means the run had nothing to deliver (no input, no data, too large a text).
   bool RunEndedEarly() const { return endedEarly_; }
@@ -32,6 +34,7 @@ class TerminalHost : public RunHost {
   bool showProgress_;
   bool progressShown_ = false;
   std::filesystem::path batchOutput_;
+  std::filesystem::path batchSummary_;
   bool endedEarly_ = false;
 };
 

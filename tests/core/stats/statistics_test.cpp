@@ -11,6 +11,7 @@
 #include "common/error.h"
 #include "run/runcontext.h"
 #include "stats/confidencelevel.h"
+#include "stats/confidencelimits.h"
 #include "stats/groupmap.h"
 #include "stats/keywordstatistics.h"
 #include "stats/minimalratio.h"
@@ -258,6 +259,41 @@ TEST(GroupMapTest, ADroppedWordLeavesNoTrace) {
   EXPECT_THAT(words, ElementsAre(u"first", u"late"));
   EXPECT_EQ(groups.Find(10), nullptr);
   EXPECT_EQ(groups.begin()->FreqCelk, 5u);
+}
+
+TEST(GroupMapTest, PositiveFilterComparesProductsPast64BitsAndKeepsTheReferenceOrder) {
+  // N = 9e15, n = 3e15 + 1: n K and k N pass 2^64, and 64-bit products that wrap would drop
+  // both members (4100/12297 > n/N by less than 10^-4). "third" has k/K = 1/3 < n/N.
+  constexpr Count N = 9000000000000000;
+  constexpr Count n = 3000000000000001;
+  const WordTable reference =
+      MakeTable({{u"first", 12297}, {u"third", 3}, {u"second", 12297}, {u"rest", N - 24597}});
+  const WordTable explored = MakeTable({{u"second", 4100}, {u"third", 1}, {u"first", 4100}});
+  const GroupMap groups = BuildGroupMap(reference, explored, N, n, true);
+  ASSERT_EQ(groups.size(), 1u);
+  const TPoleVystupni* group = groups.Find(12297);
+  ASSERT_NE(group, nullptr);
+  ASSERT_EQ(group->Typ.size(), 2u);
+  EXPECT_EQ(group->Typ[0].Typ, u"first");
+  EXPECT_EQ(group->Typ[1].Typ, u"second");
+}
+
+TEST(KeywordStatisticsTest, TotalsPast32BitsReachTheResults) {
+  Pass pass({{u"a", 6000000000000}, {u"b", 4000000000000}},
+            {{u"a", 7000000000}, {u"b", 3000000000}});
+  pass.settings.referenceContainsExplored = true;
+  KeywordStatistics(pass.context);
+  EXPECT_EQ(pass.results.D, 10000000000000u);
+  EXPECT_EQ(pass.results.Subd, 10000000000u);
+  ASSERT_EQ(pass.results.Data->size(), 1u);
+  const TDatova& a = pass.Record(u"a");
+  const ConfidenceInterval limits =
+      ConfidenceLimits(10000000000000, 10000000000, 6000000000000, 0.025L);
+  EXPECT_EQ(a.LCL, limits.LCL);
+  EXPECT_EQ(a.UCL, limits.UCL);
+  EXPECT_EQ(a.F, 6000000000000u - 7000000000u);
+  EXPECT_GT(a.UCL, 6000000000u);
+  EXPECT_LT(a.UCL, 7000000000u);
 }
 
 TEST(GroupMapTest, WordsOnlyInTheExploredTextNeedTheMerge) {

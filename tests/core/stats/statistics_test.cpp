@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -294,6 +296,70 @@ TEST(KeywordStatisticsTest, TotalsPast32BitsReachTheResults) {
   EXPECT_EQ(a.F, 6000000000000u - 7000000000u);
   EXPECT_GT(a.UCL, 6000000000u);
   EXPECT_LT(a.UCL, 7000000000u);
+}
+
+// The filtered map is built from the explored table; it must hold exactly the members, groups and
+// orders of a walk over the whole reference table that applies the filter word by word.
+TEST(GroupMapTest, PositiveMapEqualsTheFilteredWalkOverTheReference) {
+  std::mt19937 random(5);
+  for (int round = 0; round < 50; ++round) {
+    Counts referenceCounts, exploredCounts;
+    for (int w = 0; w < 60; ++w) {
+      const std::u16string word = u"w" + std::u16string(1, static_cast<char16_t>(u'A' + w));
+      referenceCounts.emplace_back(word, 1 + random() % 6);
+      if (random() % 3 != 0) exploredCounts.emplace_back(word, 1 + random() % 4);
+    }
+    exploredCounts.emplace_back(u"stray", 3);
+    std::shuffle(exploredCounts.begin(), exploredCounts.end(), random);
+    const WordTable reference = MakeTable(referenceCounts);
+    const WordTable explored = MakeTable(exploredCounts);
+    const Count N = 300 + random() % 200;
+    const Count n = 20 + random() % 100;
+    std::vector<std::pair<Count, std::vector<std::u16string>>> expected;
+    for (const auto& [word, K] : referenceCounts) {
+      const TCardinal* cell = explored.Find(word);
+      if (cell == nullptr || n * K >= cell->H * N) continue;
+      auto group = std::find_if(expected.begin(), expected.end(),
+                                [K = K](const auto& g) { return g.first == K; });
+      if (group == expected.end()) group = expected.insert(expected.end(), {K, {}});
+      group->second.push_back(word);
+    }
+    std::vector<std::pair<Count, std::vector<std::u16string>>> built;
+    for (const TPoleVystupni& group : BuildGroupMap(reference, explored, N, n, true)) {
+      built.push_back({group.FreqCelk, {}});
+      for (const TVystupni& member : group.Typ) {
+        built.back().second.emplace_back(member.Typ);
+        EXPECT_EQ(member.FreqVyber, explored.Find(member.Typ)->H);
+      }
+    }
+    EXPECT_EQ(built, expected) << round;
+  }
+}
+
+// A batch run keeps the reference total from step to step instead of summing the table; the
+// blocks must be those of passes that sum it afresh.
+TEST(KeywordStatisticsTest, AKeptReferenceTotalGivesTheSameBlocks) {
+  const std::vector<Counts> files = {{{u"house", 20}, {u"filler", 80}},
+                                     {{u"wall", 9}, {u"house", 2}, {u"filler", 40}},
+                                     {{u"roof", 30}, {u"wall", 30}}};
+  for (const bool all : {false, true}) {
+    const Counts reference{{u"house", 100}, {u"filler", 900}, {u"wall", 50}};
+    Pass kept(reference, {});
+    Pass summed(reference, {});
+    kept.context.referenceTotal = CappedTokenTotal(kept.context.reference);
+    for (Pass* pass : {&kept, &summed}) {
+      pass->settings.batchMode = true;
+      pass->settings.positiveOnly = !all;
+      for (const Counts& file : files) {
+        pass->context.explored = MakeTable(file);
+        MergeExplored(pass->context);
+        KeywordStatistics(pass->context);
+      }
+    }
+    EXPECT_EQ(kept.context.referenceTotal, CappedTokenTotal(summed.context.reference));
+    EXPECT_EQ(kept.context.batchOutput, summed.context.batchOutput) << all;
+    EXPECT_GT(kept.context.batchOutput.size(), 6u) << all;
+  }
 }
 
 TEST(GroupMapTest, WordsOnlyInTheExploredTextNeedTheMerge) {

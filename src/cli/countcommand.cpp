@@ -168,6 +168,11 @@ int RunCount(const CountArguments& arguments, std::ostream& out, std::ostream& m
     FileList files = arguments.files;
     WordTable table;
     zmer(table, files, arguments.format, arguments.caseSensitive, host);
+    if (files.empty()) {
+      // Every name was passed over: an empty list would only hide the mistake.
+      messages << "None of the files to count exists.\n";
+      return kExitFailure;
+    }
     WriteFrequencyList(table, arguments.byCount, arguments.output, out);
     return kExitSuccess;
   } catch (const Error& error) {

@@ -154,13 +154,17 @@ TEST_F(CountTest, RefusesAWordTypeThatALineCannotHold) {
   EXPECT_FALSE(Exists("list.txt"));
 }
 
-TEST_F(CountTest, UsageErrorsExitWith2) {
+TEST_F(CountTest, UsageErrorsExitWith2AndMissingFilesWith1) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"count"}, std::vector<std::string>{"count", "--sort", "word", "a"},
         std::vector<std::string>{"count", "--format", "6", "a"},
         std::vector<std::string>{"--reference", "a", "--explore", "b", "--summary", "s.txt"}}) {
     EXPECT_EQ(Run(arguments).status, 2) << arguments.back();
   }
+  const Outcome missing = Run({"count", "gone.txt", "--output", "list.txt"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("None of the files to count exists.\n"), std::string::npos);
+  EXPECT_FALSE(Exists("list.txt"));
   const Outcome help = Run({"count", "--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--sort count"), std::string::npos);

@@ -48,6 +48,32 @@ void ForEachLine(const FileList& files, Decoding decoding, bool lowerCase, ReadO
 
 void NothingAtFileEnd(const std::string&) {}
 
+// The lines of a file's bytes whatever their encoding: CR LF, CR and LF each end one, a byte-order
+// mark alone is no line, and a line end at the very end starts no empty last line.
+std::size_t CountByteLines(std::string_view bytes) {
+  for (const std::string_view mark : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"}) {
+    if (bytes.starts_with(mark)) {
+      bytes.remove_prefix(mark.size());
+      break;
+    }
+  }
+  std::size_t lines = 0;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    ++lines;
+    const std::size_t end = bytes.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) break;
+    // The zero byte of a UTF-16 line end belongs to it; CR then LF is one line end.
+    const auto skipZero = [&](std::size_t at) {
+      return at < bytes.size() && bytes[at] == '\0' ? at + 1 : at;
+    };
+    std::size_t next = skipZero(end + 1);
+    if (bytes[end] == '\r' && next < bytes.size() && bytes[next] == '\n') next = skipZero(next + 1);
+    start = next;
+  }
+  return lines;
+}
+
 bool IsArabicMark(char16_t unit) {
   return unit == 0x0640 || (unit >= 0x064B && unit <= 0x065E);
 }
@@ -126,28 +152,60 @@ void ReadDelimitedWords(WordTable& table, const FileList& files, bool caseSensit
 
 void ReadConcordance(WordTable& table, const FileList& files, bool /*caseSensitive*/,
                      ReadObserver& observer) {
+  constexpr std::size_t kFirstLinesReported = 5;
   std::string countText;
+  std::size_t lineNumber = 0;
+  std::size_t passedOver = 0;
+  std::vector<std::size_t> firstPassedOver;
+  // Reads one line; false when it holds no valid count.
+  const auto readLine = [&](std::u16string_view line, const std::string& file) {
+    const std::size_t tab = line.find(u'\t');
+    if (tab == std::u16string_view::npos) {
+      return false;
+    }
+    // A valid count is ASCII; anything else cannot read, so the text is narrowed as it is.
+    countText.clear();
+    for (const char16_t unit : line.substr(tab + 1)) {
+      if (unit > 0x7F) {
+        return false;
+      }
+      countText += static_cast<char>(unit);
+    }
+    const std::optional<std::int32_t> count = TryReadInteger(countText);
+    if (!count || *count <= 0) {
+      return false;
+    }
+    AddToTable(table, line.substr(0, tab), static_cast<Count>(*count), file);
+    return true;
+  };
   ForEachLine(
       files, Decoding::kUtf8, false, observer,
       [&](std::u16string_view line, const std::string& file) {
-        const std::size_t tab = line.find(u'\t');
-        if (tab == std::u16string_view::npos) {
-          return;
-        }
-        // A valid count is ASCII; anything else cannot read, so the text is narrowed as it is.
-        countText.clear();
-        for (const char16_t unit : line.substr(tab + 1)) {
-          if (unit > 0x7F) {
-            return;
+        ++lineNumber;
+        if (!readLine(line, file)) {
+          if (++passedOver <= kFirstLinesReported) {
+            firstPassedOver.push_back(lineNumber);
           }
-          countText += static_cast<char>(unit);
-        }
-        const std::optional<std::int32_t> count = TryReadInteger(countText);
-        if (count && *count > 0) {
-          AddToTable(table, line.substr(0, tab), static_cast<Count>(*count), file);
         }
       },
-      NothingAtFileEnd);
+      [&](const std::string& file) {
+        // A file that gave no count at all may not have decoded (UTF-16, another code page):
+        // then every line of its bytes counts as passed over.
+        if (passedOver == lineNumber) {
+          const std::size_t byteLines = CountByteLines(LoadFileBytes(file).view());
+          for (std::size_t line = lineNumber + 1; line <= byteLines; ++line) {
+            if (++passedOver <= kFirstLinesReported) {
+              firstPassedOver.push_back(line);
+            }
+          }
+        }
+        if (passedOver > 0) {
+          observer.LinesPassedOver(file, passedOver, firstPassedOver);
+        }
+        lineNumber = 0;
+        passedOver = 0;
+        firstPassedOver.clear();
+      });
 }
 
 }  // namespace termsift

@@ -8,7 +8,6 @@
 #include <system_error>
 
 #include "common/error.h"
-#include "common/textfile.h"
 
 namespace termsift {
 
@@ -35,19 +34,30 @@ int WriteAll(int descriptor, const std::string& bytes) {
 
 }  // namespace
 
-void BatchOutputFile::Append(std::span<const std::string> lines) {
-  if (!created_) {
-    TextFileWriter out(path_);
-    for (const std::string& line : lines) {
-      out.AddLine(line);
-    }
-    out.Commit();
-    created_ = true;
+BatchOutputFile::BatchOutputFile(std::filesystem::path path) : path_(std::move(path)) {
+  writer_.emplace(path_);
+}
+
+void BatchOutputFile::Write(const std::vector<std::string>& lines) {
+  if (!writer_) {
+    Append(lines);
     return;
   }
+  if (writer_->WritesInPlace()) {
+    for (; linesPassedOn_ < lines.size(); ++linesPassedOn_) writer_->AddLine(lines[linesPassedOn_]);
+    writer_->Flush();
+    return;
+  }
+  for (const std::string& line : lines) writer_->AddLine(line);
+  writer_->Commit();
+  writer_.reset();
+  linesPassedOn_ = lines.size();
+}
+
+void BatchOutputFile::Append(const std::vector<std::string>& lines) {
   std::string bytes;
-  for (const std::string& line : lines) {
-    bytes += line;
+  for (; linesPassedOn_ < lines.size(); ++linesPassedOn_) {
+    bytes += lines[linesPassedOn_];
     bytes += "\r\n";
   }
   const int descriptor = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
@@ -59,7 +69,7 @@ void BatchOutputFile::Append(std::span<const std::string> lines) {
   if (error == 0) error = WriteAll(descriptor, bytes);
   if (error == 0 && ::fsync(descriptor) != 0) error = errno;
   if (error != 0) {
-    // Never leave part of a block behind: back to the blocks that were complete.
+    // Never leave part of a step behind: back to the steps that were complete.
     if (before.st_size > 0 && ::ftruncate(descriptor, before.st_size) == 0) {
       ::fsync(descriptor);
     }

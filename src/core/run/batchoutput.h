@@ -1,26 +1,35 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
-#include <span>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "common/textfile.h"
 
 namespace termsift {
 
-// The batch output file, growing by one block of lines per step. The first block replaces any
-// earlier file at once (written beside it, synced, renamed); every later block is appended with
-// one write and synced before Append returns, and a failed append is cut off again. So once
-// Append has returned, the file holds every block appended so far, at a cost that follows the
-// block, not the file.
+// The batch output file of one run. Made before the run counts anything, so that an output that
+// cannot be created stops the run at once. A device, a pipe or standard output receives each
+// step's new lines as they come. A file is replaced whole by the first step (written beside it,
+// synced, renamed); every later step appends its new lines with one write and syncs them before
+// Write returns, and a failed append is cut off again. So after every step the file holds every
+// finished step, at a cost that follows the step, not the file.
 class BatchOutputFile {
  public:
-  explicit BatchOutputFile(std::filesystem::path path) : path_(std::move(path)) {}
+  // Throws Error("Cannot create file \"<path>\". <reason>").
+  explicit BatchOutputFile(std::filesystem::path path);
 
-  // Throws Error("Cannot create file ...") or Error("Cannot write file ...").
-  void Append(std::span<const std::string> lines);
+  // Writes the batch output list after a step: the lines not yet passed on. Throws Error.
+  void Write(const std::vector<std::string>& lines);
 
  private:
+  void Append(const std::vector<std::string>& lines);
+
   std::filesystem::path path_;
-  bool created_ = false;
+  std::optional<TextFileWriter> writer_;
+  std::size_t linesPassedOn_ = 0;
 };
 
 }  // namespace termsift

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "common/numbertext.h"
-#include "common/textfile.h"
 #include "common/utf.h"
 
 namespace termsift {
@@ -21,8 +20,7 @@ void BatchSummary::Record(std::u16string_view word, double mr) {
   tally.highest = inserted ? mr : std::max(tally.highest, mr);
 }
 
-void BatchSummary::Write(const std::filesystem::path& path, const WordTable& reference,
-                         bool withBelow, char16_t decimalSeparator) const {
+void BatchSummary::Write(const WordTable& reference, bool withBelow, char16_t decimalSeparator) {
   struct Row {
     std::size_t position;
     std::u16string_view word;
@@ -38,18 +36,17 @@ void BatchSummary::Write(const std::filesystem::path& path, const WordTable& ref
     return a.position < b.position;
   });
 
-  TextFileWriter out(path);
-  out.AddLine("Type (" + std::to_string(files_) + " files processed)\tFiles with MR above 1" +
-              (withBelow ? "\tFiles with MR below 1" : "") + "\tHighest MR");
+  out_.AddLine("Type (" + std::to_string(files_) + " files processed)\tFiles with MR above 1" +
+               (withBelow ? "\tFiles with MR below 1" : "") + "\tHighest MR");
   for (const Row& row : rows) {
     std::string line = ToUtf8(row.word) + '\t' + std::to_string(row.tally->above);
     if (withBelow) {
       line += '\t' + std::to_string(row.tally->below);
     }
     line += '\t' + FormatReal(row.tally->highest, decimalSeparator);
-    out.AddLine(line);
+    out_.AddLine(line);
   }
-  out.Commit();
+  out_.Commit();
 }
 
 }  // namespace termsift

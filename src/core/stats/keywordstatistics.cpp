@@ -1,6 +1,5 @@
 #include "stats/keywordstatistics.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -8,6 +7,7 @@
 #include "common/error.h"
 #include "common/numbertext.h"
 #include "common/utf.h"
+#include "common/wordfield.h"
 #include "run/runmessages.h"
 #include "stats/confidencelevel.h"
 #include "stats/confidencelimits.h"
@@ -31,15 +31,14 @@ std::string ExploredTooLarge() {
   return "The text to explore holds more than " + std::to_string(kMaxCount) + " tokens.";
 }
 
-// Adds without wrapping: any sum past kMaxCount stays at kMaxCount + 1.
-Count CappedSum(Count a, Count b) {
-  return std::min(a + b, kMaxCount + 1);
+// Adds without wrapping: a sum past the 64-bit range stays at its largest value.
+std::uint64_t SaturatedSum(std::uint64_t a, std::uint64_t b) {
+  constexpr std::uint64_t kSaturated = std::numeric_limits<std::uint64_t>::max();
+  return b > kSaturated - a ? kSaturated : a + b;
 }
 
 void EmitBatchBlock(TRunContext& context, const GroupMap& groups, Count N, Count n, long double q) {
   std::vector<std::string>& lines = context.batchOutput;
-  lines.emplace_back();
-  lines.insert(lines.end(), context.currentFiles.begin(), context.currentFiles.end());
   const char16_t separator = context.settings.decimalSeparator;
   if (context.summary) {
     context.summary->FileProcessed();
@@ -49,7 +48,7 @@ void EmitBatchBlock(TRunContext& context, const GroupMap& groups, Count N, Count
     for (const TVystupni& member : group.Typ) {
       const double mr = MinimalRatio(member.FreqVyber, limits.LCL, limits.UCL);
       if (mr != 1.0) {
-        lines.push_back(ToUtf8(member.Typ) + '\t' + FormatReal(mr, separator));
+        lines.push_back(ToUtf8(WordTypeAsField(member.Typ)) + '\t' + FormatReal(mr, separator));
         if (context.summary) {
           context.summary->Record(member.Typ, mr);
         }
@@ -80,38 +79,39 @@ void EmitResults(ResultData& data, const GroupMap& groups, Count N, Count n, lon
 
 }  // namespace
 
-Count CappedTokenTotal(const WordTable& table) {
-  Count total = 0;
+std::uint64_t SaturatedTokenTotal(const WordTable& table) {
+  std::uint64_t total = 0;
   for (const WordTable::Entry& entry : table) {
-    total = CappedSum(total, entry.cell.H);
+    total = SaturatedSum(total, entry.cell.H);
   }
   return total;
 }
 
 void MergeExplored(TRunContext& context) {
-  Count added = 0;
+  std::uint64_t added = 0;
   for (const WordTable::Entry& entry : context.explored) {
     if (!context.reference.AddCount(entry.word, entry.cell.H)) {
       throw Error(MergedTooLarge());
     }
-    added = CappedSum(added, entry.cell.H);
+    added = SaturatedSum(added, entry.cell.H);
   }
   if (context.referenceTotal) {
-    context.referenceTotal = CappedSum(*context.referenceTotal, added);
+    context.referenceTotal = SaturatedSum(*context.referenceTotal, added);
   }
 }
 
-void KeywordStatistics(TRunContext& context) {
+bool KeywordStatistics(TRunContext& context) {
   const RunSettings& settings = context.settings;
   const bool merged = !settings.referenceContainsExplored;
-  const Count N =
-      context.referenceTotal ? *context.referenceTotal : CappedTokenTotal(context.reference);
-  if (N > kMaxCount) {
-    throw Error(merged ? MergedTooLarge() : ReferenceTooLarge());
-  }
-  const Count n = CappedTokenTotal(context.explored);
+  const std::uint64_t n = SaturatedTokenTotal(context.explored);
   if (n > kMaxCount) {
     throw Error(ExploredTooLarge());
+  }
+  const std::uint64_t N =
+      context.referenceTotal ? *context.referenceTotal : SaturatedTokenTotal(context.reference);
+  if (N > kMaxCount) {
+    // A reference corpus too large on its own is named as such, merged or not.
+    throw Error(!merged || N - n > kMaxCount ? ReferenceTooLarge() : MergedTooLarge());
   }
 
   // A sample cannot be larger than the corpus it is drawn from.
@@ -121,7 +121,7 @@ void KeywordStatistics(TRunContext& context) {
     } else {
       context.host.ShowMessage(kExploredLargerMessage);
     }
-    return;
+    return false;
   }
 
   const long double q =
@@ -139,6 +139,7 @@ void KeywordStatistics(TRunContext& context) {
     EmitResults(data, groups, N, n, q);
     context.host.ShowResults();
   }
+  return true;
 }
 
 }  // namespace termsift

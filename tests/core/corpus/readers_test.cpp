@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "corpus/zmer.h"
 #include "temp_files.h"
@@ -149,6 +151,45 @@ TEST(ReadConcordanceTest, AddsPositiveCountsOfWordTypesAsWritten) {
       {5, kCaseSensitive, "\xEF\xBB\xBF"sv, {}},
       {5, kCaseSensitive, "w\t1\nv\xFF\t1"sv, {}},
   });
+}
+
+// Remembers what the frequency-list reader reported as passed over, one entry per file.
+class LinesRecorder : public ReadObserver {
+ public:
+  void LinesPassedOver(const std::string& file, std::size_t count,
+                       std::span<const std::size_t> firstLines) override {
+    reports.push_back({file, count, {firstLines.begin(), firstLines.end()}});
+  }
+  struct Report {
+    std::string file;
+    std::size_t count;
+    std::vector<std::size_t> firstLines;
+    bool operator==(const Report&) const = default;
+  };
+  std::vector<Report> reports;
+};
+
+TEST(ReadConcordanceTest, ReportsPerFileTheLinesWithoutAValidCount) {
+  const testing::TempDir dir;
+  const std::string spaces = dir.Write("spaces.txt", "a\t1 \nb\t2 \nc\t3\nd\t4 \n");
+  const std::string good = dir.Write("good.txt", "a\t1\nb\t2\n");
+  const std::string many =
+      dir.Write("many.txt", "x\n\ty\nv\t1\nz\t0\nw\t-1\nu\t1\t\nt\n\ns\t9\nr\tq\n");
+  // A spreadsheet's UTF-16 export, with and without its byte-order mark: nothing decodes.
+  const std::string utf16 = dir.Write("utf16.txt",
+                                      "\xFF\xFE"
+                                      "a\0\t\0001\0\r\0\n\0b\0\t\0002\0\r\0\n\0"sv);
+  const std::string bare = dir.Write("bare.txt", "a\0\t\0001\0\n\0\n\0b\0\t\0002\0"sv);
+  FileList files = {spaces, good, many, utf16, bare};
+  WordTable table;
+  LinesRecorder recorder;
+  zmer(table, files, 5, kCaseSensitive, recorder);
+  EXPECT_EQ(recorder.reports, (std::vector<LinesRecorder::Report>{
+                                  {spaces, 3, {1, 2, 4}},
+                                  {many, 8, {1, 2, 4, 5, 6}},
+                                  {utf16, 2, {1, 2}},
+                                  {bare, 3, {1, 2, 3}},
+                              }));
 }
 
 TEST(ReadersTest, LowerCaseTheSameWayInATurkishLocale) {

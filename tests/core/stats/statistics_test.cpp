@@ -171,11 +171,16 @@ struct TotalsCase {
 TEST(KeywordStatisticsTest, RefusesTotalsPastTheRange) {
   const TotalsCase cases[] = {
       {"merged",
-       {{u"a", kMaxCount}, {u"b", 1}},
+       {{u"a", kMaxCount - 1}, {u"b", 1}},
        {{u"b", 1}, {u"c", 1}},
        false,
        "The reference corpus and the text to explore hold more than 9007199254740991 tokens "
        "together."},
+      {"reference alone, merged",
+       {{u"a", kMaxCount}, {u"b", 1}},
+       {{u"b", 1}, {u"c", 1}},
+       false,
+       "The reference corpus holds more than 9007199254740991 tokens."},
       {"reference",
        {{u"a", kMaxCount}, {u"b", 1}},
        {{u"a", 1}, {u"b", 1}},
@@ -346,7 +351,7 @@ TEST(KeywordStatisticsTest, AKeptReferenceTotalGivesTheSameBlocks) {
     const Counts reference{{u"house", 100}, {u"filler", 900}, {u"wall", 50}};
     Pass kept(reference, {});
     Pass summed(reference, {});
-    kept.context.referenceTotal = CappedTokenTotal(kept.context.reference);
+    kept.context.referenceTotal = SaturatedTokenTotal(kept.context.reference);
     for (Pass* pass : {&kept, &summed}) {
       pass->settings.batchMode = true;
       pass->settings.positiveOnly = !all;
@@ -356,9 +361,9 @@ TEST(KeywordStatisticsTest, AKeptReferenceTotalGivesTheSameBlocks) {
         KeywordStatistics(pass->context);
       }
     }
-    EXPECT_EQ(kept.context.referenceTotal, CappedTokenTotal(summed.context.reference));
+    EXPECT_EQ(kept.context.referenceTotal, SaturatedTokenTotal(summed.context.reference));
     EXPECT_EQ(kept.context.batchOutput, summed.context.batchOutput) << all;
-    EXPECT_GT(kept.context.batchOutput.size(), 6u) << all;
+    EXPECT_GE(kept.context.batchOutput.size(), 4u) << all;
   }
 }
 
@@ -439,12 +444,10 @@ TEST(KeywordStatisticsTest, WritesTheBatchBlockWithTheUsersSeparator) {
   SetUpExample(pass, true);
   pass.settings.positiveOnly = true;
   pass.settings.decimalSeparator = u',';
-  pass.context.currentFiles = {"texts/a.txt"};
   pass.context.batchOutput = {"earlier"};
   pass.results.Ensure().push_back({u"old", {}});
   KeywordStatistics(pass.context);
-  EXPECT_THAT(pass.context.batchOutput,
-              ElementsAre("earlier", "", "texts/a.txt", "house\t1,17647058823529"));
+  EXPECT_THAT(pass.context.batchOutput, ElementsAre("earlier", "house\t1,17647058823529"));
   EXPECT_THAT(*pass.results.Data, IsEmpty());
   EXPECT_EQ(pass.results.D, 1000u);
   EXPECT_EQ(pass.results.Subd, 100u);

@@ -17,7 +17,7 @@ mkdir "$WORK/parts"
 # Cut the corpus into pieces of 5000 bytes at line ends, repeating it until there are 2000.
 while (($(find "$WORK/parts" -type f | wc -l) < 2000)); do
   round=$(find "$WORK/parts" -type f | wc -l)
-  split -C 5000 -d -a 5 "$CORPORA/brown_all.txt" "$WORK/parts/r${round}_"
+  split -C 5000 -d -a 5 --additional-suffix=.txt "$CORPORA/brown_all.txt" "$WORK/parts/r${round}_"
 done
 mapfile -t parts < <(find "$WORK/parts" -type f | sort | head -n 2000)
 declare -A median

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "stats/confidencelimits.h"
+#include "stats/confidencelimits_exact.h"
 
 namespace {
 
@@ -68,10 +69,19 @@ void BM_FastSubset(benchmark::State& state) {
 void BM_StepByStepSubset(benchmark::State& state) {
   RunGroups(state, Synthetic().subset, termsift::ConfidenceLimitsReference);
 }
+// What a near-tie costs: the same groups summed again in quadruple precision.
+termsift::ConfidenceInterval QuadrupleLimits(termsift::Count N, termsift::Count n,
+                                             termsift::Count K, long double q) {
+  return termsift::detail::ComputeExactQuantilesWide(N, n, K, q).limits;
+}
+void BM_QuadrupleSubset(benchmark::State& state) {
+  RunGroups(state, Synthetic().subset, QuadrupleLimits);
+}
 
 BENCHMARK(BM_FastWholePass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FastSubset)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepByStepSubset)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_QuadrupleSubset)->Unit(benchmark::kMillisecond);
 
 // Keeps the seconds per group of every benchmark so that the ratio can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -88,6 +98,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const auto fast = perGroup_.find("BM_FastSubset");
     const auto stepwise = perGroup_.find("BM_StepByStepSubset");
     const auto whole = perGroup_.find("BM_FastWholePass");
+    const auto quadruple = perGroup_.find("BM_QuadrupleSubset");
     if (fast == perGroup_.end() || stepwise == perGroup_.end()) return;
     const SyntheticRun& run = Synthetic();
     std::printf("\nN = %llu, n = %llu, %zu groups\n", static_cast<unsigned long long>(run.N),
@@ -100,6 +111,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::printf("same %zu groups: fast %.2f us, step by step %.1f ms per group; ratio %.0f\n",
                 run.subset.size(), fast->second * 1e6, stepwise->second * 1e3,
                 stepwise->second / fast->second);
+    if (quadruple != perGroup_.end()) {
+      std::printf(
+          "a near-tie settled in quadruple precision: %.2f ms per group; %.0f times "
+          "faster than the step-by-step walk\n",
+          quadruple->second * 1e3, stepwise->second / quadruple->second);
+    }
   }
 
  private:

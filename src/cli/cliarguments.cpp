@@ -10,6 +10,7 @@ const char* const kUsageLine =
 
 const char* const kHelpText =
     R"(Usage: termsift-cli --reference FILE... --explore FILE... [options]
+       termsift-cli count [options] FILE...   (see termsift-cli count --help)
 
 Finds the keywords of a text to explore: the word types whose frequency in it differs
 significantly from what a reference corpus predicts, scored by the Minimal Ratio (MR).
@@ -50,6 +51,12 @@ Output:
                            its mode is kept); devices and pipes are written as they are.
                            A file name that is not UTF-8 or holds control characters is
                            written in the batch file with \xHH, \t, \n, \r escapes.
+  --summary PATH           with --batch: also write a summary of the batch to PATH: a header
+                           line naming the columns and the number of files processed, then
+                           one line per word type that has a line in some file's block: the
+                           word, in how many files its MR is above 1, (with --all) in how
+                           many below 1, and its highest MR; most files first, ties in the
+                           order of the reference corpus
   --help                   show this text
 
 Messages go to standard error, among them one line for every listed name that was passed
@@ -113,6 +120,9 @@ class Parser {
                        : noReference             ? "--reference is needed"
                                                  : "--explore is needed");
     }
+    if (result_.summary && !result_.settings.batchMode) {
+      throw UsageError("--summary needs --batch");
+    }
     return result_;
   }
 
@@ -141,6 +151,11 @@ class Parser {
       result_.output = Value(option);
       if (result_.output->empty()) {
         throw UsageError("--output needs a file name");
+      }
+    } else if (option == "--summary") {
+      result_.summary = Value(option);
+      if (result_.summary->empty()) {
+        throw UsageError("--summary needs a file name");
       }
     } else if (option == "--decimal-separator") {
       result_.decimalSeparator = ReadSeparator(Value(option));

@@ -19,6 +19,7 @@ struct CliArguments {
   RunSettings settings;  // the decimal separator is set only when given
   std::optional<char16_t> decimalSeparator;
   std::optional<std::string> output;
+  std::optional<std::string> summary;  // batch run: where the summary of its keywords goes
   bool help = false;
 };
 

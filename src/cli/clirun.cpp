@@ -47,6 +47,11 @@ int RunCli(CliArguments arguments, std::ostream& out, std::ostream& messages, bo
     std::optional<TextFileWriter> resultFile;
     if (!settings.batchMode && arguments.output) resultFile.emplace(fs::path(*arguments.output));
     TerminalHost host(messages, showProgress, BatchOutputPath(arguments));
+    if (arguments.summary) {
+      host.SetBatchSummaryPath(*arguments.summary == kStandardOutputName
+                                   ? fs::path(kStandardOutputName)
+                                   : fs::absolute(fs::path(*arguments.summary)));
+    }
     ResultList results;
     const std::size_t reported = KeywordRun(settings, results, host);
     if (host.RunEndedEarly()) {

@@ -6,10 +6,20 @@
 
 #include "cliarguments.h"
 #include "clirun.h"
+#include "countcommand.h"
 
 int main(int argc, char** argv) {
   using namespace termsift::cli;
   try {
+    if (argc > 1 && std::string(argv[1]) == "count") {
+      const CountArguments arguments =
+          ParseCountArguments(std::vector<std::string>(argv + 2, argv + argc));
+      if (arguments.help) {
+        std::cout << kCountHelpText;
+        return kExitSuccess;
+      }
+      return RunCount(arguments, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+    }
     const CliArguments arguments = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
     if (arguments.help) {
       std::cout << kHelpText;

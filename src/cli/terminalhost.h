@@ -27,6 +27,8 @@ class TerminalHost : public RunHost {
   void EntryPassedOver(const std::string& entry, PassOverReason reason) override;
   void LinesPassedOver(const std::string& file, std::size_t count,
                        std::span<const std::size_t> firstLines) override;
+  std::filesystem::path BatchSummaryPath() const override { return batchSummary_; }
+  void SetBatchSummaryPath(std::filesystem::path path) { batchSummary_ = std::move(path); }
 
   // A message that means the run had nothing to deliver (no input, no data, too large a text).
   bool RunEndedEarly() const { return endedEarly_; }
@@ -38,6 +40,7 @@ class TerminalHost : public RunHost {
   bool showProgress_;
   bool progressShown_ = false;
   std::filesystem::path batchOutput_;
+  std::filesystem::path batchSummary_;
   bool endedEarly_ = false;
 };
 

@@ -9,6 +9,8 @@ namespace termsift {
 using Count = std::uint64_t;
 
 // The largest count or total a run accepts; one more occurrence is refused with a message.
-inline constexpr Count kMaxCount = 4294967295;
+// 2^53 - 1: every count and total up to it is exact in a double and in a long double, so the
+// statistics convert them without rounding.
+inline constexpr Count kMaxCount = 9007199254740991;
 
 }  // namespace termsift

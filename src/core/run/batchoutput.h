@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -10,18 +11,22 @@
 namespace termsift {
 
 // The batch output file of one run. Made before the run counts anything, so that an output that
-// cannot be created stops the run at once. A file is replaced whole after every step, so that it
-// always holds every finished step; a device, a pipe or standard output receives each step's new
-// lines as they come.
+// cannot be created stops the run at once. A device, a pipe or standard output receives each
+// step's new lines as they come. A file is replaced whole by the first step (written beside it,
+// synced, renamed); every later step appends its new lines with one write and syncs them before
+// Write returns, and a failed append is cut off again. So after every step the file holds every
+// finished step, at a cost that follows the step, not the file.
 class BatchOutputFile {
  public:
   // Throws Error("Cannot create file \"<path>\". <reason>").
   explicit BatchOutputFile(std::filesystem::path path);
 
-  // Writes the batch output list after a step: every line of it, or the lines not yet passed on.
+  // Writes the batch output list after a step: the lines not yet passed on. Throws Error.
   void Write(const std::vector<std::string>& lines);
 
  private:
+  void Append(const std::vector<std::string>& lines);
+
   std::filesystem::path path_;
   std::optional<TextFileWriter> writer_;
   std::size_t linesPassedOn_ = 0;

@@ -70,6 +70,8 @@ std::size_t BatchPath(TRunContext& context, ReadObserver& observer, BatchOutputF
   RunSettings& settings = context.settings;
   const FileList lines = settings.exploredFiles;
   std::size_t reported = 0;
+  // Kept from step to step, so that no step sums the whole reference table.
+  context.referenceTotal = SaturatedTokenTotal(context.reference);
   for (std::size_t step = 0; step < lines.size(); ++step) {
     StopIfCancelled(context.host);
     context.host.Progress(lines[step], step + 1, lines.size() + 1);
@@ -95,6 +97,9 @@ std::size_t BatchPath(TRunContext& context, ReadObserver& observer, BatchOutputF
     }
     output.Write(context.batchOutput);
   }
+  if (context.summary) {
+    context.summary->Write(context.reference, !settings.positiveOnly, settings.decimalSeparator);
+  }
   context.host.Progress("Done", lines.size() + 1, lines.size() + 1);
   return reported;
 }
@@ -109,10 +114,15 @@ std::size_t KeywordRun(RunSettings& settings, ResultList& results, RunHost& host
   } else {
     // Made before any counting, so that an output that cannot be created is told at once.
     std::optional<BatchOutputFile> output;
+    std::optional<BatchSummary> summary;
     if (settings.batchMode) {
       output.emplace(host.BatchOutputPath());
+      if (const std::filesystem::path path = host.BatchSummaryPath(); !path.empty()) {
+        summary.emplace(path);
+      }
     }
-    TRunContext context{settings, host, results, {}, {}, {}, {}};
+    TRunContext context{settings, host, results, {}, {}, {}, {}, {}, nullptr};
+    context.summary = summary ? &*summary : nullptr;
     HostReadObserver observer(host);
     const std::size_t steps = settings.batchMode ? settings.exploredFiles.size() + 1 : 3;
     host.Progress("Counting the reference corpus", 0, steps);

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "corpus/wordtable.h"
 #include "corpus/zmer.h"
 #include "results/resultlist.h"
+#include "run/batchsummary.h"
 #include "run/runhost.h"
 #include "run/runsettings.h"
 
@@ -20,6 +23,10 @@ struct TRunContext {
   WordTable reference;
   std::vector<std::string> batchOutput;  // lines of the batch output file, UTF-8
   FileList currentFiles;                 // batch run: the explored line being processed
+  // The reference table's token total (as SaturatedTokenTotal gives it), kept by a batch run so
+  // that no step sums the whole table; without it every pass sums the table.
+  std::optional<std::uint64_t> referenceTotal;
+  BatchSummary* summary = nullptr;  // batch run with a summary: hears of every batch line
 };
 
 }  // namespace termsift

@@ -33,6 +33,8 @@ class RunHost : public ReadObserver {
   virtual std::filesystem::path BatchOutputPath() const {
     return BatchOutputDirectory() / kBatchOutputFileName;
   }
+  // Where a batch run writes the summary of its keywords; none when empty.
+  virtual std::filesystem::path BatchSummaryPath() const { return {}; }
   // Progress of a long run, for hosts that can show it; `done` of `total` steps.
   virtual void Progress(std::string_view /*what*/, std::size_t /*done*/, std::size_t /*total*/) {}
   // Asked by the run before every file and every step, possibly from a worker thread; once it

@@ -2,20 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 #include "stats/confidencelimits_exact.h"
-#include "stats/confidencelimits_reference.h"
 
 namespace termsift {
 namespace {
 
-// The step-by-step walk is trusted only while its rounding error is small against q; beyond that
-// its answers are noise and the exact quantiles stand.
-constexpr long double kSoundShare = 1e-3L;
+// A tail this close to q (relative) is in effect equal to the level as typed: q itself carries
+// a rounding of that size. The step-by-step walk settles such ties the way it always has, for
+// samples up to kLargestWalkedTie, where its n steps take a few milliseconds at most.
+const long double kTieShare = std::ldexp(1.0L, -60);
+constexpr Count kLargestWalkedTie = Count{1} << 20;
 
-bool Near(long double tail, long double q, long double tolerance) {
-  return std::fabs(tail - q) <= tolerance;
+// True when some tail that decided a limit lies within the computation's own error of q, so
+// that a rounding could have tipped the decision.
+bool TooClose(const detail::ExactQuantiles& exact) {
+  return exact.closest <= 4.0L * exact.relativeError;
 }
 
 }  // namespace
@@ -27,21 +29,14 @@ ConfidenceInterval ConfidenceLimits(Count N, Count n, Count K, long double q) {
   q = std::min(q, 0.5L);
 
   const detail::ExactQuantiles exact = detail::ComputeExactQuantiles(N, n, K, q);
-  if (q == 0.0L || std::uint64_t{n} + K > N) return exact.limits;
-  const long double bound = detail::ReferenceErrorBound(N, n, K);
-  if (bound > q * kSoundShare) return exact.limits;
-
-  // Where a tail lies so close to q that the walk's own rounding could tip the decision, the walk
-  // decides, so that both forms agree wherever the walk is sound. Its lower tails err relative to
-  // their size, its upper tails (one minus a sum) by the bound itself.
-  const long double own = exact.relativeError;
-  const long double lowerTolerance = (bound + own) * q * 2.0L;
-  const long double upperTolerance = bound + own * q * 2.0L;
-  if (Near(exact.lowerBelow, q, lowerTolerance) || Near(exact.lowerAt, q, lowerTolerance) ||
-      Near(exact.upperBelow, q, upperTolerance) || Near(exact.upperAt, q, upperTolerance)) {
+  if (q == 0.0L || !TooClose(exact)) return exact.limits;
+  // A near-tie: quadruple precision settles it at the same cost in steps, whatever n is.
+  const detail::ExactQuantiles wide = detail::ComputeExactQuantilesWide(N, n, K, q);
+  const bool tie = TooClose(wide) || wide.closest <= kTieShare;
+  if (tie && n <= kLargestWalkedTie && n + K <= N) {
     return ConfidenceLimitsReference(N, n, K, q);
   }
-  return exact.limits;
+  return wide.limits;
 }
 
 }  // namespace termsift

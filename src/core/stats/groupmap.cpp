@@ -1,5 +1,7 @@
 #include "stats/groupmap.h"
 
+#include <algorithm>
+
 namespace termsift {
 
 void GroupMap::Add(Count K, TVystupni member) {
@@ -18,28 +20,55 @@ const TPoleVystupni* GroupMap::Find(Count K) const {
 
 namespace {
 
+__extension__ using Product = unsigned __int128;
+
 // True when the word type is relatively more frequent in the explored text than in the
-// reference: k/K > n/N, compared as exact 64-bit cross products.
+// reference: k/K > n/N, compared as exact cross products (128 bits hold two counts' product).
 bool IsPositive(Count K, Count k, Count N, Count n) {
   if (k == 0) {
     return false;
   }
-  return std::uint64_t{n} * K < std::uint64_t{k} * N;
+  return Product{n} * K < Product{k} * N;
+}
+
+// Only word types of the explored text can pass the filter, so they are looked up in the
+// reference and put back into the reference table's order: the same groups as a walk over the
+// whole reference table, at a cost that follows the explored table.
+GroupMap PositiveGroupMap(const WordTable& reference, const WordTable& explored, Count N, Count n) {
+  struct Candidate {
+    std::size_t position;
+    Count k;
+  };
+  std::vector<Candidate> candidates;
+  for (const WordTable::Entry& entry : explored) {
+    const std::size_t position = reference.Position(entry.word);
+    if (position != reference.size() &&
+        IsPositive(reference[position].cell.H, entry.cell.H, N, n)) {
+      candidates.push_back(Candidate{position, entry.cell.H});
+    }
+  }
+  std::sort(candidates.begin(), candidates.end(),
+            [](const Candidate& a, const Candidate& b) { return a.position < b.position; });
+  GroupMap groups;
+  for (const Candidate& candidate : candidates) {
+    const WordTable::Entry& entry = reference[candidate.position];
+    groups.Add(entry.cell.H, TVystupni{entry.word, candidate.k});
+  }
+  return groups;
 }
 
 }  // namespace
 
 GroupMap BuildGroupMap(const WordTable& reference, const WordTable& explored, Count N, Count n,
                        bool positiveOnly) {
+  if (positiveOnly) {
+    return PositiveGroupMap(reference, explored, N, n);
+  }
   GroupMap groups;
   for (const WordTable::Entry& entry : reference) {
     const TCardinal* exploredCell = explored.Find(entry.word);
     const Count k = exploredCell ? exploredCell->H : 0;
-    const Count K = entry.cell.H;
-    if (positiveOnly && !IsPositive(K, k, N, n)) {
-      continue;
-    }
-    groups.Add(K, TVystupni{entry.word, k});
+    groups.Add(entry.cell.H, TVystupni{entry.word, k});
   }
   return groups;
 }

@@ -18,30 +18,40 @@ namespace termsift {
 
 namespace {
 
-const char* const kMergedTooLarge =
-    "The reference corpus and the text to explore hold more than 4294967295 tokens together.";
-const char* const kReferenceTooLarge = "The reference corpus holds more than 4294967295 tokens.";
-const char* const kExploredTooLarge = "The text to explore holds more than 4294967295 tokens.";
+std::string MergedTooLarge() {
+  return "The reference corpus and the text to explore hold more than " +
+         std::to_string(kMaxCount) + " tokens together.";
+}
 
-// The sum of every count, saturated at the largest 64-bit value so that it never wraps.
-std::uint64_t TokenTotal(const WordTable& table) {
+std::string ReferenceTooLarge() {
+  return "The reference corpus holds more than " + std::to_string(kMaxCount) + " tokens.";
+}
+
+std::string ExploredTooLarge() {
+  return "The text to explore holds more than " + std::to_string(kMaxCount) + " tokens.";
+}
+
+// Adds without wrapping: a sum past the 64-bit range stays at its largest value.
+std::uint64_t SaturatedSum(std::uint64_t a, std::uint64_t b) {
   constexpr std::uint64_t kSaturated = std::numeric_limits<std::uint64_t>::max();
-  std::uint64_t total = 0;
-  for (const WordTable::Entry& entry : table) {
-    total = entry.cell.H > kSaturated - total ? kSaturated : total + entry.cell.H;
-  }
-  return total;
+  return b > kSaturated - a ? kSaturated : a + b;
 }
 
 void EmitBatchBlock(TRunContext& context, const GroupMap& groups, Count N, Count n, long double q) {
   std::vector<std::string>& lines = context.batchOutput;
   const char16_t separator = context.settings.decimalSeparator;
+  if (context.summary) {
+    context.summary->FileProcessed();
+  }
   for (const TPoleVystupni& group : groups) {
     const ConfidenceInterval limits = ConfidenceLimits(N, n, group.FreqCelk, q);
     for (const TVystupni& member : group.Typ) {
       const double mr = MinimalRatio(member.FreqVyber, limits.LCL, limits.UCL);
       if (mr != 1.0) {
         lines.push_back(ToUtf8(WordTypeAsField(member.Typ)) + '\t' + FormatReal(mr, separator));
+        if (context.summary) {
+          context.summary->Record(member.Typ, mr);
+        }
       }
     }
   }
@@ -69,25 +79,39 @@ void EmitResults(ResultData& data, const GroupMap& groups, Count N, Count n, lon
 
 }  // namespace
 
+std::uint64_t SaturatedTokenTotal(const WordTable& table) {
+  std::uint64_t total = 0;
+  for (const WordTable::Entry& entry : table) {
+    total = SaturatedSum(total, entry.cell.H);
+  }
+  return total;
+}
+
 void MergeExplored(TRunContext& context) {
+  std::uint64_t added = 0;
   for (const WordTable::Entry& entry : context.explored) {
     if (!context.reference.AddCount(entry.word, entry.cell.H)) {
-      throw Error(kMergedTooLarge);
+      throw Error(MergedTooLarge());
     }
+    added = SaturatedSum(added, entry.cell.H);
+  }
+  if (context.referenceTotal) {
+    context.referenceTotal = SaturatedSum(*context.referenceTotal, added);
   }
 }
 
 bool KeywordStatistics(TRunContext& context) {
   const RunSettings& settings = context.settings;
   const bool merged = !settings.referenceContainsExplored;
-  const std::uint64_t n = TokenTotal(context.explored);
+  const std::uint64_t n = SaturatedTokenTotal(context.explored);
   if (n > kMaxCount) {
-    throw Error(kExploredTooLarge);
+    throw Error(ExploredTooLarge());
   }
-  const std::uint64_t N = TokenTotal(context.reference);
+  const std::uint64_t N =
+      context.referenceTotal ? *context.referenceTotal : SaturatedTokenTotal(context.reference);
   if (N > kMaxCount) {
     // A reference corpus too large on its own is named as such, merged or not.
-    throw Error(!merged || N - n > kMaxCount ? kReferenceTooLarge : kMergedTooLarge);
+    throw Error(!merged || N - n > kMaxCount ? ReferenceTooLarge() : MergedTooLarge());
   }
 
   // A sample cannot be larger than the corpus it is drawn from.

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <cstdint>
+
 #include "run/runcontext.h"
 
 namespace termsift {
 
-// Adds every word type of the explored table into the reference table with its count.
+// The sum of the table's counts, saturated at the largest 64-bit value so that it never wraps.
+std::uint64_t SaturatedTokenTotal(const WordTable& table);
+
+// Adds every word type of the explored table into the reference table with its count, and its
+// total to the reference total when the context keeps one.
 void MergeExplored(TRunContext& context);
 
 // One statistics pass: totals, confidence level, frequency groups, limits, Minimal Ratios,

@@ -15,7 +15,7 @@ namespace {
 
 using namespace std::string_view_literals;
 using testing::Contents;
-using Counts = std::vector<std::pair<std::string, std::uint32_t>>;
+using Counts = std::vector<std::pair<std::string, Count>>;
 
 constexpr bool kCaseSensitive = true;
 constexpr bool kFoldCase = false;

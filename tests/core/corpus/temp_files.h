@@ -16,8 +16,8 @@
 namespace termsift::testing {
 
 // The table's word types (as UTF-8) with their counts, in the order they entered the table.
-inline std::vector<std::pair<std::string, std::uint32_t>> Contents(const WordTable& table) {
-  std::vector<std::pair<std::string, std::uint32_t>> contents;
+inline std::vector<std::pair<std::string, Count>> Contents(const WordTable& table) {
+  std::vector<std::pair<std::string, Count>> contents;
   for (const WordTable::Entry& entry : table) {
     contents.emplace_back(ToUtf8(entry.word), entry.cell.H);
   }

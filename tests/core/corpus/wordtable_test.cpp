@@ -10,9 +10,9 @@ namespace termsift {
 namespace {
 
 using testing::Contents;
-using Counts = std::vector<std::pair<std::string, std::uint32_t>>;
+using Counts = std::vector<std::pair<std::string, Count>>;
 
-constexpr std::uint32_t kMax = 4294967295U;
+constexpr Count kMax = kMaxCount;
 
 TEST(WordTableTest, CountsExactKeysInTheOrderTheyEntered) {
   WordTable table;

@@ -16,7 +16,7 @@ namespace termsift {
 namespace {
 
 using testing::Contents;
-using Counts = std::vector<std::pair<std::string, std::uint32_t>>;
+using Counts = std::vector<std::pair<std::string, Count>>;
 
 class ZmerTest : public ::testing::Test {
  protected:
@@ -112,19 +112,20 @@ TEST_F(ZmerTest, ReportsAFrequencyListCountPastTheLargestValue) {
       dir_.Write("list.txt", "a\t1\nbig\t2147483647\nbig\t2147483647\nbig\t2\nb\t1\n");
   FileList files = {list};
   WordTable table;
+  table.AddCount(u"big", kMaxCount - 4294967295U);
   EXPECT_EQ(ErrorOf(table, files, 5), "The count of the word type \"big\" in the file \"" + list +
-                                          "\" would pass 4294967295.");
-  EXPECT_EQ(Contents(table), (Counts{{"a", 1}, {"big", 4294967294U}}));
+                                          "\" would pass 9007199254740991.");
+  EXPECT_EQ(Contents(table), (Counts{{"big", kMaxCount - 1}, {"a", 1}}));
 }
 
 TEST_F(ZmerTest, ReportsARunningTextCountPastTheLargestValue) {
   const std::string text = dir_.Write("text.txt", "\xEF\xBB\xBFsome na\xC3\xAFve words");
   FileList files = {text};
   WordTable table;
-  table.AddCount(u"na\u00EFve", 4294967295U);
+  table.AddCount(u"na\u00EFve", kMaxCount);
   EXPECT_EQ(ErrorOf(table, files, 0), "The count of the word type \"na\xC3\xAFve\" in the file \"" +
-                                          text + "\" would pass 4294967295.");
-  EXPECT_EQ(Contents(table), (Counts{{"na\xC3\xAFve", 4294967295U}, {"some", 1}}));
+                                          text + "\" would pass 9007199254740991.");
+  EXPECT_EQ(Contents(table), (Counts{{"na\xC3\xAFve", kMaxCount}, {"some", 1}}));
 }
 
 // Plain ASCII running text counts its short words apart from the table and hands the counts
@@ -144,11 +145,11 @@ TEST_F(ZmerTest, ReportsAPlainTextCountPastTheLargestValueAtThatToken) {
     const std::string text = dir_.Write("plain.txt", c.text);
     FileList files = {text};
     WordTable table;
-    table.AddCount(c.word, 4294967293U);
+    table.AddCount(c.word, kMaxCount - 2);
     EXPECT_EQ(ErrorOf(table, files, 0), "The count of the word type \"" + ToUtf8(c.word) +
                                             "\" in the file \"" + text +
-                                            "\" would pass 4294967295.");
-    EXPECT_EQ(Contents(table), (Counts{{ToUtf8(c.word), 4294967295U}, {"lead", 1}, {"the", 2}}));
+                                            "\" would pass 9007199254740991.");
+    EXPECT_EQ(Contents(table), (Counts{{ToUtf8(c.word), kMaxCount}, {"lead", 1}, {"the", 2}}));
   }
 }
 

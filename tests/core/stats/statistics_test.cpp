@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "common/error.h"
 #include "run/runcontext.h"
 #include "stats/confidencelevel.h"
+#include "stats/confidencelimits.h"
 #include "stats/groupmap.h"
 #include "stats/keywordstatistics.h"
 #include "stats/minimalratio.h"
@@ -22,7 +25,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using testing::RecordingHost;
 
-using Counts = std::vector<std::pair<std::u16string, std::uint32_t>>;
+using Counts = std::vector<std::pair<std::u16string, Count>>;
 
 WordTable MakeTable(const Counts& counts) {
   WordTable table;
@@ -45,7 +48,7 @@ struct Pass {
   RunSettings settings;
   RecordingHost host;
   ResultList results;
-  TRunContext context{settings, host, results, {}, {}, {}, {}};
+  TRunContext context{settings, host, results, {}, {}, {}, {}, {}, nullptr};
 
   Pass(const Counts& reference, const Counts& explored) {
     context.reference = MakeTable(reference);
@@ -144,16 +147,16 @@ TEST(MergeExploredTest, AddsExploredCountsIntoTheReference) {
 }
 
 TEST(MergeExploredTest, RefusesACountPastTheRange) {
-  Pass pass({{u"wall", 4294967295u}, {u"roof", 1}}, {{u"door", 2}, {u"wall", 1}});
+  Pass pass({{u"wall", kMaxCount}, {u"roof", 1}}, {{u"door", 2}, {u"wall", 1}});
   try {
     MergeExplored(pass.context);
     FAIL() << "no error";
   } catch (const Error& error) {
     EXPECT_STREQ(error.what(),
-                 "The reference corpus and the text to explore hold more than 4294967295 "
+                 "The reference corpus and the text to explore hold more than 9007199254740991 "
                  "tokens together.");
   }
-  EXPECT_EQ(pass.context.reference.Find(u"wall")->H, 4294967295u);
+  EXPECT_EQ(pass.context.reference.Find(u"wall")->H, kMaxCount);
 }
 
 // --- Totals ----------------------------------------------------------------------------------
@@ -168,26 +171,26 @@ struct TotalsCase {
 TEST(KeywordStatisticsTest, RefusesTotalsPastTheRange) {
   const TotalsCase cases[] = {
       {"merged",
-       {{u"a", 4294967294u}, {u"b", 1}},
+       {{u"a", kMaxCount - 1}, {u"b", 1}},
        {{u"b", 1}, {u"c", 1}},
        false,
-       "The reference corpus and the text to explore hold more than 4294967295 tokens "
+       "The reference corpus and the text to explore hold more than 9007199254740991 tokens "
        "together."},
       {"reference alone, merged",
-       {{u"a", 4294967295u}, {u"b", 1}},
+       {{u"a", kMaxCount}, {u"b", 1}},
        {{u"b", 1}, {u"c", 1}},
        false,
-       "The reference corpus holds more than 4294967295 tokens."},
+       "The reference corpus holds more than 9007199254740991 tokens."},
       {"reference",
-       {{u"a", 4294967295u}, {u"b", 1}},
+       {{u"a", kMaxCount}, {u"b", 1}},
        {{u"a", 1}, {u"b", 1}},
        true,
-       "The reference corpus holds more than 4294967295 tokens."},
+       "The reference corpus holds more than 9007199254740991 tokens."},
       {"explored",
-       {{u"a", 1}, {u"b", 4294967294u}},
-       {{u"a", 3000000000u}, {u"b", 3000000000u}},
+       {{u"a", 1}, {u"b", kMaxCount - 1}},
+       {{u"a", kMaxCount / 2 + 1}, {u"b", kMaxCount / 2 + 1}},
        true,
-       "The text to explore holds more than 4294967295 tokens."},
+       "The text to explore holds more than 9007199254740991 tokens."},
   };
   for (const TotalsCase& c : cases) {
     Pass pass(c.reference, c.explored);
@@ -263,6 +266,105 @@ TEST(GroupMapTest, ADroppedWordLeavesNoTrace) {
   EXPECT_THAT(words, ElementsAre(u"first", u"late"));
   EXPECT_EQ(groups.Find(10), nullptr);
   EXPECT_EQ(groups.begin()->FreqCelk, 5u);
+}
+
+TEST(GroupMapTest, PositiveFilterComparesProductsPast64BitsAndKeepsTheReferenceOrder) {
+  // N = 9e15, n = 3e15 + 1: n K and k N pass 2^64, and 64-bit products that wrap would drop
+  // both members (4100/12297 > n/N by less than 10^-4). "third" has k/K = 1/3 < n/N.
+  constexpr Count N = 9000000000000000;
+  constexpr Count n = 3000000000000001;
+  const WordTable reference =
+      MakeTable({{u"first", 12297}, {u"third", 3}, {u"second", 12297}, {u"rest", N - 24597}});
+  const WordTable explored = MakeTable({{u"second", 4100}, {u"third", 1}, {u"first", 4100}});
+  const GroupMap groups = BuildGroupMap(reference, explored, N, n, true);
+  ASSERT_EQ(groups.size(), 1u);
+  const TPoleVystupni* group = groups.Find(12297);
+  ASSERT_NE(group, nullptr);
+  ASSERT_EQ(group->Typ.size(), 2u);
+  EXPECT_EQ(group->Typ[0].Typ, u"first");
+  EXPECT_EQ(group->Typ[1].Typ, u"second");
+}
+
+TEST(KeywordStatisticsTest, TotalsPast32BitsReachTheResults) {
+  Pass pass({{u"a", 6000000000000}, {u"b", 4000000000000}},
+            {{u"a", 7000000000}, {u"b", 3000000000}});
+  pass.settings.referenceContainsExplored = true;
+  KeywordStatistics(pass.context);
+  EXPECT_EQ(pass.results.D, 10000000000000u);
+  EXPECT_EQ(pass.results.Subd, 10000000000u);
+  ASSERT_EQ(pass.results.Data->size(), 1u);
+  const TDatova& a = pass.Record(u"a");
+  const ConfidenceInterval limits =
+      ConfidenceLimits(10000000000000, 10000000000, 6000000000000, 0.025L);
+  EXPECT_EQ(a.LCL, limits.LCL);
+  EXPECT_EQ(a.UCL, limits.UCL);
+  EXPECT_EQ(a.F, 6000000000000u - 7000000000u);
+  EXPECT_GT(a.UCL, 6000000000u);
+  EXPECT_LT(a.UCL, 7000000000u);
+}
+
+// The filtered map is built from the explored table; it must hold exactly the members, groups and
+// orders of a walk over the whole reference table that applies the filter word by word.
+TEST(GroupMapTest, PositiveMapEqualsTheFilteredWalkOverTheReference) {
+  std::mt19937 random(5);
+  for (int round = 0; round < 50; ++round) {
+    Counts referenceCounts, exploredCounts;
+    for (int w = 0; w < 60; ++w) {
+      const std::u16string word = u"w" + std::u16string(1, static_cast<char16_t>(u'A' + w));
+      referenceCounts.emplace_back(word, 1 + random() % 6);
+      if (random() % 3 != 0) exploredCounts.emplace_back(word, 1 + random() % 4);
+    }
+    exploredCounts.emplace_back(u"stray", 3);
+    std::shuffle(exploredCounts.begin(), exploredCounts.end(), random);
+    const WordTable reference = MakeTable(referenceCounts);
+    const WordTable explored = MakeTable(exploredCounts);
+    const Count N = 300 + random() % 200;
+    const Count n = 20 + random() % 100;
+    std::vector<std::pair<Count, std::vector<std::u16string>>> expected;
+    for (const auto& [word, K] : referenceCounts) {
+      const TCardinal* cell = explored.Find(word);
+      if (cell == nullptr || n * K >= cell->H * N) continue;
+      auto group = std::find_if(expected.begin(), expected.end(),
+                                [K = K](const auto& g) { return g.first == K; });
+      if (group == expected.end()) group = expected.insert(expected.end(), {K, {}});
+      group->second.push_back(word);
+    }
+    std::vector<std::pair<Count, std::vector<std::u16string>>> built;
+    for (const TPoleVystupni& group : BuildGroupMap(reference, explored, N, n, true)) {
+      built.push_back({group.FreqCelk, {}});
+      for (const TVystupni& member : group.Typ) {
+        built.back().second.emplace_back(member.Typ);
+        EXPECT_EQ(member.FreqVyber, explored.Find(member.Typ)->H);
+      }
+    }
+    EXPECT_EQ(built, expected) << round;
+  }
+}
+
+// A batch run keeps the reference total from step to step instead of summing the table; the
+// blocks must be those of passes that sum it afresh.
+TEST(KeywordStatisticsTest, AKeptReferenceTotalGivesTheSameBlocks) {
+  const std::vector<Counts> files = {{{u"house", 20}, {u"filler", 80}},
+                                     {{u"wall", 9}, {u"house", 2}, {u"filler", 40}},
+                                     {{u"roof", 30}, {u"wall", 30}}};
+  for (const bool all : {false, true}) {
+    const Counts reference{{u"house", 100}, {u"filler", 900}, {u"wall", 50}};
+    Pass kept(reference, {});
+    Pass summed(reference, {});
+    kept.context.referenceTotal = SaturatedTokenTotal(kept.context.reference);
+    for (Pass* pass : {&kept, &summed}) {
+      pass->settings.batchMode = true;
+      pass->settings.positiveOnly = !all;
+      for (const Counts& file : files) {
+        pass->context.explored = MakeTable(file);
+        MergeExplored(pass->context);
+        KeywordStatistics(pass->context);
+      }
+    }
+    EXPECT_EQ(kept.context.referenceTotal, SaturatedTokenTotal(summed.context.reference));
+    EXPECT_EQ(kept.context.batchOutput, summed.context.batchOutput) << all;
+    EXPECT_GE(kept.context.batchOutput.size(), 4u) << all;
+  }
 }
 
 TEST(GroupMapTest, WordsOnlyInTheExploredTextNeedTheMerge) {

@@ -1,0 +1,186 @@
+#include "countcommand.h"
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+
+#include "cliarguments.h"
+#include "clirun.h"
+#include "common/error.h"
+#include "common/textfile.h"
+#include "common/utf.h"
+#include "terminalhost.h"
+
+namespace termsift::cli {
+
+const char* const kCountHelpText =
+    R"(Usage: termsift-cli count [--format N] [--ignore-case] [--sort count] [--output LIST] FILE...
+
+Counts the word types of the files exactly as a keyword run counts a reference corpus of that
+format, and writes them as a frequency list (format 5): one "word TAB count" line per word type,
+UTF-8 with byte-order mark and CR LF line ends. A keyword run that takes this list as its
+reference, with --reference-format 5, gives the same output as the run on the files themselves.
+
+  --format N       format of the files, 0 to 5 (default 0), as for --reference-format;
+                   with 5 the files are frequency lists, and their counts are added up: this
+                   merges the lists of consecutive shards of a corpus, given in shard order
+  --ignore-case    fold letter case while reading (formats 0 to 4), as a run with --ignore-case
+  --sort count     largest count first, ties in the order of first occurrence (default: the
+                   order in which the word types first occur, which a run keeps)
+  --output LIST    where the list goes (default: standard output)
+  --help           show this text
+
+A word type that holds a TAB, CR or LF cannot be a line of the list; it is refused with a
+message naming it, and nothing is written. Exit status: 0 success, 1 an error, 2 a usage error.
+)";
+
+namespace {
+
+CountArguments Parse(const std::vector<std::string>& arguments) {
+  CountArguments result;
+  for (std::size_t at = 0; at < arguments.size(); ++at) {
+    const std::string& argument = arguments[at];
+    const auto value = [&]() -> const std::string& {
+      if (at + 1 == arguments.size()) {
+        throw UsageError(argument + " needs a value");
+      }
+      return arguments[++at];
+    };
+    if (!argument.starts_with("--")) {
+      result.files.push_back(argument);
+    } else if (argument == "--format") {
+      const std::string& format = value();
+      if (format.size() != 1 || format[0] < '0' || format[0] > '5') {
+        throw UsageError("--format needs a format from 0 to 5, not '" + format + "'");
+      }
+      result.format = format[0] - '0';
+    } else if (argument == "--ignore-case") {
+      result.caseSensitive = false;
+    } else if (argument == "--sort") {
+      const std::string& order = value();
+      if (order != "count") {
+        throw UsageError("--sort takes only 'count', not '" + order + "'");
+      }
+      result.byCount = true;
+    } else if (argument == "--output") {
+      result.output = value();
+      if (result.output->empty()) {
+        throw UsageError("--output needs a file name");
+      }
+    } else if (argument == "--help") {
+      result.help = true;
+    } else {
+      throw UsageError("unknown option '" + argument + "'");
+    }
+  }
+  if (result.files.empty() && !result.help) {
+    throw UsageError("count needs at least one FILE");
+  }
+  return result;
+}
+
+// The word type as a message shows it, with TAB, CR and LF spelled out.
+std::string Visible(std::u16string_view word) {
+  std::string text;
+  for (const char16_t unit : word) {
+    if (unit == u'\t') {
+      text += "<TAB>";
+    } else if (unit == u'\r') {
+      text += "<CR>";
+    } else if (unit == u'\n') {
+      text += "<LF>";
+    } else {
+      text += ToUtf8(std::u16string_view(&unit, 1));
+    }
+  }
+  return text;
+}
+
+bool IsHighSurrogate(char16_t unit) {
+  return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t unit) {
+  return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// Refuses a word type that a line of the list cannot give back to the list's reader.
+void CheckWritable(std::u16string_view word) {
+  for (std::size_t at = 0; at < word.size(); ++at) {
+    const char16_t unit = word[at];
+    if (unit == u'\t' || unit == u'\r' || unit == u'\n') {
+      throw Error("The word type \"" + Visible(word) +
+                  "\" holds a TAB, CR or LF and cannot be written to a frequency list.");
+    }
+    if (IsHighSurrogate(unit) && at + 1 < word.size() && IsLowSurrogate(word[at + 1])) {
+      ++at;
+    } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
+      throw Error("The word type \"" + ToUtf8(word) +
+                  "\" holds an unpaired surrogate and cannot be written to a frequency list.");
+    }
+  }
+}
+
+}  // namespace
+
+CountArguments ParseCountArguments(const std::vector<std::string>& arguments) {
+  return Parse(arguments);
+}
+
+void WriteFrequencyList(const WordTable& table, bool byCount,
+                        const std::optional<std::string>& output, std::ostream& out) {
+  std::vector<const WordTable::Entry*> entries;
+  entries.reserve(table.size());
+  for (const WordTable::Entry& entry : table) {
+    CheckWritable(entry.word);
+    entries.push_back(&entry);
+  }
+  if (byCount) {
+    std::stable_sort(
+        entries.begin(), entries.end(),
+        [](const WordTable::Entry* a, const WordTable::Entry* b) { return a->cell.H > b->cell.H; });
+  }
+  std::string line;
+  const auto lineOf = [&line](const WordTable::Entry& entry) -> const std::string& {
+    line = ToUtf8(entry.word);
+    line += '\t';
+    line += std::to_string(entry.cell.H);
+    return line;
+  };
+  if (output) {
+    TextFileWriter file{std::filesystem::path(*output)};
+    for (const WordTable::Entry* entry : entries) {
+      file.AddLine(lineOf(*entry));
+    }
+    file.Commit();
+  } else {
+    out << "\xEF\xBB\xBF";
+    for (const WordTable::Entry* entry : entries) {
+      out << lineOf(*entry) << "\r\n";
+    }
+    out.flush();
+  }
+}
+
+int RunCount(const CountArguments& arguments, std::ostream& out, std::ostream& messages,
+             bool showProgress) {
+  try {
+    TerminalHost host(messages, showProgress, std::filesystem::path());
+    FileList files = arguments.files;
+    WordTable table;
+    zmer(table, files, arguments.format, arguments.caseSensitive, host);
+    if (files.empty()) {
+      // Every name was passed over: an empty list would only hide the mistake.
+      messages << "None of the files to count exists.\n";
+      return kExitFailure;
+    }
+    WriteFrequencyList(table, arguments.byCount, arguments.output, out);
+    return kExitSuccess;
+  } catch (const Error& error) {
+    messages << error.what() << '\n';
+  } catch (const std::exception& error) {
+    messages << "termsift-cli: " << error.what() << '\n';
+  }
+  return kExitFailure;
+}
+
+}  // namespace termsift::cli

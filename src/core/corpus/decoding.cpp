@@ -1,5 +1,6 @@
 #include "corpus/decoding.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -64,7 +65,7 @@ std::string_view CutAtNulUnit(std::string_view bytes) {
 }
 
 // Decodes UTF-8 that has already been checked; returns the number of code units written.
-std::size_t DecodeUtf8(std::string_view bytes, char16_t* out) {
+std::size_t DecodeUtf8Units(std::string_view bytes, char16_t* out) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const unsigned char* const end = p + bytes.size();
   char16_t* const start = out;
@@ -101,12 +102,19 @@ std::size_t DecodeUtf8(std::string_view bytes, char16_t* out) {
 
 }  // namespace
 
-bool IsStrictUtf8(std::string_view bytes) {
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+Utf8Prefix StrictUtf8Prefix(std::string_view bytes) {
+  const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
+  const unsigned char* p = begin;
   const unsigned char* const end = p + bytes.size();
+  bool ascii = true;
+  const auto stop = [&](bool invalid) {
+    return Utf8Prefix{static_cast<std::size_t>(p - begin), invalid, ascii};
+  };
   while (p < end) {
-    if (end - p >= 8 && (Load8(reinterpret_cast<const char*>(p)) & kHighBits) == 0) {
-      p += 8;
+    if (end - p >= 16 &&
+        ((Load8(reinterpret_cast<const char*>(p)) | Load8(reinterpret_cast<const char*>(p) + 8)) &
+         kHighBits) == 0) {
+      p += 16;
       continue;
     }
     const unsigned char lead = *p;
@@ -114,6 +122,7 @@ bool IsStrictUtf8(std::string_view bytes) {
       ++p;
       continue;
     }
+    ascii = false;
     // The range of the second byte rules out overlong forms, surrogates and values past U+10FFFF.
     int length;
     unsigned char low = 0x80;
@@ -129,19 +138,47 @@ bool IsStrictUtf8(std::string_view bytes) {
       if (lead == 0xF0) low = 0x90;
       if (lead == 0xF4) high = 0x8F;
     } else {
-      return false;
+      return stop(true);
     }
-    if (end - p < length || p[1] < low || p[1] > high) {
-      return false;
+    if (end - p < length) {
+      return stop(false);
+    }
+    if (p[1] < low || p[1] > high) {
+      return stop(true);
     }
     for (int k = 2; k < length; ++k) {
       if (!IsContinuation(p[k])) {
-        return false;
+        return stop(true);
       }
     }
     p += length;
   }
-  return true;
+  return stop(false);
+}
+
+bool IsStrictUtf8(std::string_view bytes) {
+  const Utf8Prefix prefix = StrictUtf8Prefix(bytes);
+  return !prefix.invalid && prefix.length == bytes.size();
+}
+
+FileUtf8 CheckUtf8File(FileChunks& chunks, std::size_t skip) {
+  bool ascii = true;
+  std::string_view bytes = chunks.bytes().substr(std::min(skip, chunks.bytes().size()));
+  while (true) {
+    const Utf8Prefix prefix = StrictUtf8Prefix(bytes);
+    ascii = ascii && prefix.ascii;
+    if (prefix.invalid) {
+      return FileUtf8::kInvalid;
+    }
+    if (chunks.atEnd()) {
+      if (prefix.length < bytes.size()) {
+        return FileUtf8::kInvalid;
+      }
+      return ascii ? FileUtf8::kAscii : FileUtf8::kUtf8;
+    }
+    chunks.Next(bytes.size() - prefix.length);
+    bytes = chunks.bytes();
+  }
 }
 
 EncodedText Utf8FileText(std::string_view fileBytes) {
@@ -164,7 +201,34 @@ EncodedText StandardFileText(std::string_view fileBytes) {
   if (fileBytes.starts_with(kUtf16BigEndianMark)) {
     return {TextEncoding::kUtf16BigEndian, CutAtNulUnit(fileBytes.substr(2))};
   }
-  return {TextEncoding::kWindows1252, CutAtNulByte(fileBytes)};
+  return {IsStrictUtf8(fileBytes) ? TextEncoding::kUtf8 : TextEncoding::kWindows1252,
+          CutAtNulByte(fileBytes)};
+}
+
+std::size_t DecodeUtf8(std::string_view bytes, char16_t* out) {
+  return DecodeUtf8Units(bytes, out);
+}
+
+void DecodeUtf8(std::string_view bytes, std::u16string& out) {
+  out.resize(bytes.size());
+  out.resize(DecodeUtf8Units(bytes, out.data()));
+}
+
+std::size_t FindLineEnd(std::string_view bytes, std::size_t from) {
+  const char* const begin = bytes.data();
+  const char* const end = begin + bytes.size();
+  const char* p = begin + from;
+  while (end - p >= 8) {
+    const std::uint64_t word = Load8(p);
+    if (HasZeroByte(word ^ (kLowBits * '\n')) | HasZeroByte(word ^ (kLowBits * '\r'))) {
+      break;
+    }
+    p += 8;
+  }
+  while (p < end && *p != '\n' && *p != '\r') {
+    ++p;
+  }
+  return static_cast<std::size_t>(p - begin);
 }
 
 char16_t Windows1252Unit(unsigned char byte) {
@@ -183,7 +247,7 @@ bool LineReader::Next(std::u16string& line) {
   switch (text_.encoding) {
     case TextEncoding::kUtf8:
       line.resize(content.size());
-      line.resize(DecodeUtf8(content, line.data()));
+      line.resize(DecodeUtf8Units(content, line.data()));
       break;
     case TextEncoding::kWindows1252:
       line.resize(content.size());
@@ -214,20 +278,7 @@ bool LineReader::Next(std::u16string& line) {
 }
 
 std::size_t LineReader::FindByteLineEnd() const {
-  const char* const begin = text_.bytes.data();
-  const char* const end = begin + text_.bytes.size();
-  const char* p = begin + position_;
-  while (end - p >= 8) {
-    const std::uint64_t word = Load8(p);
-    if (HasZeroByte(word ^ (kLowBits * '\n')) | HasZeroByte(word ^ (kLowBits * '\r'))) {
-      break;
-    }
-    p += 8;
-  }
-  while (p < end && *p != '\n' && *p != '\r') {
-    ++p;
-  }
-  return static_cast<std::size_t>(p - begin);
+  return FindLineEnd(text_.bytes, position_);
 }
 
 std::size_t LineReader::FindUnitLineEnd() const {

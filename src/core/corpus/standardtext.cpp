@@ -4,87 +4,114 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "corpus/casefold.h"
-#include "corpus/countoverflow.h"
 #include "corpus/decoding.h"
 #include "corpus/filebytes.h"
 #include "corpus/isletter.h"
 #include "corpus/readers.h"
-#include "corpus/shortwordcounter.h"
+#include "corpus/wordsink.h"
 
+// Running text is scanned on the bytes of the file as they are read, in every encoding: the
+// letters are found on the bytes and only the words are decoded (and lower-cased) into UTF-16.
+// The result is that of decoding the whole text first and then testing it unit by unit.
 namespace termsift {
 
 namespace {
 
-// Collects words as views and hands them to the table in batches, whose lookups overlap.
-class WordBatch {
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
+
+// The code unit that stands in the text for `unit` (lower-cased when asked), and whether it is
+// a letter.
+class Letters {
  public:
-  explicit WordBatch(WordTable& table) : table_(table) { words_.reserve(kSize); }
-
-  // `word` must stay valid until the next Flush().
-  void Add(std::u16string_view word, const std::string& file) {
-    words_.push_back(word);
-    if (words_.size() == kSize) {
-      Flush(file);
+  explicit Letters(bool lowerCase) : lowerCase_(lowerCase), lower_(LowerCaseUnits()) {
+    for (std::uint32_t unit = 0; unit < kSmall; ++unit) {
+      const char16_t folded = Fold(static_cast<char16_t>(unit));
+      if (IsLetter(folded)) {
+        small_[unit / 64] |= std::uint64_t{1} << (unit % 64);
+      }
     }
   }
 
-  void Flush(const std::string& file) {
-    const std::size_t added = table_.AddWords(words_);
-    if (added < words_.size()) {
-      ThrowCountOverflow(words_[added], file);
-    }
-    words_.clear();
+  char16_t Fold(char16_t unit) const { return lowerCase_ ? lower_[unit] : unit; }
+
+  // Whether the text's unit for `unit` is a letter.
+  bool IsTextLetter(char16_t unit) const {
+    return unit < kSmall ? (small_[unit / 64] >> (unit % 64)) & 1U : IsLetter(Fold(unit));
   }
+
+  bool lowerCase() const { return lowerCase_; }
 
  private:
-  static constexpr std::size_t kSize = 64;
-  WordTable& table_;
-  std::vector<std::u16string_view> words_;
+  static constexpr std::uint32_t kSmall = 0x800;
+
+  bool lowerCase_;
+  const char16_t* lower_;
+  std::array<std::uint64_t, kSmall / 64> small_{};
 };
 
-// Windows-1252 text has one code unit per byte, so words are found on the bytes themselves and
-// only the words are widened: the letter test and the (folded) code unit of each byte value
-// come from two tables made from the same functions that decide them for UTF-16 text. Short
-// ASCII words, most of the tokens, are counted by their bytes alone.
-class Windows1252Words {
- public:
-  Windows1252Words(WordTable& table, bool lowerCase)
-      : table_(table), shortWords_(table), lowerCase_(lowerCase) {
-    for (std::size_t byte = 0; byte < 256; ++byte) {
-      char16_t unit = Windows1252Unit(static_cast<unsigned char>(byte));
-      if (lowerCase) {
-        unit = LowerCase(unit);
+bool IsArabicMark(char16_t unit) {
+  return unit == 0x0640 || (unit >= 0x064B && unit <= 0x065E);
+}
+
+char16_t UnifiedAlef(char16_t unit) {
+  return unit == 0x0622 || unit == 0x0623 || unit == 0x0625 || unit == 0x0671 ? char16_t{0x0627}
+                                                                              : unit;
+}
+
+// Reads the text of a file after its first `skip` bytes, chunk by chunk, up to its first
+// zero code unit of `unitSize` bytes, and hands every chunk to scan(data, size, atEnd), which
+// returns how many bytes at its end belong to a word or character that goes on in the next.
+template <typename Scan>
+void ScanText(FileChunks& chunks, std::size_t skip, std::size_t unitSize, Scan scan) {
+  std::string_view bytes = chunks.bytes();
+  bytes.remove_prefix(std::min(skip, bytes.size()));
+  while (true) {
+    const auto* const data = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t zero = bytes.size();
+    if (unitSize == 1) {
+      if (const void* nul = std::memchr(data, 0, bytes.size())) {
+        zero = static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - data);
       }
+    } else {
+      for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        if ((data[i] | data[i + 1]) == 0) {
+          zero = i;
+          break;
+        }
+      }
+    }
+    if (zero < bytes.size()) {
+      scan(data, zero, true);
+      return;
+    }
+    const std::size_t keep = scan(data, bytes.size(), chunks.atEnd());
+    if (chunks.atEnd()) {
+      return;
+    }
+    chunks.Next(keep);
+    bytes = chunks.bytes();
+  }
+}
+
+// Windows-1252 has one code unit per byte: 64 bytes at a time give a mask of their letters,
+// then one step per word boundary, so the per-byte work has no branches.
+class Windows1252Scanner {
+ public:
+  explicit Windows1252Scanner(const Letters& letters) {
+    for (std::size_t byte = 0; byte < 256; ++byte) {
+      const char16_t unit = letters.Fold(Windows1252Unit(static_cast<unsigned char>(byte)));
       units_[byte] = unit;
       letters_[byte] = IsLetter(unit) ? 1 : 0;
-      // The byte keys stand for code units only while ASCII bytes keep to ASCII units (A to Z
-      // folding to a to z) and no other byte becomes an ASCII unit.
-      const bool folds = lowerCase && byte >= 'A' && byte <= 'Z';
-      keysHold_ = keysHold_ && (byte < 0x80 ? unit == (folds ? byte + 0x20 : byte) : unit >= 0x80);
     }
   }
 
-  void Count(std::string_view bytes, const std::string& file) {
-    try {
-      Scan(bytes, file);
-    } catch (...) {
-      shortWords_.Flush();
-      throw;
-    }
-    shortWords_.Flush();
-  }
-
- private:
-  void Scan(std::string_view bytes, const std::string& file) {
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t size = bytes.size();
+  std::size_t Scan(const unsigned char* data, std::size_t size, bool atEnd, WordSink& sink) const {
     std::size_t wordStart = 0;
     bool inWord = false;
-    // 64 bytes at a time: a mask of their letters, then one step per word boundary, so the
-    // per-byte work has no branches.
     for (std::size_t block = 0; block < size; block += 64) {
       const std::size_t length = std::min<std::size_t>(64, size - block);
       std::uint64_t letters = 0;
@@ -92,139 +119,263 @@ class Windows1252Words {
         letters |= std::uint64_t{letters_[data[block + i]]} << i;
       }
       std::uint64_t boundaries = letters ^ ((letters << 1) | (inWord ? 1U : 0U));
+      if (length < 64) {
+        boundaries &= (std::uint64_t{1} << length) - 1;  // a word at the end may go on
+      }
       while (boundaries != 0) {
         const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(boundaries));
         boundaries &= boundaries - 1;
         if (!inWord) {
           wordStart = at;
         } else {
-          Add(data + wordStart, at - wordStart, data + size, file);
+          Add(data + wordStart, at - wordStart, data + size, sink);
         }
         inWord = !inWord;
       }
     }
-    if (inWord) {
-      Add(data + wordStart, size - wordStart, data + size, file);
+    if (!inWord) {
+      return 0;
     }
+    if (!atEnd) {
+      return size - wordStart;
+    }
+    Add(data + wordStart, size - wordStart, data + size, sink);
+    return 0;
   }
 
+ private:
   void Add(const unsigned char* word, std::size_t length, const unsigned char* textEnd,
-           const std::string& file) {
-    const ShortWordCounter::Key key =
-        keysHold_ && length <= 16 ? ShortKey(word, length, textEnd) : ShortWordCounter::Key{};
-    if (key.low != 0) {
-      switch (shortWords_.Count(key)) {
-        case ShortWordCounter::Result::kCounted:
-          return;
-        case ShortWordCounter::Result::kOverflow:
-          ThrowCountOverflow(Widen(word, length), file);
-        case ShortWordCounter::Result::kUnknown:
-          break;
-      }
-    }
-    const std::u16string_view wide = Widen(word, length);
-    if (!table_.AddWord(wide)) {
-      ThrowCountOverflow(wide, file);
-    }
-    if (key.low != 0 && !shortWords_.Full()) {
-      shortWords_.Remember(key, table_.Position(wide));
-    }
-  }
-
-  // The word's bytes, lower-cased when asked, zero-padded to 128 bits; zero when a byte is not
-  // ASCII.
-  ShortWordCounter::Key ShortKey(const unsigned char* word, std::size_t length,
-                                 const unsigned char* textEnd) const {
-    std::array<std::uint64_t, 2> halves{};
-    if (textEnd - word >= 16) {
-      std::memcpy(halves.data(), word, 16);
-      if (length < 16) {
-        const std::size_t bits = 8 * length;
-        halves[1] &= bits <= 64 ? 0 : (std::uint64_t{1} << (bits - 64)) - 1;
-        if (bits < 64) {
-          halves[0] &= (std::uint64_t{1} << bits) - 1;
-        }
-      }
-    } else {
-      for (std::size_t i = 0; i < length; ++i) {
-        halves[i / 8] |= std::uint64_t{word[i]} << (8 * (i % 8));
-      }
-    }
-    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-    if (((halves[0] | halves[1]) & kHighBits) != 0) {
-      return {};
-    }
-    if (lowerCase_) {
-      // Bytes from 'A' to 'Z' get 0x20 added, eight at once.
-      for (std::uint64_t& half : halves) {
-        const std::uint64_t atLeastA = half + 0x3F3F3F3F3F3F3F3FULL;
-        const std::uint64_t pastZ = half + 0x2525252525252525ULL;
-        half |= ((atLeastA & ~pastZ) & kHighBits) >> 2;
-      }
-    }
-    return {halves[0], halves[1]};
-  }
-
-  std::u16string_view Widen(const unsigned char* word, std::size_t length) {
-    wide_.resize(length);
+           WordSink& sink) const {
+    std::uint64_t high = 0;
     for (std::size_t i = 0; i < length; ++i) {
-      wide_[i] = units_[word[i]];
+      high |= word[i];
     }
-    return wide_;
+    if (high < 0x80) {
+      sink.AddAscii(word, length, textEnd);
+      return;
+    }
+    char16_t* const units = sink.Space(length);
+    for (std::size_t i = 0; i < length; ++i) {
+      units[i] = units_[word[i]];
+    }
+    sink.Commit(units, length);
   }
 
-  WordTable& table_;
-  ShortWordCounter shortWords_;
-  bool lowerCase_;
-  bool keysHold_ = true;
   std::array<char16_t, 256> units_{};
   std::array<std::uint8_t, 256> letters_{};
-  std::u16string wide_;
 };
 
-void CountLineWords(std::u16string_view line, WordBatch& batch, const std::string& file) {
-  const char16_t* unit = line.data();
-  const char16_t* const end = unit + line.size();
-  while (true) {
-    while (unit != end && !IsLetter(*unit)) {
-      ++unit;
+// UTF-8 that has been checked to be strict (a file changed since may break it; that is read
+// safely, if not meaningfully). Letters are below U+0800 or, lower-cased, from three-byte
+// sequences; four-byte sequences are surrogate pairs and never letters.
+template <bool kArabic>
+class Utf8Scanner {
+ public:
+  explicit Utf8Scanner(const Letters& letters) : letters_(letters) {}
+
+  std::size_t Scan(const unsigned char* data, std::size_t size, bool atEnd, WordSink& sink) const {
+    std::size_t wordStart = 0;
+    bool inWord = false;
+    bool wordAscii = true;
+    std::size_t i = 0;
+    while (i < size) {
+      const unsigned char lead = data[i];
+      std::size_t length = 1;
+      bool letter = false;
+      if (lead < 0x80) {
+        letter = letters_.IsTextLetter(lead);
+      } else {
+        length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (size - i < length) {
+          if (!atEnd) {
+            break;
+          }
+          length = 1;
+        } else if (length > 1 && length < 4) {
+          letter = letters_.IsTextLetter(Unit(data + i, length));
+        }
+      }
+      if (letter) {
+        if (!inWord) {
+          inWord = true;
+          wordStart = i;
+          wordAscii = true;
+        }
+        wordAscii = wordAscii && lead < 0x80;
+      } else if (inWord) {
+        Add(data + wordStart, i - wordStart, wordAscii, data + size, sink);
+        inWord = false;
+      }
+      i += length;
     }
-    if (unit == end) {
-      break;
+    if (i < size) {
+      return size - (inWord ? wordStart : i);
     }
-    const char16_t* const start = unit;
-    while (unit != end && IsLetter(*unit)) {
-      ++unit;
+    if (inWord) {
+      if (!atEnd) {
+        return size - wordStart;
+      }
+      Add(data + wordStart, size - wordStart, wordAscii, data + size, sink);
     }
-    batch.Add(std::u16string_view(start, static_cast<std::size_t>(unit - start)), file);
+    return 0;
   }
-  batch.Flush(file);
+
+ private:
+  // The unit of a two- or three-byte sequence.
+  static char16_t Unit(const unsigned char* p, std::size_t length) {
+    return length == 2 ? static_cast<char16_t>(((p[0] & 0x1F) << 6) | (p[1] & 0x3F))
+                       : static_cast<char16_t>(((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) |
+                                               (p[2] & 0x3F));
+  }
+
+  // A word holds letters only: one-, two- and three-byte sequences.
+  void Add(const unsigned char* word, std::size_t length, bool ascii, const unsigned char* textEnd,
+           WordSink& sink) const {
+    if (ascii) {
+      sink.AddAscii(word, length, textEnd);
+      return;
+    }
+    char16_t* const units = sink.Space(length);
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < length;) {
+      const unsigned char lead = word[i];
+      const std::size_t sequence = lead < 0x80 ? 1 : lead >= 0xE0 ? 3 : 2;
+      const char16_t unit = letters_.Fold(sequence == 1 ? lead : Unit(word + i, sequence));
+      i += sequence;
+      if constexpr (kArabic) {
+        if (IsArabicMark(unit)) {
+          continue;
+        }
+        units[count++] = UnifiedAlef(unit);
+      } else {
+        units[count++] = unit;
+      }
+    }
+    if (count > 0) {
+      sink.Commit(units, count);
+    }
+  }
+
+  const Letters& letters_;
+};
+
+// UTF-16 in either byte order; a lone last byte is no unit.
+template <bool kBigEndian>
+class Utf16Scanner {
+ public:
+  explicit Utf16Scanner(const Letters& letters) : letters_(letters) {}
+
+  std::size_t Scan(const unsigned char* data, std::size_t size, bool atEnd, WordSink& sink) const {
+    const std::size_t units = size / 2;
+    std::size_t wordStart = 0;
+    bool inWord = false;
+    for (std::size_t i = 0; i < units; ++i) {
+      const bool letter = letters_.IsTextLetter(UnitAt(data, i));
+      if (letter != inWord) {
+        if (letter) {
+          wordStart = i;
+        } else {
+          Add(data, wordStart, i, sink);
+        }
+        inWord = letter;
+      }
+    }
+    if (atEnd) {
+      if (inWord) {
+        Add(data, wordStart, units, sink);
+      }
+      return 0;
+    }
+    return size - 2 * (inWord ? wordStart : units);
+  }
+
+ private:
+  static char16_t UnitAt(const unsigned char* data, std::size_t index) {
+    const unsigned char first = data[2 * index];
+    const unsigned char second = data[2 * index + 1];
+    return kBigEndian ? static_cast<char16_t>((first << 8) | second)
+                      : static_cast<char16_t>(first | (second << 8));
+  }
+
+  void Add(const unsigned char* data, std::size_t begin, std::size_t end, WordSink& sink) const {
+    char16_t* const units = sink.Space(end - begin);
+    for (std::size_t i = begin; i < end; ++i) {
+      units[i - begin] = letters_.Fold(UnitAt(data, i));
+    }
+    sink.Commit(units, end - begin);
+  }
+
+  const Letters& letters_;
+};
+
+// Counts the text with `scanner` into the sink, finishing it even when reading fails.
+template <typename Scanner>
+void CountWith(const Scanner& scanner, FileChunks& chunks, std::size_t skip, std::size_t unitSize,
+               WordSink& sink) {
+  try {
+    ScanText(chunks, skip, unitSize, [&](const unsigned char* data, std::size_t size, bool atEnd) {
+      return scanner.Scan(data, size, atEnd, sink);
+    });
+  } catch (...) {
+    sink.Finish();
+    throw;
+  }
+  sink.Finish();
 }
 
 }  // namespace
 
+void CountStandardTextFile(WordTable& table, const std::string& file, bool caseSensitive) {
+  FileChunks chunks(file);
+  const std::string_view head = chunks.bytes();
+  const Letters letters(!caseSensitive);
+  WordSink sink(table, file, !caseSensitive);
+  if (head.starts_with(kUtf16LittleEndianMark)) {
+    CountWith(Utf16Scanner<false>(letters), chunks, kUtf16LittleEndianMark.size(), 2, sink);
+    return;
+  }
+  if (head.starts_with(kUtf16BigEndianMark)) {
+    CountWith(Utf16Scanner<true>(letters), chunks, kUtf16BigEndianMark.size(), 2, sink);
+    return;
+  }
+  const bool marked = head.starts_with(kUtf8Mark);
+  const std::size_t skip = marked ? kUtf8Mark.size() : 0;
+  const FileUtf8 utf8 = CheckUtf8File(chunks, skip);
+  chunks.Rewind();
+  if (utf8 == FileUtf8::kUtf8) {
+    CountWith(Utf8Scanner<false>(letters), chunks, skip, 1, sink);
+  } else if (utf8 == FileUtf8::kAscii || !marked) {
+    // Without a mark, bytes that are not UTF-8 are Windows-1252; ASCII reads the same either way,
+    // and fastest this way.
+    CountWith(Windows1252Scanner(letters), chunks, skip, 1, sink);
+  }
+}
+
+void CountArabicTextFile(WordTable& table, const std::string& file, bool caseSensitive) {
+  FileChunks chunks(file);
+  const std::size_t skip = chunks.bytes().starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
+  if (CheckUtf8File(chunks, skip) == FileUtf8::kInvalid) {
+    return;
+  }
+  chunks.Rewind();
+  const Letters letters(!caseSensitive);
+  WordSink sink(table, file, !caseSensitive);
+  CountWith(Utf8Scanner<true>(letters), chunks, skip, 1, sink);
+}
+
 void ReadStandardText(WordTable& table, const FileList& files, bool caseSensitive,
                       ReadObserver& observer) {
-  WordBatch batch(table);
-  Windows1252Words windows1252(table, !caseSensitive);
-  std::u16string line;
   for (const std::string& file : files) {
     observer.BeforeFile(file);
-    const FileBytes bytes = LoadFileBytes(file);
-    const EncodedText text = StandardFileText(bytes.view());
-    // Line ends are no letters, so they end words by themselves: the lines need not be split
-    // apart before the words are found.
-    if (text.encoding == TextEncoding::kWindows1252) {
-      windows1252.Count(text.bytes, file);
-      continue;
-    }
-    LineReader lines(text);
-    while (lines.Next(line)) {
-      if (!caseSensitive) {
-        LowerCaseInPlace(line);
-      }
-      CountLineWords(line, batch, file);
-    }
+    CountStandardTextFile(table, file, caseSensitive);
+  }
+}
+
+void ReadArabicText(WordTable& table, const FileList& files, bool caseSensitive,
+                    ReadObserver& observer) {
+  for (const std::string& file : files) {
+    observer.BeforeFile(file);
+    CountArabicTextFile(table, file, caseSensitive);
   }
 }
 

@@ -105,8 +105,9 @@ TEST(StandardFileTextTest, ChoosesTheEncodingByByteOrderMark) {
   EXPECT_EQ(StandardFileText("\xEF\xBB\xBFx"sv).encoding, TextEncoding::kUtf8);
   EXPECT_EQ(StandardFileText("\xFF\xFEx\0"sv).encoding, TextEncoding::kUtf16LittleEndian);
   EXPECT_EQ(StandardFileText("\xFE\xFF\0x"sv).encoding, TextEncoding::kUtf16BigEndian);
-  EXPECT_EQ(StandardFileText("caf\xC3\xA9"sv).encoding, TextEncoding::kWindows1252);
-  EXPECT_EQ(StandardFileText(""sv).encoding, TextEncoding::kWindows1252);
+  EXPECT_EQ(StandardFileText("caf\xC3\xA9"sv).encoding, TextEncoding::kUtf8);
+  EXPECT_EQ(StandardFileText("caf\xE9"sv).encoding, TextEncoding::kWindows1252);
+  EXPECT_EQ(StandardFileText("caf\xC3\xA9\0\xE9"sv).encoding, TextEncoding::kWindows1252);
 }
 
 TEST(StandardFileTextTest, DecodesEachEncodingIntoLines) {
@@ -117,7 +118,8 @@ TEST(StandardFileTextTest, DecodesEachEncodingIntoLines) {
       {"\xEF\xBB\xBF"
        "caf\xE9"sv,
        {}},
-      {"caf\xC3\xA9"sv, {u"caf\u00C3\u00A9"}},
+      {"caf\xC3\xA9"sv, {u"caf\u00E9"}},
+      {"caf\xE9 \xC3\xA9"sv, {u"caf\u00E9 \u00C3\u00A9"}},
       {"\x80\x81\x8A\x8D\x8F\x90\x9D\x9F\xA0\xE9\xFF"sv,
        {u"\u20AC\u0081\u0160\u008D\u008F\u0090\u009D\u0178\u00A0\u00E9\u00FF"}},
       {"a\r\n\rb\0c"sv, {u"a", u"", u"b"}},

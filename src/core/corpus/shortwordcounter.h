@@ -47,6 +47,13 @@ class ShortWordCounter {
     return Result::kUnknown;
   }
 
+  // Starts loading the slot where the word with this key would be, ahead of Count.
+  void Prefetch(const Key& key) const {
+    if (mask_ != 0) {
+      __builtin_prefetch(&slots_[Home(key)]);
+    }
+  }
+
   // Whether Remember would take no more words.
   bool Full() const { return used_ == kMaxWords; }
 

@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "corpus/casefold.h"
 #include "corpus/decoding.h"
 #include "corpus/filebytes.h"
@@ -115,8 +119,11 @@ class Windows1252Scanner {
     for (std::size_t block = 0; block < size; block += 64) {
       const std::size_t length = std::min<std::size_t>(64, size - block);
       std::uint64_t letters = 0;
-      for (std::size_t i = 0; i < length; ++i) {
-        letters |= std::uint64_t{letters_[data[block + i]]} << i;
+      if (length < 64 || !AsciiLetters(data + block, letters)) {
+        letters = 0;
+        for (std::size_t i = 0; i < length; ++i) {
+          letters |= std::uint64_t{letters_[data[block + i]]} << i;
+        }
       }
       std::uint64_t boundaries = letters ^ ((letters << 1) | (inWord ? 1U : 0U));
       if (length < 64) {
@@ -144,6 +151,31 @@ class Windows1252Scanner {
   }
 
  private:
+  // The letter mask of 64 ASCII bytes, sixteen at a time; false when a byte is not ASCII.
+  static bool AsciiLetters(const unsigned char* data, std::uint64_t& letters) {
+#if defined(__SSE2__)
+    const __m128i lowerBit = _mm_set1_epi8(0x20);
+    const __m128i shift = _mm_set1_epi8(static_cast<char>(0x80 - 'a'));
+    const __m128i bound = _mm_set1_epi8(static_cast<char>(0x80 + 26));
+    std::uint64_t high = 0;
+    letters = 0;
+    for (int part = 0; part < 4; ++part) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * part));
+      high |= static_cast<std::uint32_t>(_mm_movemask_epi8(bytes));
+      // (byte | 0x20) - 'a' below 26, as a signed compare after moving the range down by 0x80.
+      const __m128i offset = _mm_add_epi8(_mm_or_si128(bytes, lowerBit), shift);
+      const auto mask =
+          static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(offset, bound)));
+      letters |= std::uint64_t{mask} << (16 * part);
+    }
+    return high == 0;
+#else
+    (void)data;
+    (void)letters;
+    return false;
+#endif
+  }
+
   void Add(const unsigned char* word, std::size_t length, const unsigned char* textEnd,
            WordSink& sink) const {
     std::uint64_t high = 0;
@@ -233,6 +265,10 @@ class Utf8Scanner {
            WordSink& sink) const {
     if (ascii) {
       sink.AddAscii(word, length, textEnd);
+      return;
+    }
+    if (!kArabic && !letters_.lowerCase()) {
+      sink.AddUtf8(word, length, textEnd);  // the bytes are the word type's own
       return;
     }
     char16_t* const units = sink.Space(length);

@@ -1,74 +1,73 @@
 #include "corpus/wordsink.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "corpus/countoverflow.h"
+#include "corpus/decoding.h"
 #include "corpus/filebytes.h"
 
 namespace termsift {
 
 namespace {
 
-constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
 constexpr std::size_t kFirstArenaSize = std::size_t{1} << 14;
 
-// Adds 0x20 to the bytes from 'A' to 'Z', eight at once; the bytes must be ASCII.
-std::uint64_t LowerAscii(std::uint64_t bytes) {
-  const std::uint64_t atLeastA = bytes + 0x3F3F3F3F3F3F3F3FULL;
-  const std::uint64_t pastZ = bytes + 0x2525252525252525ULL;
-  return bytes | (((atLeastA & ~pastZ) & kHighBits) >> 2);
+// The key of a word of units: its UTF-8, when that fits in 16 bytes; else zero.
+ShortWordCounter::Key UnitsKey(const char16_t* word, std::size_t length) {
+  if (length > 16) {
+    return {};
+  }
+  std::array<unsigned char, 16> bytes{};
+  std::size_t size = 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    const char32_t unit = word[i];
+    if (unit < 0x80) {
+      if (size + 1 > 16) return {};
+      bytes[size++] = static_cast<unsigned char>(unit);
+    } else if (unit < 0x800) {
+      if (size + 2 > 16) return {};
+      bytes[size++] = static_cast<unsigned char>(0xC0 | (unit >> 6));
+      bytes[size++] = static_cast<unsigned char>(0x80 | (unit & 0x3F));
+    } else if (unit < 0xD800 || unit > 0xDFFF) {
+      if (size + 3 > 16) return {};
+      bytes[size++] = static_cast<unsigned char>(0xE0 | (unit >> 12));
+      bytes[size++] = static_cast<unsigned char>(0x80 | ((unit >> 6) & 0x3F));
+      bytes[size++] = static_cast<unsigned char>(0x80 | (unit & 0x3F));
+    } else {
+      return {};  // surrogate pairs keep to the table
+    }
+  }
+  std::array<std::uint64_t, 2> halves{};
+  std::memcpy(halves.data(), bytes.data(), 16);
+  return {halves[0], halves[1]};
 }
 
 }  // namespace
 
 WordSink::WordSink(WordTable& table, const std::string& file, bool lowerCase)
     : table_(table), shortWords_(table), file_(file), lowerCase_(lowerCase) {
-  batch_.reserve(kBatchSize);
+  run_.reserve(kBatchSize);
 }
 
-void WordSink::AddAscii(const unsigned char* word, std::size_t length,
-                        const unsigned char* textEnd) {
-  if (length > 16) {
-    char16_t* const units = Space(length);
-    for (std::size_t i = 0; i < length; ++i) {
-      const unsigned char byte = word[i];
-      units[i] = lowerCase_ && byte >= 'A' && byte <= 'Z' ? byte + 0x20 : byte;
-    }
-    Commit(units, length);
-    return;
+void WordSink::AddLongAscii(const unsigned char* word, std::size_t length) {
+  char16_t* const units = Space(length);
+  for (std::size_t i = 0; i < length; ++i) {
+    const unsigned char byte = word[i];
+    units[i] = lowerCase_ && byte >= 'A' && byte <= 'Z' ? byte + 0x20 : byte;
   }
-  // The key is the word's bytes zero-padded to 128 bits, as the units of the word type would be.
-  std::array<std::uint64_t, 2> halves{};
-  if (textEnd - word >= 16) {
-    std::memcpy(halves.data(), word, 16);
-    if (length < 16) {
-      const std::size_t bits = 8 * length;
-      halves[1] &= bits <= 64 ? 0 : (std::uint64_t{1} << (bits - 64)) - 1;
-      if (bits < 64) {
-        halves[0] &= (std::uint64_t{1} << bits) - 1;
-      }
-    }
-  } else {
-    for (std::size_t i = 0; i < length; ++i) {
-      halves[i / 8] |= std::uint64_t{word[i]} << (8 * (i % 8));
-    }
-  }
-  if (lowerCase_) {
-    halves[0] = LowerAscii(halves[0]);
-    halves[1] = LowerAscii(halves[1]);
-  }
-  CountShort(Key{halves[0], halves[1]}, [&] {
-    for (std::size_t i = 0; i < length; ++i) {
-      shortWord_[i] = static_cast<char16_t>((halves[i / 8] >> (8 * (i % 8))) & 0xFF);
-    }
-    return std::u16string_view(shortWord_.data(), length);
-  });
+  Commit(units, length);
+}
+
+void WordSink::AddLongUtf8(const unsigned char* word, std::size_t length) {
+  char16_t* const units = Space(length);
+  Commit(units, DecodeUtf8(std::string_view(reinterpret_cast<const char*>(word), length), units));
 }
 
 char16_t* WordSink::Space(std::size_t length) {
   if (arenaUsed_ + length > arenaSize_) {
-    FlushBatch();
+    Flush();
     if (length > arenaSize_) {
       arenaSize_ = std::max(length, kFirstArenaSize);
       arena_ = std::make_unique_for_overwrite<char16_t[]>(arenaSize_);
@@ -81,37 +80,28 @@ void WordSink::Commit(const char16_t* word, std::size_t length) {
   if (length > kMaxWordLength) {
     ThrowWordTooLong(file_);
   }
-  const std::u16string_view text(word, length);
-  if (length <= 16 && std::all_of(word, word + length, [](char16_t unit) { return unit < 0x80; })) {
-    std::array<std::uint64_t, 2> halves{};
-    for (std::size_t i = 0; i < length; ++i) {
-      halves[i / 8] |= std::uint64_t{word[i]} << (8 * (i % 8));
-    }
-    CountShort(Key{halves[0], halves[1]}, [text] { return text; });
+  const Key key = UnitsKey(word, length);
+  if (key.low != 0) {
+    Hold(key);
     return;
   }
-  batch_.push_back(text);
+  tokens_[held_++] = Token{Key{}, std::u16string_view(word, length)};
   arenaUsed_ += length;
-  if (batch_.size() == kBatchSize) {
-    FlushBatch();
+  if (held_ == kBatchSize) {
+    Flush();
   }
 }
 
-template <typename Widen>
-void WordSink::CountShort(const Key& key, Widen widen) {
-  // The words held back go first, so that the table sees every word in the order of the text.
-  if (!batch_.empty()) {
-    FlushBatch();
-  }
+void WordSink::CountKeyed(const Key& key) {
   switch (shortWords_.Count(key)) {
     case ShortWordCounter::Result::kCounted:
       return;
     case ShortWordCounter::Result::kOverflow:
-      ThrowCountOverflow(widen(), file_);
+      ThrowCountOverflow(Widen(key), file_);
     case ShortWordCounter::Result::kUnknown:
       break;
   }
-  const std::u16string_view word = widen();
+  const std::u16string_view word = Widen(key);
   if (!table_.AddWord(word)) {
     ThrowCountOverflow(word, file_);
   }
@@ -120,21 +110,52 @@ void WordSink::CountShort(const Key& key, Widen widen) {
   }
 }
 
-void WordSink::FlushBatch() {
-  const std::size_t added = table_.AddWords(batch_);
-  if (added < batch_.size()) {
-    const std::u16string refused(batch_[added]);
-    batch_.clear();
-    arenaUsed_ = 0;
-    ThrowCountOverflow(refused, file_);
+std::u16string_view WordSink::Widen(const Key& key) {
+  std::array<char, 16> bytes{};
+  std::memcpy(bytes.data(), &key.low, 8);
+  std::memcpy(bytes.data() + 8, &key.high, 8);
+  const std::string_view text(bytes.data(), std::find(bytes.begin(), bytes.end(), '\0'));
+  DecodeUtf8(text, widened_);
+  return widened_;
+}
+
+void WordSink::Flush() {
+  for (std::size_t i = 0; i < held_; ++i) {
+    if (tokens_[i].key.low != 0) {
+      shortWords_.Prefetch(tokens_[i].key);
+    }
   }
-  batch_.clear();
+  // In the order of the text: each keyed word by itself, each run of other words at once.
+  std::size_t done = 0;
+  try {
+    while (done < held_) {
+      if (tokens_[done].key.low != 0) {
+        CountKeyed(tokens_[done].key);
+        ++done;
+        continue;
+      }
+      run_.clear();
+      for (std::size_t i = done; i < held_ && tokens_[i].key.low == 0; ++i) {
+        run_.push_back(tokens_[i].word);
+      }
+      const std::size_t added = table_.AddWords(run_);
+      if (added < run_.size()) {
+        ThrowCountOverflow(run_[added], file_);
+      }
+      done += run_.size();
+    }
+  } catch (...) {
+    held_ = 0;
+    arenaUsed_ = 0;
+    throw;
+  }
+  held_ = 0;
   arenaUsed_ = 0;
 }
 
 void WordSink::Finish() {
   try {
-    FlushBatch();
+    Flush();
   } catch (...) {
     shortWords_.Flush();
     throw;

@@ -57,6 +57,33 @@ class Letters {
   std::array<std::uint64_t, kSmall / 64> small_{};
 };
 
+// Whether the `length` bytes at `word` are ASCII; reads 16 bytes at once where `textEnd` allows.
+bool IsAscii(const unsigned char* word, std::size_t length, const unsigned char* textEnd) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  if (length <= 16 && textEnd - word >= 16) {
+    std::array<std::uint64_t, 2> halves{};
+    std::memcpy(halves.data(), word, 16);
+    const std::size_t bits = 8 * length;
+    const std::uint64_t lowMask = bits >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1;
+    const std::uint64_t highMask = bits <= 64    ? 0
+                                   : bits >= 128 ? ~std::uint64_t{0}
+                                                 : (std::uint64_t{1} << (bits - 64)) - 1;
+    return (((halves[0] & lowMask) | (halves[1] & highMask)) & kHighBits) == 0;
+  }
+  unsigned char high = 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    high |= word[i];
+  }
+  return high < 0x80;
+}
+
+// The two sets of tables, made once.
+const Letters& LettersFor(bool lowerCase) {
+  static const Letters plain(false);
+  static const Letters folded(true);
+  return lowerCase ? folded : plain;
+}
+
 bool IsArabicMark(char16_t unit) {
   return unit == 0x0640 || (unit >= 0x064B && unit <= 0x065E);
 }
@@ -178,11 +205,7 @@ class Windows1252Scanner {
 
   void Add(const unsigned char* word, std::size_t length, const unsigned char* textEnd,
            WordSink& sink) const {
-    std::uint64_t high = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-      high |= word[i];
-    }
-    if (high < 0x80) {
+    if (IsAscii(word, length, textEnd)) {
       sink.AddAscii(word, length, textEnd);
       return;
     }
@@ -203,40 +226,67 @@ class Windows1252Scanner {
 template <bool kArabic>
 class Utf8Scanner {
  public:
-  explicit Utf8Scanner(const Letters& letters) : letters_(letters) {}
+  explicit Utf8Scanner(const Letters& letters) : letters_(letters), kinds_(KindsFor(letters)) {}
 
   std::size_t Scan(const unsigned char* data, std::size_t size, bool atEnd, WordSink& sink) const {
     std::size_t wordStart = 0;
     bool inWord = false;
-    bool wordAscii = true;
-    std::size_t i = 0;
+    // 64 bytes at a time, while two more bytes follow them: a mask of the bytes that belong to
+    // letters, each byte's bit found by one table look-up on it and the next byte (a
+    // continuation byte takes the bit of the byte before), then one step per word boundary.
+    std::size_t block = 0;
+    std::uint64_t previous = 0;
+    for (; size >= 66 && block <= size - 66; block += 64) {
+      std::uint64_t letters = 0;
+      for (std::size_t k = 0; k < 64; ++k) {
+        const unsigned char* const p = data + block + k;
+        std::uint64_t kind = kinds_[p[0] * 64 + (p[1] & 0x3F)];
+        if (kind == kSlow) {
+          kind = letters_.IsTextLetter(Unit(p, 3)) ? 1 : 0;
+        }
+        previous = (kind & 1) | ((kind >> 1) & previous);  // without a branch: kInherit is 2
+        letters |= previous << k;
+      }
+      std::uint64_t boundaries = letters ^ ((letters << 1) | (inWord ? 1U : 0U));
+      while (boundaries != 0) {
+        const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(boundaries));
+        boundaries &= boundaries - 1;
+        if (!inWord) {
+          wordStart = at;
+        } else {
+          Add(data + wordStart, at - wordStart, data + size, sink);
+        }
+        inWord = !inWord;
+      }
+    }
+    // The rest character by character.
+    std::size_t i = block;
     while (i < size) {
       const unsigned char lead = data[i];
       std::size_t length = 1;
       bool letter = false;
       if (lead < 0x80) {
         letter = letters_.IsTextLetter(lead);
+      } else if (lead < 0xC0) {
+        letter = inWord;  // the end of a sequence that began in the blocks
       } else {
-        length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
         if (size - i < length) {
           if (!atEnd) {
             break;
           }
           length = 1;
-        } else if (length > 1 && length < 4) {
+        } else if (length < 4) {
           letter = letters_.IsTextLetter(Unit(data + i, length));
         }
       }
-      if (letter) {
-        if (!inWord) {
-          inWord = true;
+      if (letter != inWord) {
+        if (letter) {
           wordStart = i;
-          wordAscii = true;
+        } else {
+          Add(data + wordStart, i - wordStart, data + size, sink);
         }
-        wordAscii = wordAscii && lead < 0x80;
-      } else if (inWord) {
-        Add(data + wordStart, i - wordStart, wordAscii, data + size, sink);
-        inWord = false;
+        inWord = letter;
       }
       i += length;
     }
@@ -247,12 +297,46 @@ class Utf8Scanner {
       if (!atEnd) {
         return size - wordStart;
       }
-      Add(data + wordStart, size - wordStart, wordAscii, data + size, sink);
+      Add(data + wordStart, size - wordStart, data + size, sink);
     }
     return 0;
   }
 
  private:
+  static constexpr std::uint8_t kInherit = 2;
+  static constexpr std::uint8_t kSlow = 3;
+
+  using Kinds = std::array<std::uint8_t, 256 * 64>;
+
+  // For a byte and the low six bits of the next: 1 when a letter begins there, 0 when something
+  // else does, kInherit for a continuation byte, kSlow for a three-byte sequence that may
+  // lower-case to a letter.
+  static Kinds BuildKinds(const Letters& letters) {
+    Kinds kinds{};
+    for (std::size_t byte = 0; byte < 256; ++byte) {
+      for (std::size_t next = 0; next < 64; ++next) {
+        std::uint8_t kind = 0;
+        if (byte < 0x80) {
+          kind = letters.IsTextLetter(static_cast<char16_t>(byte)) ? 1 : 0;
+        } else if (byte < 0xC0) {
+          kind = kInherit;
+        } else if (byte < 0xE0) {
+          kind = letters.IsTextLetter(static_cast<char16_t>(((byte & 0x1F) << 6) | next)) ? 1 : 0;
+        } else if (byte < 0xF0) {
+          kind = letters.lowerCase() ? kSlow : 0;  // without lower-casing, U+0800 on is no letter
+        }
+        kinds[byte * 64 + next] = kind;
+      }
+    }
+    return kinds;
+  }
+
+  static const Kinds& KindsFor(const Letters& letters) {
+    static const Kinds plain = BuildKinds(LettersFor(false));
+    static const Kinds folded = BuildKinds(LettersFor(true));
+    return letters.lowerCase() ? folded : plain;
+  }
+
   // The unit of a two- or three-byte sequence.
   static char16_t Unit(const unsigned char* p, std::size_t length) {
     return length == 2 ? static_cast<char16_t>(((p[0] & 0x1F) << 6) | (p[1] & 0x3F))
@@ -261,9 +345,9 @@ class Utf8Scanner {
   }
 
   // A word holds letters only: one-, two- and three-byte sequences.
-  void Add(const unsigned char* word, std::size_t length, bool ascii, const unsigned char* textEnd,
+  void Add(const unsigned char* word, std::size_t length, const unsigned char* textEnd,
            WordSink& sink) const {
-    if (ascii) {
+    if (IsAscii(word, length, textEnd)) {
       sink.AddAscii(word, length, textEnd);
       return;
     }
@@ -276,6 +360,9 @@ class Utf8Scanner {
     for (std::size_t i = 0; i < length;) {
       const unsigned char lead = word[i];
       const std::size_t sequence = lead < 0x80 ? 1 : lead >= 0xE0 ? 3 : 2;
+      if (sequence > length - i) {
+        break;  // only in a file that changed while it was read
+      }
       const char16_t unit = letters_.Fold(sequence == 1 ? lead : Unit(word + i, sequence));
       i += sequence;
       if constexpr (kArabic) {
@@ -293,6 +380,7 @@ class Utf8Scanner {
   }
 
   const Letters& letters_;
+  const Kinds& kinds_;
 };
 
 // UTF-16 in either byte order; a lone last byte is no unit.
@@ -364,7 +452,7 @@ void CountWith(const Scanner& scanner, FileChunks& chunks, std::size_t skip, std
 void CountStandardTextFile(WordTable& table, const std::string& file, bool caseSensitive) {
   FileChunks chunks(file);
   const std::string_view head = chunks.bytes();
-  const Letters letters(!caseSensitive);
+  const Letters& letters = LettersFor(!caseSensitive);
   WordSink sink(table, file, !caseSensitive);
   if (head.starts_with(kUtf16LittleEndianMark)) {
     CountWith(Utf16Scanner<false>(letters), chunks, kUtf16LittleEndianMark.size(), 2, sink);
@@ -394,7 +482,7 @@ void CountArabicTextFile(WordTable& table, const std::string& file, bool caseSen
     return;
   }
   chunks.Rewind();
-  const Letters letters(!caseSensitive);
+  const Letters& letters = LettersFor(!caseSensitive);
   WordSink sink(table, file, !caseSensitive);
   CountWith(Utf8Scanner<true>(letters), chunks, skip, 1, sink);
 }

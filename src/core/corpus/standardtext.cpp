@@ -393,7 +393,29 @@ class Utf16Scanner {
     const std::size_t units = size / 2;
     std::size_t wordStart = 0;
     bool inWord = false;
-    for (std::size_t i = 0; i < units; ++i) {
+    // 64 units at a time: a mask of their letters, then one step per word boundary.
+    std::size_t block = 0;
+    for (; block + 64 <= units; block += 64) {
+      std::uint64_t letters = 0;
+      if (!AsciiLetters(data + 2 * block, letters)) {
+        letters = 0;
+        for (std::size_t k = 0; k < 64; ++k) {
+          letters |= std::uint64_t{letters_.IsTextLetter(UnitAt(data, block + k))} << k;
+        }
+      }
+      std::uint64_t boundaries = letters ^ ((letters << 1) | (inWord ? 1U : 0U));
+      while (boundaries != 0) {
+        const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(boundaries));
+        boundaries &= boundaries - 1;
+        if (!inWord) {
+          wordStart = at;
+        } else {
+          Add(data, wordStart, at, sink);
+        }
+        inWord = !inWord;
+      }
+    }
+    for (std::size_t i = block; i < units; ++i) {
       const bool letter = letters_.IsTextLetter(UnitAt(data, i));
       if (letter != inWord) {
         if (letter) {
@@ -421,12 +443,67 @@ class Utf16Scanner {
                       : static_cast<char16_t>(first | (second << 8));
   }
 
-  void Add(const unsigned char* data, std::size_t begin, std::size_t end, WordSink& sink) const {
-    char16_t* const units = sink.Space(end - begin);
-    for (std::size_t i = begin; i < end; ++i) {
-      units[i - begin] = letters_.Fold(UnitAt(data, i));
+  // The letter mask of 64 ASCII units, eight at a time; false when a unit is not ASCII.
+  static bool AsciiLetters(const unsigned char* data, std::uint64_t& letters) {
+#if defined(__SSE2__)
+    const __m128i notAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i lowerBit = _mm_set1_epi16(0x20);
+    const __m128i a = _mm_set1_epi16('a');
+    const __m128i count = _mm_set1_epi16(26);
+    const __m128i below = _mm_set1_epi16(-1);
+    std::uint32_t ascii = 0xFFFFFFFF;
+    letters = 0;
+    for (int part = 0; part < 4; ++part) {
+      __m128i masks[2];
+      std::uint32_t asciiParts = 0;
+      for (int half = 0; half < 2; ++half) {
+        __m128i units =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 32 * part + 16 * half));
+        if (kBigEndian) {
+          units = _mm_or_si128(_mm_slli_epi16(units, 8), _mm_srli_epi16(units, 8));
+        }
+        const __m128i isAscii =
+            _mm_cmpeq_epi16(_mm_and_si128(units, notAscii), _mm_setzero_si128());
+        asciiParts |= static_cast<std::uint32_t>(_mm_movemask_epi8(isAscii)) << (16 * half);
+        // (unit | 0x20) - 'a' from 0 to 25; an ASCII unit keeps this within signed range.
+        const __m128i offset = _mm_sub_epi16(_mm_or_si128(units, lowerBit), a);
+        masks[half] = _mm_and_si128(
+            isAscii, _mm_and_si128(_mm_cmplt_epi16(offset, count), _mm_cmpgt_epi16(offset, below)));
+      }
+      ascii &= asciiParts;
+      letters |= std::uint64_t{static_cast<std::uint32_t>(
+                     _mm_movemask_epi8(_mm_packs_epi16(masks[0], masks[1])))}
+                 << (16 * part);
     }
-    sink.Commit(units, end - begin);
+    return ascii == 0xFFFFFFFF;
+#else
+    (void)data;
+    (void)letters;
+    return false;
+#endif
+  }
+
+  void Add(const unsigned char* data, std::size_t begin, std::size_t end, WordSink& sink) const {
+    const std::size_t length = end - begin;
+    if (length <= 16) {
+      // Short ASCII words, most of the tokens, go by their key alone.
+      std::array<std::uint64_t, 2> halves{};
+      char16_t high = 0;
+      for (std::size_t i = 0; i < length; ++i) {
+        const char16_t unit = UnitAt(data, begin + i);
+        high |= unit;
+        halves[i / 8] |= std::uint64_t{static_cast<unsigned char>(unit)} << (8 * (i % 8));
+      }
+      if (high < 0x80) {
+        sink.AddAsciiKey(halves);
+        return;
+      }
+    }
+    char16_t* const units = sink.Space(length);
+    for (std::size_t i = 0; i < length; ++i) {
+      units[i] = letters_.Fold(UnitAt(data, begin + i));
+    }
+    sink.Commit(units, length);
   }
 
   const Letters& letters_;

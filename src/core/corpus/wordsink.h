@@ -35,7 +35,12 @@ class WordSink {
       AddLongAscii(word, length);
       return;
     }
-    std::array<std::uint64_t, 2> halves = KeyBytes(word, length, textEnd);
+    AddAsciiKey(KeyBytes(word, length, textEnd));
+  }
+
+  // A word of at most 16 ASCII bytes, given as those bytes zero-padded to 128 bits (the first
+  // in the lowest byte); lower-cased here when asked.
+  void AddAsciiKey(std::array<std::uint64_t, 2> halves) {
     if (lowerCase_) {
       halves[0] = LowerAscii(halves[0]);
       halves[1] = LowerAscii(halves[1]);

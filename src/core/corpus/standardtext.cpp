@@ -58,7 +58,8 @@ class Letters {
 };
 
 // Whether the `length` bytes at `word` are ASCII; reads 16 bytes at once where `textEnd` allows.
-bool IsAscii(const unsigned char* word, std::size_t length, const unsigned char* textEnd) {
+[[gnu::always_inline]] inline bool IsAscii(const unsigned char* word, std::size_t length,
+                                           const unsigned char* textEnd) {
   constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
   if (length <= 16 && textEnd - word >= 16) {
     std::array<std::uint64_t, 2> halves{};
@@ -344,6 +345,38 @@ class Utf8Scanner {
                                                (p[2] & 0x3F));
   }
 
+  // An Arabic word whose word type takes at most 16 bytes of UTF-8 goes by those bytes, made
+  // here without decoding it; false, adding nothing, for a longer one. Letters are one- and
+  // two-byte sequences when nothing is lower-cased.
+  static bool AddArabicBytes(const unsigned char* word, std::size_t length, WordSink& sink) {
+    std::array<unsigned char, 32> bytes{};
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < length;) {
+      if (word[i] < 0x80) {
+        bytes[size++] = word[i++];
+      } else {
+        if (length - i < 2 || word[i] >= 0xE0) {
+          return false;  // only in a file that changed while it was read
+        }
+        const char16_t unit = Unit(word + i, 2);
+        i += 2;
+        if (IsArabicMark(unit)) {
+          continue;
+        }
+        const char16_t kept = UnifiedAlef(unit);
+        bytes[size++] = static_cast<unsigned char>(0xC0 | (kept >> 6));
+        bytes[size++] = static_cast<unsigned char>(0x80 | (kept & 0x3F));
+      }
+      if (size > 16) {
+        return false;
+      }
+    }
+    if (size > 0) {
+      sink.AddUtf8(bytes.data(), size, bytes.data() + bytes.size());
+    }
+    return true;
+  }
+
   // A word holds letters only: one-, two- and three-byte sequences.
   void Add(const unsigned char* word, std::size_t length, const unsigned char* textEnd,
            WordSink& sink) const {
@@ -351,9 +384,13 @@ class Utf8Scanner {
       sink.AddAscii(word, length, textEnd);
       return;
     }
-    if (!kArabic && !letters_.lowerCase()) {
-      sink.AddUtf8(word, length, textEnd);  // the bytes are the word type's own
-      return;
+    if (!letters_.lowerCase()) {
+      if constexpr (!kArabic) {
+        sink.AddUtf8(word, length, textEnd);  // the bytes are the word type's own
+        return;
+      } else if (AddArabicBytes(word, length, sink)) {
+        return;
+      }
     }
     char16_t* const units = sink.Space(length);
     std::size_t count = 0;

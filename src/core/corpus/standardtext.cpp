@@ -129,6 +129,34 @@ void ScanText(FileChunks& chunks, std::size_t skip, std::size_t unitSize, Scan s
   }
 }
 
+// Steps through the words of a block of `length` (at most 64) positions from `block`, whose
+// letters are the bits of `letters`: add(begin, end) for each word that ends in it; a word that
+// reaches its end stays open in `inWord` and `wordStart`. Starts and ends are taken in pairs, so
+// that no branch depends on the text.
+template <typename Add>
+[[gnu::always_inline]] inline void ForEachWordEnd(std::uint64_t letters, std::size_t block,
+                                                  std::size_t length, bool& inWord,
+                                                  std::size_t& wordStart, Add add) {
+  const std::uint64_t before = (letters << 1) | (inWord ? 1U : 0U);
+  const std::uint64_t inBlock = length < 64 ? (std::uint64_t{1} << length) - 1 : ~std::uint64_t{0};
+  std::uint64_t starts = letters & ~before & inBlock;
+  std::uint64_t ends = ~letters & before & inBlock;
+  if (inWord && ends != 0) {
+    add(wordStart, block + static_cast<std::size_t>(std::countr_zero(ends)));
+    ends &= ends - 1;
+  }
+  while (ends != 0) {
+    add(block + static_cast<std::size_t>(std::countr_zero(starts)),
+        block + static_cast<std::size_t>(std::countr_zero(ends)));
+    starts &= starts - 1;
+    ends &= ends - 1;
+  }
+  if (starts != 0) {
+    wordStart = block + static_cast<std::size_t>(std::countr_zero(starts));
+  }
+  inWord = ((letters >> (length - 1)) & 1) != 0;
+}
+
 // Windows-1252 has one code unit per byte: 64 bytes at a time give a mask of their letters,
 // then one step per word boundary, so the per-byte work has no branches.
 class Windows1252Scanner {
@@ -153,20 +181,10 @@ class Windows1252Scanner {
           letters |= std::uint64_t{letters_[data[block + i]]} << i;
         }
       }
-      std::uint64_t boundaries = letters ^ ((letters << 1) | (inWord ? 1U : 0U));
-      if (length < 64) {
-        boundaries &= (std::uint64_t{1} << length) - 1;  // a word at the end may go on
-      }
-      while (boundaries != 0) {
-        const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(boundaries));
-        boundaries &= boundaries - 1;
-        if (!inWord) {
-          wordStart = at;
-        } else {
-          Add(data + wordStart, at - wordStart, data + size, sink);
-        }
-        inWord = !inWord;
-      }
+      ForEachWordEnd(letters, block, length, inWord, wordStart,
+                     [&](std::size_t begin, std::size_t end) {
+                       Add(data + begin, end - begin, data + size, sink);
+                     });
     }
     if (!inWord) {
       return 0;
@@ -248,17 +266,10 @@ class Utf8Scanner {
         previous = (kind & 1) | ((kind >> 1) & previous);  // without a branch: kInherit is 2
         letters |= previous << k;
       }
-      std::uint64_t boundaries = letters ^ ((letters << 1) | (inWord ? 1U : 0U));
-      while (boundaries != 0) {
-        const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(boundaries));
-        boundaries &= boundaries - 1;
-        if (!inWord) {
-          wordStart = at;
-        } else {
-          Add(data + wordStart, at - wordStart, data + size, sink);
-        }
-        inWord = !inWord;
-      }
+      ForEachWordEnd(letters, block, 64, inWord, wordStart,
+                     [&](std::size_t begin, std::size_t end) {
+                       Add(data + begin, end - begin, data + size, sink);
+                     });
     }
     // The rest character by character.
     std::size_t i = block;
@@ -440,17 +451,8 @@ class Utf16Scanner {
           letters |= std::uint64_t{letters_.IsTextLetter(UnitAt(data, block + k))} << k;
         }
       }
-      std::uint64_t boundaries = letters ^ ((letters << 1) | (inWord ? 1U : 0U));
-      while (boundaries != 0) {
-        const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(boundaries));
-        boundaries &= boundaries - 1;
-        if (!inWord) {
-          wordStart = at;
-        } else {
-          Add(data, wordStart, at, sink);
-        }
-        inWord = !inWord;
-      }
+      ForEachWordEnd(letters, block, 64, inWord, wordStart,
+                     [&](std::size_t begin, std::size_t end) { Add(data, begin, end, sink); });
     }
     for (std::size_t i = block; i < units; ++i) {
       const bool letter = letters_.IsTextLetter(UnitAt(data, i));

@@ -262,6 +262,40 @@ TEST(ChunkedReadingTest, GivesWhatDecodingTheWholeFileGivesInFullSizeChunks) {
   }
 }
 
+// A word counted in files of several encodings, one after the other, passes the limit at the
+// same token as when every file is decoded whole.
+TEST(ChunkedReadingTest, RefusesACountPastTheLimitAcrossFilesOfMixedEncodings) {
+  const testing::TempDir dir;
+  const std::u16string text = u"word other word \u0436 word word";
+  const std::vector<std::string> files = {dir.Write("plain.txt", ToUtf8(text)),
+                                          dir.Write("wide.txt", Utf16(text, false)),
+                                          dir.Write("marked.txt", "\xEF\xBB\xBF" + ToUtf8(text)),
+                                          dir.Write("big.txt", Utf16(text, true))};
+  for (Count headroom = 1; headroom <= 16; headroom += 3) {
+    WordTable reference;
+    reference.AddCount(u"word", kMaxCount - headroom);
+    std::string referenceError;
+    try {
+      for (const std::string& file : files) {
+        ReadWhole(reference, ReadFileBytes(file), 0, true, file);
+      }
+    } catch (const Error& error) {
+      referenceError = error.what();
+    }
+    WordTable table;
+    table.AddCount(u"word", kMaxCount - headroom);
+    FileList list = files;
+    std::string error;
+    try {
+      zmer(table, list, 0, true);
+    } catch (const Error& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(error, referenceError) << headroom;
+    EXPECT_TRUE(Entries(table) == Entries(reference)) << headroom;
+  }
+}
+
 struct LongWordCase {
   int format;
   std::string unit;  // the UTF-8 of one code unit

@@ -94,6 +94,27 @@ char16_t UnifiedAlef(char16_t unit) {
                                                                               : unit;
 }
 
+// The offset of the first zero code unit of two bytes, or `size` when there is none.
+std::size_t FindZeroUnit(const unsigned char* data, std::size_t size) {
+  constexpr std::uint64_t kLowUnits = 0x0001000100010001ULL;
+  constexpr std::uint64_t kHighUnits = 0x8000800080008000ULL;
+  std::size_t i = 0;
+  // Four units at a time while none is zero (the test may flag a unit in vain, never miss one).
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t units;
+    std::memcpy(&units, data + i, 8);
+    if (((units - kLowUnits) & ~units & kHighUnits) != 0) {
+      break;
+    }
+  }
+  for (; i + 1 < size; i += 2) {
+    if ((data[i] | data[i + 1]) == 0) {
+      return i;
+    }
+  }
+  return size;
+}
+
 // Reads the text of a file after its first `skip` bytes, chunk by chunk, up to its first
 // zero code unit of `unitSize` bytes, and hands every chunk to scan(data, size, atEnd), which
 // returns how many bytes at its end belong to a word or character that goes on in the next.
@@ -109,12 +130,7 @@ void ScanText(FileChunks& chunks, std::size_t skip, std::size_t unitSize, Scan s
         zero = static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - data);
       }
     } else {
-      for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        if ((data[i] | data[i + 1]) == 0) {
-          zero = i;
-          break;
-        }
-      }
+      zero = FindZeroUnit(data, bytes.size());
     }
     if (zero < bytes.size()) {
       scan(data, zero, true);

@@ -267,21 +267,28 @@ class Utf8Scanner {
     std::size_t wordStart = 0;
     bool inWord = false;
     // 64 bytes at a time, while two more bytes follow them: a mask of the bytes that belong to
-    // letters, each byte's bit found by one table look-up on it and the next byte (a
-    // continuation byte takes the bit of the byte before), then one step per word boundary.
+    // letters, then one step per word boundary.
     std::size_t block = 0;
-    std::uint64_t previous = 0;
+    std::uint64_t previous = 0;  // the bit of the byte before the block
+    std::uint64_t spill = 0;     // bytes at the start of the block of a sequence that is no letter
     for (; size >= 66 && block <= size - 66; block += 64) {
       std::uint64_t letters = 0;
-      for (std::size_t k = 0; k < 64; ++k) {
-        const unsigned char* const p = data + block + k;
-        std::uint64_t kind = kinds_[p[0] * 64 + (p[1] & 0x3F)];
-        if (kind == kSlow) {
-          kind = letters_.IsTextLetter(Unit(p, 3)) ? 1 : 0;
+      if (!SequenceLetters(data + block, spill, letters)) {
+        // Each byte's bit by one table look-up on it and the next byte; a continuation byte
+        // takes the bit of the byte before.
+        letters = 0;
+        for (std::size_t k = 0; k < 64; ++k) {
+          const unsigned char* const p = data + block + k;
+          std::uint64_t kind = kinds_[p[0] * 64 + (p[1] & 0x3F)];
+          if (kind == kSlow) {
+            kind = letters_.IsTextLetter(Unit(p, 3)) ? 1 : 0;
+          }
+          previous = (kind & 1) | ((kind >> 1) & previous);  // without a branch: kInherit is 2
+          letters |= previous << k;
         }
-        previous = (kind & 1) | ((kind >> 1) & previous);  // without a branch: kInherit is 2
-        letters |= previous << k;
+        spill = 0;
       }
+      previous = letters >> 63;
       ForEachWordEnd(letters, block, 64, inWord, wordStart,
                      [&](std::size_t begin, std::size_t end) {
                        Add(data + begin, end - begin, data + size, sink);
@@ -402,6 +409,65 @@ class Utf8Scanner {
       sink.AddUtf8(bytes.data(), size, bytes.data() + bytes.size());
     }
     return true;
+  }
+
+  // The letter mask of 64 bytes found sixteen at a time: ASCII letters, and every byte above
+  // 0x7F taken for a letter first; then each sequence that begins in the block is looked up
+  // once and, when it is no letter, taken out again (with the bytes it has in the next block,
+  // left in `spill`). False where sixteen bytes cannot be taken at a time.
+  bool SequenceLetters(const unsigned char* data, std::uint64_t& spill,
+                       std::uint64_t& letters) const {
+#if defined(__SSE2__)
+    const __m128i lowerBit = _mm_set1_epi8(0x20);
+    const __m128i shift = _mm_set1_epi8(static_cast<char>(0x80 - 'a'));
+    const __m128i bound = _mm_set1_epi8(static_cast<char>(0x80 + 26));
+    const __m128i continuationEnd = _mm_set1_epi8(static_cast<char>(0xC0 ^ 0x80));
+    const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+    std::uint64_t high = 0;
+    std::uint64_t continuation = 0;
+    letters = 0;
+    for (int part = 0; part < 4; ++part) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * part));
+      const auto highPart = static_cast<std::uint32_t>(_mm_movemask_epi8(bytes));
+      const __m128i offset = _mm_add_epi8(_mm_or_si128(bytes, lowerBit), shift);
+      const auto ascii =
+          static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(offset, bound)));
+      // Bytes 0x80 to 0xBF: high, and below 0xC0 once the top bit is flipped to order them.
+      const auto belowLead = static_cast<std::uint32_t>(
+          _mm_movemask_epi8(_mm_cmplt_epi8(_mm_xor_si128(bytes, flip), continuationEnd)));
+      high |= std::uint64_t{highPart} << (16 * part);
+      continuation |= std::uint64_t{highPart & belowLead} << (16 * part);
+      letters |= std::uint64_t{ascii & ~highPart} << (16 * part);
+    }
+    letters = (letters | high) & ~spill;
+    spill = 0;
+    for (std::uint64_t leads = high & ~continuation; leads != 0; leads &= leads - 1) {
+      const auto at = static_cast<unsigned>(std::countr_zero(leads));
+      const unsigned char* const p = data + at;
+      unsigned length = 4;
+      bool letter = false;
+      if (p[0] < 0xE0) {
+        length = 2;
+        letter = kinds_[p[0] * 64 + (p[1] & 0x3F)] == 1;
+      } else if (p[0] < 0xF0) {
+        length = 3;
+        letter = letters_.lowerCase() && letters_.IsTextLetter(Unit(p, 3));
+      }
+      if (!letter) {
+        const std::uint64_t bytes = (std::uint64_t{1} << length) - 1;
+        letters &= ~(bytes << at);
+        if (at + length > 64) {
+          spill = bytes >> (64 - at);
+        }
+      }
+    }
+    return true;
+#else
+    (void)data;
+    (void)spill;
+    (void)letters;
+    return false;
+#endif
   }
 
   // A word holds letters only: one-, two- and three-byte sequences.

@@ -71,11 +71,17 @@ class Letters {
                                                  : (std::uint64_t{1} << (bits - 64)) - 1;
     return (((halves[0] & lowMask) | (halves[1] & highMask)) & kHighBits) == 0;
   }
-  unsigned char high = 0;
-  for (std::size_t i = 0; i < length; ++i) {
+  std::uint64_t high = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, word + i, 8);
+    high |= bytes;
+  }
+  for (; i < length; ++i) {
     high |= word[i];
   }
-  return high < 0x80;
+  return (high & kHighBits) == 0;
 }
 
 // The two sets of tables, made once.
@@ -473,7 +479,7 @@ class Utf8Scanner {
   // A word holds letters only: one-, two- and three-byte sequences.
   void Add(const unsigned char* word, std::size_t length, const unsigned char* textEnd,
            WordSink& sink) const {
-    if (IsAscii(word, length, textEnd)) {
+    if (word[0] < 0x80 && IsAscii(word, length, textEnd)) {
       sink.AddAscii(word, length, textEnd);
       return;
     }

@@ -144,9 +144,10 @@ std::vector<std::pair<std::string, std::string>> Encodings(std::u16string_view t
   broken.insert(random() % broken.size(), "\xE9");
   std::string nul = utf8;
   nul.insert(random() % nul.size(), std::string(1, '\0'));
+  const std::string_view bytes = "aZ \xE9\xC9\x8A\x9A\x9F\xFF\r\n\x81\xC3\xA9\x80\x85";
   std::string windows1252;
   for (std::size_t i = 0; i < utf8.size() / 4; ++i) {
-    windows1252 += "aZ \xE9\xC9\x8A\x9A\x9F\xFF\r\n\x81\xC3\xA9\x80\x85"[random() % 19];
+    windows1252 += bytes[random() % bytes.size()];
   }
   return {{"UTF-8", utf8},
           {"UTF-8 with mark", "\xEF\xBB\xBF" + utf8},

@@ -400,12 +400,12 @@ class Utf8Scanner {
         }
         const char16_t unit = Unit(word + i, 2);
         i += 2;
-        if (IsArabicMark(unit)) {
-          continue;
-        }
+        // Written either way and kept only when no mark: vowel marks come and go unpredictably.
         const char16_t kept = UnifiedAlef(unit);
-        bytes[size++] = static_cast<unsigned char>(0xC0 | (kept >> 6));
-        bytes[size++] = static_cast<unsigned char>(0x80 | (kept & 0x3F));
+        bytes[size] = static_cast<unsigned char>(0xC0 | (kept >> 6));
+        bytes[size + 1] = static_cast<unsigned char>(0x80 | (kept & 0x3F));
+        const bool mark = (unit == 0x0640) | (static_cast<char16_t>(unit - 0x064B) <= 0x13);
+        size += mark ? 0 : 2;
       }
       if (size > 16) {
         return false;

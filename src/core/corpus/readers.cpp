@@ -5,11 +5,8 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "common/error.h"
 #include "common/numbertext.h"
-#include "common/utf.h"
 #include "corpus/casefold.h"
 #include "corpus/countoverflow.h"
 #include "corpus/decoding.h"

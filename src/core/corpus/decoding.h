@@ -23,7 +23,7 @@ bool IsStrictUtf8(std::string_view bytes);
 
 // How far `bytes` is strict UTF-8: the length of the longest prefix made of whole valid
 // sequences; whether what follows it is invalid, rather than a sequence cut short by the end of
-// `bytes`; and whether the prefix is ASCII throughout.
+// `bytes`; and whether no byte above 0x7F was met (so, when all is valid, whether it is ASCII).
 struct Utf8Prefix {
   std::size_t length = 0;
   bool invalid = false;

@@ -11,6 +11,12 @@ if(TERMSIFT_SANITIZE)
                                                     -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(termsift_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(TERMSIFT_FUZZ)
+  # Coverage for libFuzzer everywhere; only the fuzz targets link its main.
+  target_compile_options(termsift_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+                                                    -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(termsift_options INTERFACE -fsanitize=address,undefined)
+endif()
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
   set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)

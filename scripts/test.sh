@@ -1,7 +1,8 @@
 #!/bin/bash
 # Builds Termsift and runs every test: the full build (core, command line, GUI, benchmarks
-# compiled) and a second build of the core and command line with AddressSanitizer and
-# UndefinedBehaviorSanitizer, without Qt.
+# compiled), a second build of the core and command line with AddressSanitizer and
+# UndefinedBehaviorSanitizer, without Qt, and the fuzz targets (clang, libFuzzer), each replaying
+# its seed corpus once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -18,3 +19,9 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTERMSIFT_SANITIZE=ON \
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERMSIFT_FUZZ=ON \
+  -DTERMSIFT_BUILD_GUI=OFF -DTERMSIFT_BUILD_BENCHMARKS=OFF -DBUILD_TESTING=OFF \
+  -DTERMSIFT_WERROR=$werror >/dev/null
+cmake --build build-fuzz -j "$jobs"
+ctest --test-dir build-fuzz --output-on-failure -j "$jobs"

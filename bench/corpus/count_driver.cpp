@@ -1,6 +1,7 @@
-// Usage: termsift-count-bench FILE [FORMAT [CASE_SENSITIVE]]
-// Counts FILE as a keyword run would (format 0, case sensitive, by default) and prints the number
-// of word types, of tokens, and the peak resident memory of the process.
+// Usage: termsift-count-bench FILE|@LIST [FORMAT [CASE_SENSITIVE]]
+// Counts FILE, or every file named in LIST (one name a line) as one list, as a keyword run would
+// (format 0, case sensitive, by default) and prints the number of word types, of tokens, and the
+// peak resident memory of the process.
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -26,12 +27,20 @@ std::string PeakResidentMemory() {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "usage: " << argv[0] << " FILE [FORMAT [CASE_SENSITIVE]]\n";
+    std::cerr << "usage: " << argv[0] << " FILE|@LIST [FORMAT [CASE_SENSITIVE]]\n";
     return 2;
   }
   const int format = argc > 2 ? std::atoi(argv[2]) : 0;
   const bool caseSensitive = argc > 3 ? std::atoi(argv[3]) != 0 : true;
-  termsift::FileList files = {argv[1]};
+  termsift::FileList files;
+  if (argv[1][0] == '@') {
+    std::ifstream list(argv[1] + 1);
+    for (std::string name; std::getline(list, name);) {
+      files.push_back(name);
+    }
+  } else {
+    files.push_back(argv[1]);
+  }
   termsift::WordTable table;
   try {
     termsift::zmer(table, files, format, caseSensitive);

@@ -1,5 +1,5 @@
-// The results window with a million rows: presenting them, and sorting by MR, by a count
-// column and alphabetically (each sort refills and repaints the table).
+// The results window with a million rows: presenting them, sorting by MR, by a count column and
+// alphabetically (each sort refills and repaints the table), and copying them all as text.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -8,6 +8,8 @@
 #include <random>
 
 #include "common/dialogs.h"
+#include "results/resulttableview.h"
+#include "results/selectiontext.h"
 #include "results/tvysledek.h"
 
 namespace {
@@ -104,11 +106,29 @@ void BM_SortAlphabeticallyC(benchmark::State& state) {
   SortMillionRows(state, 0, QLocale::c());
 }
 
+// What Ctrl+C puts on the clipboard after Select all.
+void BM_CopyMillionRows(benchmark::State& state) {
+  NoDialogs dialogs;
+  TVysledek window(dialogs, u'.');
+  window.Results().Data = Rows();
+  window.ShowWindow();
+  Settle();
+  window.Tabulka->selectAll();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const QString text = termsift::gui::SelectionText(
+        *window.Tabulka->model(), window.Tabulka->selectionModel()->selection());
+    bytes = static_cast<std::size_t>(text.size()) * sizeof(QChar);
+  }
+  state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+
 BENCHMARK(BM_PresentMillionRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SortByMr)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SortByFrequency)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SortAlphabeticallyEnglish)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SortAlphabeticallyC)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CopyMillionRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -1,8 +1,12 @@
 #include "cliarguments.h"
 
 #include "common/utf.h"
+#include "common/visiblename.h"
 
 namespace termsift::cli {
+
+const char* const kUsageLine =
+    "Usage: termsift-cli --reference FILE... --explore FILE... [options]";
 
 const char* const kHelpText =
     R"(Usage: termsift-cli --reference FILE... --explore FILE... [options]
@@ -32,7 +36,8 @@ Settings:
                            its counts are not added to the reference
   --ignore-case            fold letter case while reading
   --decimal-separator C    decimal separator for the level and the numbers written
-                           (default: the one of the current locale)
+                           (default: the one of the current locale); not a digit, "+",
+                           "-", "E", "e", a space or a control character
 
 Output:
   (default)                all files to explore form one text; the result file (UTF-8, TAB
@@ -42,12 +47,19 @@ Output:
   --batch                  compare every file to explore with the reference on its own and
                            write one block per file (an empty line, the file name, then
                            "word TAB MR" for every MR other than 1) to the batch output file
-  --output PATH            where the output goes; in batch mode the default is
-                           BatchKeywordsOutput.txt in the current directory
+  --output PATH            where the output goes; "-" is standard output; in batch mode
+                           the default is BatchKeywordsOutput.txt in the current directory.
+                           A file is replaced only once it is complete (links are followed,
+                           its mode is kept); devices and pipes are written as they are.
+                           A file name that is not UTF-8 or holds control characters is
+                           written in the batch file with \xHH, \t, \n, \r escapes.
   --help                   show this text
 
-Messages go to standard error. Exit status: 0 success, 1 an error or nothing to report
-(no input, no data, a text to explore larger than the reference), 2 a usage error.
+Messages go to standard error, among them one line for every listed name that was passed
+over (no such file, a directory, not a regular file) and, for frequency lists, how many
+lines had no valid count. Exit status: 0 success, 1 an error or nothing to report (no data,
+a text to explore larger than the reference, a batch in which no file got keywords),
+2 a usage error.
 )";
 
 namespace {
@@ -58,15 +70,28 @@ bool IsOption(const std::string& argument) {
 
 int ReadFormat(const std::string& option, const std::string& value) {
   if (value.size() != 1 || value[0] < '0' || value[0] > '5') {
-    throw UsageError(option + " needs a format from 0 to 5, not '" + value + "'");
+    throw UsageError(option + " needs a format from 0 to 5, not '" + VisibleName(value) + "'");
   }
   return value[0] - '0';
+}
+
+// A separator that could be taken for part of a number, or that would break a line or a
+// field of the files written, makes numbers that do not read back.
+bool UnfitSeparator(char16_t c) {
+  return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'E' || c == u'e' ||
+         c == u' ' || c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
 
 char16_t ReadSeparator(const std::string& value) {
   const std::u16string decoded = FromUtf8(value);
   if (decoded.size() != 1 || decoded[0] == u'\uFFFD') {
-    throw UsageError("--decimal-separator needs one character, not '" + value + "'");
+    throw UsageError("--decimal-separator needs one character, not '" + VisibleName(value) + "'");
+  }
+  if (UnfitSeparator(decoded[0])) {
+    throw UsageError(
+        "--decimal-separator cannot be a digit, a sign, E, e, a space or a control "
+        "character, not '" +
+        VisibleName(value) + "'");
   }
   return decoded[0];
 }
@@ -77,15 +102,19 @@ class Parser {
   explicit Parser(const std::vector<std::string>& arguments) : arguments_(arguments) {}
 
   CliArguments Parse() {
-    if (arguments_.empty()) {
-      throw UsageError("--reference and --explore are needed");
-    }
     while (position_ < arguments_.size()) {
       const std::string& argument = arguments_[position_++];
       if (!IsOption(argument)) {
-        throw UsageError("unexpected argument '" + argument + "'");
+        throw UsageError("unexpected argument '" + VisibleName(argument) + "'");
       }
       Option(argument);
+    }
+    const bool noReference = result_.settings.referenceFiles.empty();
+    const bool noExplored = result_.settings.exploredFiles.empty();
+    if (!result_.help && (noReference || noExplored)) {
+      throw UsageError(noReference && noExplored ? "--reference and --explore are needed"
+                       : noReference             ? "--reference is needed"
+                                                 : "--explore is needed");
     }
     return result_;
   }
@@ -121,7 +150,7 @@ class Parser {
     } else if (option == "--help") {
       result_.help = true;
     } else {
-      throw UsageError("unknown option '" + option + "'");
+      throw UsageError("unknown option '" + VisibleName(option) + "'");
     }
   }
 

@@ -26,6 +26,8 @@ struct CliArguments {
 //   ParseArguments({"--reference", "a.txt", "b.txt", "--explore", "c.txt", "--all"})
 CliArguments ParseArguments(const std::vector<std::string>& arguments);
 
+// The first line of --help, shown after a usage error.
+extern const char* const kUsageLine;
 // The text of --help.
 extern const char* const kHelpText;
 

@@ -2,8 +2,10 @@
 
 #include <exception>
 #include <filesystem>
+#include <optional>
 
 #include "common/error.h"
+#include "common/textfile.h"
 #include "localeseparator.h"
 #include "results/resultfile.h"
 #include "results/resultsort.h"
@@ -17,35 +19,49 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const char* const kNothingProcessed = "No file to explore got keywords.";
+
 // The window sorts its table by MR, largest first, when it shows new results; so does the file.
-void WriteResults(ResultList& results, const CliArguments& arguments, std::ostream& out) {
+ResultTable SortedTable(ResultList& results, char16_t decimalSeparator) {
   SortByNumericKey(*results.Data, -1, true);
   ResultTable table;
-  table.Fill(results, arguments.settings.decimalSeparator);
-  if (arguments.output) {
-    WriteResultFile(fs::path(*arguments.output), results.D, results.Subd, table);
-  } else {
-    WriteResultFile(out, results.D, results.Subd, table);
-    out.flush();
-  }
+  table.Fill(results, decimalSeparator);
+  return table;
+}
+
+// Where a batch run writes: "-" stays standard output, any other name is made absolute.
+fs::path BatchOutputPath(const CliArguments& arguments) {
+  if (arguments.output == kStandardOutputName) return fs::path(kStandardOutputName);
+  return fs::absolute(arguments.output ? fs::path(*arguments.output)
+                                       : fs::path(kBatchOutputFileName));
 }
 
 }  // namespace
 
 int RunCli(CliArguments arguments, std::ostream& out, std::ostream& messages, bool showProgress) {
   try {
-    arguments.settings.decimalSeparator =
+    RunSettings& settings = arguments.settings;
+    settings.decimalSeparator =
         arguments.decimalSeparator ? *arguments.decimalSeparator : LocaleDecimalSeparator();
-    const fs::path batchOutput = fs::absolute(arguments.output ? fs::path(*arguments.output)
-                                                               : fs::path(kBatchOutputFileName));
-    TerminalHost host(messages, showProgress, batchOutput);
+    // Opened before the run, so that an output that cannot be created is told before counting.
+    std::optional<TextFileWriter> resultFile;
+    if (!settings.batchMode && arguments.output) resultFile.emplace(fs::path(*arguments.output));
+    TerminalHost host(messages, showProgress, BatchOutputPath(arguments));
     ResultList results;
-    KeywordRun(arguments.settings, results, host);
+    const std::size_t reported = KeywordRun(settings, results, host);
     if (host.RunEndedEarly()) {
       return kExitFailure;
     }
-    if (!arguments.settings.batchMode) {
-      WriteResults(results, arguments, out);
+    if (settings.batchMode) {
+      if (reported > 0) return kExitSuccess;
+      messages << kNothingProcessed << '\n';
+      return kExitFailure;
+    }
+    const ResultTable table = SortedTable(results, settings.decimalSeparator);
+    if (resultFile) {
+      WriteResultFile(*resultFile, results.D, results.Subd, table);
+    } else {
+      WriteResultFile(out, results.D, results.Subd, table);
     }
     return kExitSuccess;
   } catch (const Error& error) {

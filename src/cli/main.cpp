@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     }
     return RunCli(arguments, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
   } catch (const UsageError& error) {
-    std::cerr << "termsift-cli: " << error.what() << "\nTry 'termsift-cli --help'.\n";
+    std::cerr << "termsift-cli: " << error.what() << '\n'
+              << kUsageLine << "\nTry 'termsift-cli --help'.\n";
     return kExitUsage;
   }
 }

@@ -1,5 +1,6 @@
 #include "terminalhost.h"
 
+#include "common/visiblename.h"
 #include "run/runmessages.h"
 
 namespace termsift::cli {
@@ -31,6 +32,26 @@ void TerminalHost::Progress(std::string_view what, std::size_t done, std::size_t
   // Rewrites one line of the terminal: carriage return, then erase to the end of the line.
   messages_ << "\r\x1b[K" << what << " (" << done << '/' << total << ')' << std::flush;
   progressShown_ = true;
+}
+
+void TerminalHost::EntryPassedOver(const std::string& entry, PassOverReason reason) {
+  ClearProgress();
+  const char* why = reason == PassOverReason::kNoSuchFile  ? "no such file"
+                    : reason == PassOverReason::kDirectory ? "a directory"
+                                                           : "not a regular file";
+  messages_ << "Passed over \"" << VisibleName(entry) << "\": " << why << '\n' << std::flush;
+}
+
+void TerminalHost::LinesPassedOver(const std::string& file, std::size_t count,
+                                   std::span<const std::size_t> firstLines) {
+  ClearProgress();
+  messages_ << "Passed over " << count << (count == 1 ? " line" : " lines")
+            << " without a valid count in \"" << VisibleName(file) << "\" ("
+            << (firstLines.size() == 1 ? "line " : "lines ");
+  for (std::size_t i = 0; i < firstLines.size(); ++i) {
+    messages_ << (i > 0 ? ", " : "") << firstLines[i];
+  }
+  messages_ << (count > firstLines.size() ? ", ...)" : ")") << '\n' << std::flush;
 }
 
 void TerminalHost::ClearProgress() {

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <ostream>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "run/runhost.h"
@@ -21,6 +23,10 @@ class TerminalHost : public RunHost {
   std::filesystem::path BatchOutputDirectory() const override;
   std::filesystem::path BatchOutputPath() const override { return batchOutput_; }
   void Progress(std::string_view what, std::size_t done, std::size_t total) override;
+  // One line on `messages` for every entry and every frequency list with lines passed over.
+  void EntryPassedOver(const std::string& entry, PassOverReason reason) override;
+  void LinesPassedOver(const std::string& file, std::size_t count,
+                       std::span<const std::size_t> firstLines) override;
 
   // A message that means the run had nothing to deliver (no input, no data, too large a text).
   bool RunEndedEarly() const { return endedEarly_; }

@@ -6,7 +6,8 @@
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  QApplication::setApplicationDisplayName(QStringLiteral("Termsift"));
+  // The application's name, not a display name: that would be added to every window caption.
+  QApplication::setApplicationName(QStringLiteral("Termsift"));
 
   const QString decimalPoint = QLocale::system().decimalPoint();
   const char16_t decimalSeparator = decimalPoint.isEmpty() ? u'.' : decimalPoint.front().unicode();

@@ -280,6 +280,13 @@ double ReadReal(std::string_view text, char16_t decimalSeparator) {
     if (!std::isinf(value)) {
       return value;
     }
+    // The largest doubles are written rounded up to 1.79769313486232E308, just past the range;
+    // that text still reads back as the largest double.
+    constexpr long double kLargestWritten = 1.79769313486232E308L;
+    const long double wide = Convert<long double>(*real);
+    if (std::fabs(wide) <= kLargestWritten) {
+      return std::copysign(std::numeric_limits<double>::max(), static_cast<double>(wide));
+    }
   }
   throw Error("'" + std::string(text) + "' is not a valid floating point value");
 }
@@ -330,6 +337,21 @@ std::optional<std::int32_t> TryReadInteger(std::string_view text) {
   }
   const auto signedMagnitude = static_cast<std::int64_t>(magnitude);
   return static_cast<std::int32_t>(negative ? -signedMagnitude : signedMagnitude);
+}
+
+std::optional<Count> TryReadCount(std::string_view text) {
+  if (const std::optional<std::int32_t> value = TryReadInteger(text)) {
+    return static_cast<std::uint32_t>(*value);
+  }
+  std::size_t i = text.find_first_not_of(' ');
+  if (i != std::string_view::npos && text[i] == '+') ++i;
+  if (i == std::string_view::npos || i == text.size() || !IsDigit(text[i])) return std::nullopt;
+  Count value = 0;
+  const auto [end, error] = std::from_chars(text.data() + i, text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value > kMaxCount) {
+    return std::nullopt;
+  }
+  return value;
 }
 
 std::int32_t ReadInteger(std::string_view text) {

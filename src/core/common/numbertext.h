@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/count.h"
+
 // Number text: how numbers are written and read everywhere in the program. Texts are UTF-8;
 // the decimal separator is the user's regional one and may be any BMP character.
 namespace termsift {
@@ -27,6 +29,11 @@ double ReadReal(std::string_view text, char16_t decimalSeparator);
 // Reads spaces, sign, decimal digits or "$"/"x"/"X"/"0x"/"0X" hex digits, into the signed 32-bit
 // range; hex up to FFFFFFFF is a two's-complement bit pattern. Nothing may follow the digits.
 std::optional<std::int32_t> TryReadInteger(std::string_view text);
+
+// A count or total in a result file: plain decimal digits up to kMaxCount, as the program writes
+// them, with the spaces and "+" that TryReadInteger allows; any other text that TryReadInteger
+// reads gives its 32-bit pattern (so "-1" is 4294967295).
+std::optional<Count> TryReadCount(std::string_view text);
 
 // As TryReadInteger; throws Error("''<text>'' is not a valid integer value").
 std::int32_t ReadInteger(std::string_view text);

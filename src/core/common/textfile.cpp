@@ -1,89 +1,172 @@
 #include "common/textfile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <optional>
 #include <random>
-#include <string>
 #include <system_error>
 
 #include "common/error.h"
+#include "common/temporaryfiles.h"
 
 namespace termsift {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr std::size_t kBufferSize = 1 << 16;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr int kMaxLinkHops = 40;
 
-std::string Reason(int error) {
-  return std::generic_category().message(error);
-}
-
-[[noreturn]] void ThrowCannot(const char* verb, const std::filesystem::path& target, int error) {
+[[noreturn]] void ThrowCannot(const char* verb, const fs::path& target, int error) {
   throw Error(std::string("Cannot ") + verb + " file \"" + target.string() + "\". " +
-              Reason(error));
+              std::generic_category().message(error));
 }
 
-// Opens a new file with a unique hidden name beside the target. The mode 0666 lets the umask and
-// default ACLs shape the permissions, as for any file the user creates.
-int CreateBeside(const std::filesystem::path& target, std::filesystem::path& temporary) {
-  static constexpr std::string_view kLetters =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device entropy;
-  std::mt19937 generator(entropy());
-  std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = "." + target.filename().string() + ".";
-    for (int k = 0; k < 8; ++k) {
-      name += kLetters[pick(generator)];
-    }
-    temporary = target.parent_path() / name;
-    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor >= 0 || errno != EEXIST) {
-      return descriptor;
+// Names under which Linux hands out an open descriptor: writing there means that descriptor.
+std::optional<int> NamedDescriptor(const std::string& path) {
+  if (path == kStandardOutputName || path == "/dev/stdout") return 1;
+  if (path == "/dev/stderr") return 2;
+  for (const std::string_view prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+    if (path.starts_with(prefix) && path.size() > prefix.size()) {
+      int descriptor = -1;
+      const char* end = path.data() + path.size();
+      const auto [stop, error] = std::from_chars(path.data() + prefix.size(), end, descriptor);
+      if (error == std::errc() && stop == end) return descriptor;
     }
   }
-  return -1;
+  return std::nullopt;
+}
+
+// Eight letters and digits; with ".ts" in front the name is short enough for any directory.
+std::string TemporaryName() {
+  static constexpr std::string_view kLetters =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static std::mt19937 generator{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
+  std::string name = ".ts";
+  for (int k = 0; k < 8; ++k) name += kLetters[pick(generator)];
+  return name;
 }
 
 }  // namespace
 
-TextFileWriter::TextFileWriter(std::filesystem::path target) : target_(std::move(target)) {
-  const int descriptor = CreateBeside(target_, temporary_);
-  if (descriptor < 0) {
-    const int error = errno;
-    temporary_.clear();
-    ThrowCannot("create", target_, error);
-  }
-  file_ = ::fdopen(descriptor, "wb");
-  if (file_ == nullptr) {
-    const int error = errno;
-    ::close(descriptor);
-    ::unlink(temporary_.c_str());
-    temporary_.clear();
-    ThrowCannot("create", target_, error);
+TextFileWriter::TextFileWriter(fs::path target) : target_(std::move(target)) {
+  // Follow the chain of symbolic links to the file that is really written.
+  fs::path path = target_;
+  for (int hop = 0;; ++hop) {
+    if (const std::optional<int> descriptor = NamedDescriptor(path.string())) {
+      const int copy = ::fcntl(*descriptor, F_DUPFD_CLOEXEC, 3);
+      if (copy < 0) ThrowCannot("create", target_, errno);
+      OpenInPlace(copy);
+      break;
+    }
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) {
+      if (errno != ENOENT) ThrowCannot("create", target_, errno);
+      OpenTemporary(path, nullptr);
+      break;
+    }
+    if (S_ISREG(status.st_mode)) {
+      OpenTemporary(path, &status);
+      break;
+    }
+    if (S_ISDIR(status.st_mode)) ThrowCannot("create", target_, EISDIR);
+    if (!S_ISLNK(status.st_mode)) {
+      const int descriptor = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+      if (descriptor < 0) ThrowCannot("create", target_, errno);
+      OpenInPlace(descriptor);
+      break;
+    }
+    if (hop == kMaxLinkHops) ThrowCannot("create", target_, ELOOP);
+    std::error_code error;
+    const fs::path link = fs::read_symlink(path, error);
+    if (error) ThrowCannot("create", target_, error.value());
+    path = link.is_absolute() ? link : path.parent_path() / link;
   }
   std::setvbuf(file_, nullptr, _IOFBF, kBufferSize);
   std::fwrite(kByteOrderMark.data(), 1, kByteOrderMark.size(), file_);
 }
 
+void TextFileWriter::OpenInPlace(int descriptor) {
+  file_ = ::fdopen(descriptor, "wb");
+  if (file_ == nullptr) {
+    const int error = errno;
+    ::close(descriptor);
+    ThrowCannot("create", target_, error);
+  }
+}
+
+void TextFileWriter::OpenTemporary(const fs::path& file, const struct stat* existing) {
+  finalName_ = file.filename().string();
+  if (finalName_.empty()) ThrowCannot("create", target_, EISDIR);
+  const fs::path parent = file.parent_path();
+  directory_ = ::open(parent.empty() ? "." : parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (directory_ < 0) ThrowCannot("create", target_, errno);
+  int descriptor = -1;
+  for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
+    temporaryName_ = TemporaryName();
+    // Registered before it exists, so that no signal can come between creation and cover.
+    registration_ = RegisterTemporaryFile(directory_, temporaryName_.c_str());
+    // Mode 0666: the umask and default ACLs shape a new file's permissions as for any other.
+    descriptor =
+        ::openat(directory_, temporaryName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+      const int error = errno;
+      UnregisterTemporaryFile(registration_);
+      registration_ = -1;
+      if (error != EEXIST) {
+        temporaryName_.clear();
+        ThrowCannot("create", target_, error);
+      }
+    }
+  }
+  if (descriptor < 0) {
+    temporaryName_.clear();
+    ThrowCannot("create", target_, EEXIST);
+  }
+  if (existing != nullptr) {
+    // The owner first: a change of owner clears the set-user-ID and set-group-ID bits.
+    if (::fchown(descriptor, existing->st_uid, existing->st_gid) != 0) {
+      [[maybe_unused]] const int ignored =
+          ::fchown(descriptor, static_cast<uid_t>(-1), existing->st_gid);
+    }
+    ::fchmod(descriptor, existing->st_mode & 07777);
+  }
+  file_ = ::fdopen(descriptor, "wb");
+  if (file_ == nullptr) {
+    const int error = errno;
+    ::close(descriptor);
+    ThrowCannot("create", target_, error);
+  }
+}
+
 TextFileWriter::~TextFileWriter() {
-  if (file_ != nullptr) {
-    std::fclose(file_);
-  }
-  if (!temporary_.empty()) {
-    ::unlink(temporary_.c_str());
-  }
+  if (file_ != nullptr) std::fclose(file_);
+  if (!temporaryName_.empty()) ::unlinkat(directory_, temporaryName_.c_str(), 0);
+  UnregisterTemporaryFile(registration_);
+  if (directory_ >= 0) ::close(directory_);
+}
+
+void TextFileWriter::ThrowWriteError(int error) const {
+  ThrowCannot("write", target_, error != 0 ? error : EIO);
 }
 
 void TextFileWriter::AddLine(std::string_view utf8Line) {
   if (::fwrite_unlocked(utf8Line.data(), 1, utf8Line.size(), file_) != utf8Line.size() ||
       ::fwrite_unlocked(kLineEnd.data(), 1, kLineEnd.size(), file_) != kLineEnd.size()) {
-    ThrowCannot("write", target_, errno);
+    ThrowWriteError(errno);
   }
+}
+
+void TextFileWriter::Flush() {
+  if (std::fflush(file_) != 0) ThrowWriteError(errno);
 }
 
 void TextFileWriter::Commit() {
@@ -91,19 +174,14 @@ void TextFileWriter::Commit() {
   file_ = nullptr;
   const bool flushed = std::fflush(file) == 0 && !std::ferror(file);
   int error = flushed ? 0 : (errno != 0 ? errno : EIO);
-  if (flushed && ::fsync(::fileno(file)) != 0) {
-    error = errno;
-  }
-  if (std::fclose(file) != 0 && error == 0) {
-    error = errno;
-  }
-  if (error != 0) {
-    ThrowCannot("write", target_, error);
-  }
-  if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+  if (flushed && !WritesInPlace() && ::fsync(::fileno(file)) != 0) error = errno;
+  if (std::fclose(file) != 0 && error == 0) error = errno;
+  if (error != 0) ThrowWriteError(error);
+  if (WritesInPlace()) return;
+  if (::renameat(directory_, temporaryName_.c_str(), directory_, finalName_.c_str()) != 0) {
     ThrowCannot("create", target_, errno);
   }
-  temporary_.clear();
+  temporaryName_.clear();
 }
 
 }  // namespace termsift

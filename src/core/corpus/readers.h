@@ -7,7 +7,7 @@
 
 // The readers of the six input formats. Each reads the files of a tidied list in order, each file
 // whole before the next, and adds what it finds to the table. A file that cannot be opened or read
-// throws Error and ends the reader; so does a count that would pass 4294967295, naming the word
+// throws Error and ends the reader; so does a count that would pass kMaxCount, naming the word
 // type and the file. Files whose text does not decode add nothing. When `caseSensitive` is false
 // formats 0 to 4 lower-case the text first.
 // `observer` hears of every file before it is opened. Files are read in chunks, never whole; a
@@ -41,7 +41,8 @@ void CountDelimitedWordsFile(WordTable& table, const std::string& file, bool cas
                              char16_t separator);
 
 // Format 5: "word<TAB>count" lines; the count is an integer text and must be positive. Word
-// types are taken exactly as written, whatever `caseSensitive` says.
+// types are taken exactly as written, whatever `caseSensitive` says. The lines of a file passed
+// over for want of a valid count are reported to `observer` once the file is read.
 void ReadConcordance(WordTable& table, const FileList& files, bool caseSensitive,
                      ReadObserver& observer);
 

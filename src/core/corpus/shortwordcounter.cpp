@@ -1,5 +1,6 @@
 #include "corpus/shortwordcounter.h"
 
+#include <algorithm>
 #include <bit>
 #include <limits>
 
@@ -12,28 +13,60 @@ constexpr std::size_t kFirstSlotCount = 1 << 12;
 }  // namespace
 
 void ShortWordCounter::Remember(const Key& key, std::size_t position) {
-  if (Full()) {
+  if (Full() || position > std::numeric_limits<std::uint32_t>::max()) {
     return;
   }
   if ((used_ + 1) * 2 > slots_.size()) {
     Grow();
   }
-  // Headroom is held in 32 bits to keep the slots small; a larger limit needs a wider field.
-  static_assert(kMaxCount <= std::numeric_limits<std::uint32_t>::max());
-  Insert(Slot{key, static_cast<std::uint32_t>(position),
-              static_cast<std::uint32_t>(kMaxCount - table_[position].cell.H)});
+  Insert(Slot{key, static_cast<std::uint32_t>(position), 0, 0, 0});
   ++used_;
 }
 
-void ShortWordCounter::Flush() {
-  for (std::size_t at = 0; at < slots_.size(); ++at) {
-    Slot& slot = slots_[at];
-    if (slot.key.low == 0 || slot.headroom == flushedHeadroom_[at]) {
-      continue;
+ShortWordCounter::Result ShortWordCounter::CountChecked(Slot& slot, std::size_t at) {
+  if (slot.pending == 0) {
+    touched_.push_back(static_cast<std::uint32_t>(at));
+    if (slot.epoch == epoch_ && slot.room > 0) {
+      slot.pending = 1;
+      return Result::kCounted;
     }
-    // The headroom was taken from the table's count, so this addition cannot overflow.
-    table_.AddCountAt(slot.position, flushedHeadroom_[at] - slot.headroom);
-    flushedHeadroom_[at] = slot.headroom;
+  } else {
+    // The room is used up: hand the count over and look again at what the limit leaves.
+    table_.AddCountAt(slot.position, slot.pending);
+    slot.pending = 0;
+  }
+  // Room is held in 32 bits to keep the slots small; a wider limit is looked at again each time
+  // that much is used up.
+  const termsift::Count room = kMaxCount - table_[slot.position].cell.H;
+  slot.room = static_cast<std::uint32_t>(
+      std::min<termsift::Count>(room, std::numeric_limits<std::uint32_t>::max()));
+  slot.epoch = epoch_;
+  if (slot.room == 0) {
+    return Result::kOverflow;
+  }
+  slot.pending = 1;
+  return Result::kCounted;
+}
+
+void ShortWordCounter::Flush() {
+  for (const std::uint32_t at : touched_) {
+    Slot& slot = slots_[at];
+    // `pending` never passes the room left when the table was last looked at, and the table's
+    // count has changed since only by what was handed over here, so this addition is taken.
+    table_.AddCountAt(slot.position, slot.pending);
+    slot.room -= slot.pending;
+    slot.pending = 0;
+  }
+  touched_.clear();
+}
+
+void ShortWordCounter::TableChangedElsewhere() {
+  ++epoch_;
+  if (epoch_ == 0) {
+    // After a wrap an old epoch could match again: every room is looked up anew instead.
+    for (Slot& slot : slots_) {
+      slot.room = 0;
+    }
   }
 }
 
@@ -43,7 +76,6 @@ void ShortWordCounter::Insert(const Slot& slot) {
     at = (at + 1) & mask_;
   }
   slots_[at] = slot;
-  flushedHeadroom_[at] = slot.headroom;
 }
 
 void ShortWordCounter::Grow() {
@@ -51,7 +83,6 @@ void ShortWordCounter::Grow() {
   std::vector<Slot> old = std::move(slots_);
   const std::size_t count = old.empty() ? kFirstSlotCount : old.size() * 2;
   slots_.assign(count, Slot{});
-  flushedHeadroom_.assign(count, 0);
   mask_ = count - 1;
   shift_ = 64 - std::countr_zero(count);
   for (const Slot& slot : old) {

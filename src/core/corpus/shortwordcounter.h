@@ -12,7 +12,9 @@ namespace termsift {
 // 128 bits (up to sixteen bytes, zero-padded; a word never holds U+0000). Most tokens of
 // running text are such words, and this way they need no lookup by text: one multiply and one
 // compare. A word enters the word table itself first, so the order of entry is the table's
-// own; the counts gathered here reach the table by Flush().
+// own; the counts gathered here reach the table by Flush(). Between two flushes the table's
+// counts of the words held here must change only through this counter: whoever counts in the
+// table by other means flushes first, and calls TableChangedElsewhere() afterwards.
 class ShortWordCounter {
  public:
   enum class Result { kCounted, kUnknown, kOverflow };
@@ -33,10 +35,12 @@ class ShortWordCounter {
       for (std::size_t at = Home(key);; at = (at + 1) & mask_) {
         Slot& slot = slots_[at];
         if (slot.key == key) {
-          if (slot.headroom == 0) {
-            return Result::kOverflow;
+          // The first occurrence since a flush, or one past the room known so far, takes the
+          // slow way.
+          if (slot.pending == 0 || slot.pending == slot.room) {
+            return CountChecked(slot, at);
           }
-          --slot.headroom;
+          ++slot.pending;
           return Result::kCounted;
         }
         if (slot.key.low == 0) {
@@ -47,9 +51,9 @@ class ShortWordCounter {
     return Result::kUnknown;
   }
 
-  // Starts loading the slot where the word with this key would be, ahead of Count.
+  // Starts loading the slot of this key (a zero key is ignored), for a Count soon after.
   void Prefetch(const Key& key) const {
-    if (mask_ != 0) {
+    if (mask_ != 0 && key.low != 0) {
       __builtin_prefetch(&slots_[Home(key)]);
     }
   }
@@ -60,8 +64,13 @@ class ShortWordCounter {
   // Holds the word with this key, at `position` of the table, from now on (unless Full()).
   void Remember(const Key& key, std::size_t position);
 
-  // Adds the gathered counts to the table.
+  // Adds the counts gathered since the last flush to the table; costs only as much as the
+  // number of words seen since then.
   void Flush();
+
+  // The table's counts may have grown by other means since the last flush: the room of every
+  // word is looked up again at its next occurrence.
+  void TableChangedElsewhere();
 
  private:
   // Past this many the rarer words simply stay with the table: the frequent ones, which this is
@@ -71,7 +80,9 @@ class ShortWordCounter {
   struct Slot {
     Key key;
     std::uint32_t position = 0;
-    std::uint32_t headroom = 0;  // occurrences that may still come before the count overflows
+    std::uint32_t pending = 0;  // occurrences counted since the last flush
+    std::uint32_t room = 0;     // how far `pending` may go before the table is looked at again
+    std::uint32_t epoch = 0;    // `room` holds while this equals epoch_
   };
 
   std::size_t Home(const Key& key) const {
@@ -79,15 +90,17 @@ class ShortWordCounter {
         (key.low ^ (key.high * 0xC2B2AE3D27D4EB4FULL)) * 0x9E3779B97F4A7C15ULL;
     return static_cast<std::size_t>(mixed >> shift_);
   }
+  Result CountChecked(Slot& slot, std::size_t at);
   void Insert(const Slot& slot);
   void Grow();
 
   WordTable& table_;
   std::vector<Slot> slots_;
-  std::vector<std::uint32_t> flushedHeadroom_;  // each slot's headroom at the last flush
+  std::vector<std::uint32_t> touched_;  // slots counted in since the last flush
   std::size_t mask_ = 0;
   int shift_ = 64;
   std::size_t used_ = 0;
+  std::uint32_t epoch_ = 1;
 };
 
 }  // namespace termsift

@@ -93,21 +93,44 @@ void WordSink::Commit(const char16_t* word, std::size_t length) {
 }
 
 void WordSink::CountKeyed(const Key& key) {
-  switch (shortWords_.Count(key)) {
-    case ShortWordCounter::Result::kCounted:
-      return;
-    case ShortWordCounter::Result::kOverflow:
-      ThrowCountOverflow(Widen(key), file_);
-    case ShortWordCounter::Result::kUnknown:
-      break;
+  if (useKeys_) {
+    switch (shortWords_.Count(key)) {
+      case ShortWordCounter::Result::kCounted:
+        ++keyedHits_;
+        return;
+      case ShortWordCounter::Result::kOverflow:
+        ThrowCountOverflow(Widen(key), file_);
+      case ShortWordCounter::Result::kUnknown:
+        break;
+    }
   }
   const std::u16string_view word = Widen(key);
-  if (!table_.AddWord(word)) {
+  if (!useKeys_ || shortWords_.Full()) {
+    if (!table_.AddWord(word)) {
+      ThrowCountOverflow(word, file_);
+    }
+    GiveUpKeysIfMostlyMissed();
+    return;
+  }
+  const std::size_t position = table_.AddCountFindingPosition(word, 1);
+  if (position == WordTable::npos) {
     ThrowCountOverflow(word, file_);
   }
-  if (!shortWords_.Full()) {
-    shortWords_.Remember(key, table_.Position(word));
+  shortWords_.Remember(key, position);
+}
+
+void WordSink::GiveUpKeysIfMostlyMissed() {
+  constexpr std::size_t kWindow = 1 << 16;
+  if (!useKeys_ || ++missesSinceCheck_ < kWindow) {
+    return;
   }
+  if (keyedHits_ < kWindow) {
+    // The counts held so far go to the table now: from here on it alone counts.
+    shortWords_.Flush();
+    useKeys_ = false;
+  }
+  missesSinceCheck_ = 0;
+  keyedHits_ = 0;
 }
 
 std::u16string_view WordSink::Widen(const Key& key) {

@@ -119,6 +119,9 @@ class WordSink {
   void AddLongAscii(const unsigned char* word, std::size_t length);
   void AddLongUtf8(const unsigned char* word, std::size_t length);
   void CountKeyed(const Key& key);
+  // A text of very many word types misses the full short-word counter for most short words,
+  // paying for a lookup there and in the table: once that is so, all words go to the table.
+  void GiveUpKeysIfMostlyMissed();
   std::u16string_view Widen(const Key& key);
   void Flush();
 
@@ -133,6 +136,9 @@ class WordSink {
   std::size_t arenaSize_ = 0;
   std::size_t arenaUsed_ = 0;
   std::u16string widened_;
+  bool useKeys_ = true;
+  std::size_t keyedHits_ = 0;  // keyed words the counter held, since the misses were last weighed
+  std::size_t missesSinceCheck_ = 0;
 };
 
 }  // namespace termsift

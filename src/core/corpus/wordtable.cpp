@@ -84,12 +84,30 @@ bool WordTable::AddWord(std::u16string_view word) {
 }
 
 bool WordTable::AddCount(std::u16string_view word, Count count) {
-  return count == 0 || AddHashed(word, count, HashWord(word));
+  return count == 0 || AddHashed(word, count, HashWord(word)) != npos;
+}
+
+std::size_t WordTable::AddCountFindingPosition(std::u16string_view word, Count count) {
+  return AddHashed(word, count, HashWord(word));
 }
 
 std::size_t WordTable::AddWords(std::span<const std::u16string_view> words) {
-  constexpr std::size_t kBatch = 16;
+  return AddBatched(words, [](std::size_t) { return Count{1}; });
+}
+
+std::size_t WordTable::AddCounts(std::span<const std::u16string_view> words,
+                                 std::span<const Count> counts) {
+  return AddBatched(words, [counts](std::size_t i) { return counts[i]; });
+}
+
+// Each lookup waits on up to three loads that depend on each other: the slot, the entry and the
+// entry's text. For a batch of words each of the three is fetched for all of them before any is
+// used, so that the waits overlap.
+template <typename CountOf>
+std::size_t WordTable::AddBatched(std::span<const std::u16string_view> words, CountOf countOf) {
+  constexpr std::size_t kBatch = 32;
   std::array<std::uint32_t, kBatch> hashes;
+  std::array<std::uint64_t, kBatch> homes;
   for (std::size_t first = 0; first < words.size(); first += kBatch) {
     const std::size_t count = std::min(kBatch, words.size() - first);
     for (std::size_t i = 0; i < count; ++i) {
@@ -101,13 +119,28 @@ std::size_t WordTable::AddWords(std::span<const std::u16string_view> words) {
         __builtin_prefetch(&slots_[hashes[i] & mask]);
       }
       for (std::size_t i = 0; i < count; ++i) {
-        if (const std::uint64_t slot = slots_[hashes[i] & mask]; slot != 0) {
-          __builtin_prefetch(&entries_[EntryOf(slot)]);
+        // The first few slots from the word's home, which mostly share its cache line.
+        homes[i] = 0;
+        for (std::size_t probe = 0, at = hashes[i] & mask; probe < 4;
+             ++probe, at = (at + 1) & mask) {
+          const std::uint64_t slot = slots_[at];
+          if (slot == 0 || slot >> 32 == hashes[i]) {
+            homes[i] = slot;
+            break;
+          }
+        }
+        if (homes[i] != 0) {
+          __builtin_prefetch(&entries_[EntryOf(homes[i])]);
+        }
+      }
+      for (std::size_t i = 0; i < count; ++i) {
+        if (homes[i] != 0) {
+          __builtin_prefetch(entries_[EntryOf(homes[i])].word.data());
         }
       }
     }
     for (std::size_t i = 0; i < count; ++i) {
-      if (!AddHashed(words[first + i], 1, hashes[i])) {
+      if (AddHashed(words[first + i], countOf(first + i), hashes[i]) == npos) {
         return first + i;
       }
     }
@@ -115,21 +148,39 @@ std::size_t WordTable::AddWords(std::span<const std::u16string_view> words) {
   return words.size();
 }
 
-bool WordTable::AddHashed(std::u16string_view word, Count count, std::uint32_t hash) {
+std::size_t WordTable::AddHashed(std::u16string_view word, Count count, std::uint32_t hash) {
   if (!slots_.empty()) {
     if (const std::uint64_t slot = slots_[Locate(word, hash)]; slot != 0) {
-      return AddCountAt(EntryOf(slot), count);
+      const std::size_t position = EntryOf(slot);
+      return AddCountAt(position, count) ? position : npos;
     }
+  }
+  if (count > kMaxCount) {
+    return npos;
   }
   // Keep the load at or below 5/8 so that probe runs stay short.
   if ((entries_.size() + 1) * 8 > slots_.size() * 5) {
-    Grow();
+    Rehash(slots_.empty() ? kFirstSlotCount : slots_.size() * 2);
   }
   const std::size_t position = Locate(word, hash);
   entries_.push_back(Entry{Store(word), TCardinal{count}});
-  hashes_.push_back(hash);
+  largestCount_ = std::max(largestCount_, count);
   slots_[position] = SlotOf(hash, entries_.size() - 1);
-  return true;
+  return entries_.size() - 1;
+}
+
+void WordTable::Reserve(std::size_t types) {
+  if (types > entries_.capacity()) {
+    // Geometric, so that many small reservations cost no more than growing would.
+    entries_.reserve(std::max(types, entries_.capacity() * 2));
+  }
+  std::size_t slotCount = std::max(kFirstSlotCount, slots_.size());
+  while (types * 8 > slotCount * 5) {
+    slotCount *= 2;
+  }
+  if (slotCount > slots_.size()) {
+    Rehash(slotCount);
+  }
 }
 
 const TCardinal* WordTable::Find(std::u16string_view word) const {
@@ -141,14 +192,22 @@ const TCardinal* WordTable::Find(std::u16string_view word) const {
 }
 
 std::u16string_view WordTable::Store(std::u16string_view word) {
-  // Word types are short; blocks of many of them keep them close together in memory.
-  constexpr std::size_t kBlockUnits = 1 << 15;
+  // Word types are short; blocks of many of them keep them close together in memory. Blocks
+  // grow with the table, up to a size that wastes little at its end.
+  constexpr std::size_t kFirstBlockUnits = 1 << 15;
+  constexpr std::size_t kLargestBlockUnits = 1 << 22;
   if (word.empty()) {
     return {};
   }
   if (word.size() > static_cast<std::size_t>(textBlockEnd_ - textBlockNext_)) {
-    const std::size_t units = std::max(kBlockUnits, word.size());
-    textBlocks_.push_back(std::make_unique_for_overwrite<char16_t[]>(units));
+    const std::size_t grown =
+        textBlocks_.empty()
+            ? kFirstBlockUnits
+            : std::min(kLargestBlockUnits,
+                       2 * textBlocks_.back().get_deleter().bytes / sizeof(char16_t));
+    const std::size_t units = std::max(grown, word.size());
+    const std::size_t bytes = units * sizeof(char16_t);
+    textBlocks_.emplace_back(static_cast<char16_t*>(AllocateLarge(bytes)), TextBlockDeleter{bytes});
     textBlockNext_ = textBlocks_.back().get();
     textBlockEnd_ = textBlockNext_ + units;
   }
@@ -171,15 +230,16 @@ bool WordTable::AddCountAt(std::size_t position, Count count) {
     return false;
   }
   cell.H += count;
+  largestCount_ = std::max(largestCount_, cell.H);
   return true;
 }
 
 void WordTable::clear() {
   entries_.clear();
+  largestCount_ = 0;
   textBlocks_.clear();
   textBlockNext_ = nullptr;
   textBlockEnd_ = nullptr;
-  hashes_.clear();
   slots_.clear();
 }
 
@@ -195,16 +255,18 @@ std::size_t WordTable::Locate(std::u16string_view word, std::uint32_t hash) cons
   }
 }
 
-void WordTable::Grow() {
-  const std::size_t count = slots_.empty() ? kFirstSlotCount : slots_.size() * 2;
-  slots_.assign(count, 0);
-  const std::size_t mask = count - 1;
-  for (std::size_t index = 0; index < entries_.size(); ++index) {
-    std::size_t position = hashes_[index] & mask;
-    while (slots_[position] != 0) {
-      position = (position + 1) & mask;
+void WordTable::Rehash(std::size_t slotCount) {
+  const auto old = std::move(slots_);
+  slots_.assign(slotCount, 0);
+  const std::size_t mask = slotCount - 1;
+  for (const std::uint64_t slot : old) {
+    if (slot != 0) {
+      std::size_t position = (slot >> 32) & mask;
+      while (slots_[position] != 0) {
+        position = (position + 1) & mask;
+      }
+      slots_[position] = slot;
     }
-    slots_[position] = SlotOf(hashes_[index], index);
   }
 }
 

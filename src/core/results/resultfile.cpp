@@ -1,13 +1,16 @@
 #include "results/resultfile.h"
 
+#include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 
 #include "common/error.h"
 #include "common/numbertext.h"
-#include "common/textfile.h"
 #include "common/utf.h"
+#include "common/visiblename.h"
+#include "common/wordfield.h"
 #include "corpus/decoding.h"
 #include "corpus/filebytes.h"
 
@@ -25,13 +28,14 @@ void ForEachResultLine(Count D, Count Subd, const ResultTable& table, AddLine&& 
     line.clear();
     for (int column = 0; column < ResultTable::kColumnCount; ++column) {
       if (column > 0) line += '\t';
-      line += ToUtf8(table.Cell(row, column));
+      const std::u16string cell = table.Cell(row, column);
+      line += ToUtf8(column == 0 ? WordTypeAsField(cell) : cell);
     }
     addLine(line);
   }
 }
 
-// Hands out the lines of UTF-8 text as byte views: CR LF, CR and LF each end a line, and a line
+// Hands out the lines of the text as byte views: CR LF, CR and LF each end a line, and a line
 // end at the very end starts no empty last line.
 class ByteLines {
  public:
@@ -39,6 +43,7 @@ class ByteLines {
 
   bool Next(std::string_view& line) {
     if (position_ >= text_.size()) return false;
+    ++number_;
     const std::size_t end = text_.find_first_of("\r\n", position_);
     if (end == std::string_view::npos) {
       line = text_.substr(position_);
@@ -50,64 +55,141 @@ class ByteLines {
         end + (text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n' ? 2 : 1);
     return true;
   }
+  std::size_t Number() const { return number_; }
 
  private:
   std::string_view text_;
   std::size_t position_ = 0;
+  std::size_t number_ = 0;
 };
 
-std::string_view RequiredLine(ByteLines& lines, int index) {
-  std::string_view line;
-  if (!lines.Next(line)) throw Error("List index out of bounds (" + std::to_string(index) + ")");
-  return line;
-}
+constexpr int kFieldCount = 6;
 
-void StoreField(ResultEntry& entry, int number, std::string_view field, char16_t separator) {
-  switch (number) {
-    case 0:
-      entry.text = FromUtf8(field);
-      break;
-    case 1:
-      entry.record.LPR = ReadReal(field, separator);
-      break;
-    case 2:
-      entry.record.F = static_cast<std::uint32_t>(ReadInteger(field));
-      break;
-    case 3:
-      entry.record.FSub = static_cast<std::uint32_t>(ReadInteger(field));
-      break;
-    case 4:
-      entry.record.LCL = static_cast<std::uint32_t>(ReadInteger(field));
-      break;
-    case 5:
-      entry.record.UCL = static_cast<std::uint32_t>(ReadInteger(field));
-      break;
-    default:
-      break;
-  }
-}
+// A row's fields: the first six TAB-separated pieces, and how many pieces the row has.
+struct Fields {
+  std::string_view field[kFieldCount];
+  std::size_t count = 0;
+};
 
-// The last character always closes the last field, even a TAB, which then stays in that field.
-void ReadDataLine(std::string_view line, ResultData& data, char16_t separator) {
-  ResultEntry& entry = data.emplace_back(ResultEntry{u"a", TDatova{}});
-  int number = 0;
+Fields SplitFields(std::string_view line) {
+  Fields fields;
   std::size_t start = 0;
-  for (std::size_t p = 0; p < line.size(); ++p) {
-    const bool last = p + 1 == line.size();
-    if (!last && line[p] != '\t') continue;
-    const std::size_t end = last ? line.size() : p;
-    StoreField(entry, number++, line.substr(start, end - start), separator);
-    start = p + 1;
+  while (true) {
+    const std::size_t tab = line.find('\t', start);
+    const std::string_view piece = line.substr(start, tab - start);
+    if (fields.count < kFieldCount) fields.field[fields.count] = piece;
+    ++fields.count;
+    if (tab == std::string_view::npos) return fields;
+    start = tab + 1;
   }
 }
+
+std::optional<double> ReadMinimalRatio(std::string_view text, char16_t separator) {
+  if (text == "INF") return std::numeric_limits<double>::infinity();
+  if (text == "-INF") return -std::numeric_limits<double>::infinity();
+  if (text == "NAN") return std::numeric_limits<double>::quiet_NaN();
+  // Either separator: the file may come from a system with other regional settings.
+  for (const char16_t candidate : {separator, u'.', u','}) {
+    try {
+      return ReadReal(text, candidate);
+    } catch (const Error&) {
+    }
+  }
+  return std::nullopt;
+}
+
+// Reads one file; every error names the file and the line.
+class ResultFileReader {
+ public:
+  ResultFileReader(const std::filesystem::path& path, std::string_view text, char16_t separator)
+      : path_(path), lines_(text), separator_(separator) {}
+
+  ResultList Read() {
+    ResultList list;
+    list.D = Total();
+    list.Subd = Total();
+    ResultData& data = list.Data.emplace();
+    std::string_view line;
+    if (!NextLine(line)) FailAt(lines_.Number() + 1, "the header row is missing");
+    if (SplitFields(line).count >= kFieldCount && TryRow(line)) {
+      Fail("the header row is missing; this line is a row of results");
+    }
+    while (NextLine(line)) {
+      const Fields fields = SplitFields(line);
+      if (fields.count < kFieldCount) {
+        Fail("a row has six fields separated by TAB, this one has " + std::to_string(fields.count));
+      }
+      if (fields.count == kFieldCount && line.size() == kFieldCount - 1) continue;
+      data.push_back(Row(fields));
+    }
+    return list;
+  }
+
+ private:
+  [[noreturn]] void Fail(const std::string& what) const { FailAt(lines_.Number(), what); }
+  [[noreturn]] void FailAt(std::size_t lineNumber, const std::string& what) const {
+    throw Error("File \"" + VisibleName(path_.string()) + "\", line " + std::to_string(lineNumber) +
+                ": " + what);
+  }
+
+  bool NextLine(std::string_view& line) {
+    if (!lines_.Next(line)) return false;
+    if (!IsStrictUtf8(line)) Fail("not valid UTF-8");
+    return true;
+  }
+
+  Count Total() {
+    std::string_view line;
+    if (!NextLine(line)) {
+      FailAt(lines_.Number() + 1, "missing; a result file starts with the two token totals");
+    }
+    return CountField(line);
+  }
+
+  Count CountField(std::string_view text) const {
+    const std::optional<Count> value = TryReadCount(text);
+    if (!value) Fail("''" + std::string(text) + "'' is not a valid integer value");
+    return *value;
+  }
+
+  ResultEntry Row(const Fields& fields) const {
+    ResultEntry entry{WordTypeFromField(FromUtf8(fields.field[0])), {}};
+    const std::optional<double> mr = ReadMinimalRatio(fields.field[1], separator_);
+    if (!mr) Fail("'" + std::string(fields.field[1]) + "' is not a valid floating point value");
+    entry.record.LPR = *mr;
+    entry.record.F = CountField(fields.field[2]);
+    entry.record.FSub = CountField(fields.field[3]);
+    entry.record.LCL = CountField(fields.field[4]);
+    entry.record.UCL = CountField(fields.field[5]);
+    return entry;
+  }
+
+  // Whether the line reads as a row of results.
+  bool TryRow(std::string_view line) const {
+    const Fields fields = SplitFields(line);
+    if (!ReadMinimalRatio(fields.field[1], separator_)) return false;
+    for (int i = 2; i < kFieldCount; ++i) {
+      if (!TryReadCount(fields.field[i])) return false;
+    }
+    return true;
+  }
+
+  const std::filesystem::path& path_;
+  ByteLines lines_;
+  char16_t separator_;
+};
 
 }  // namespace
+
+void WriteResultFile(TextFileWriter& out, Count D, Count Subd, const ResultTable& table) {
+  ForEachResultLine(D, Subd, table, [&out](std::string_view line) { out.AddLine(line); });
+  out.Commit();
+}
 
 void WriteResultFile(const std::filesystem::path& path, Count D, Count Subd,
                      const ResultTable& table) {
   TextFileWriter out(path);
-  ForEachResultLine(D, Subd, table, [&out](std::string_view line) { out.AddLine(line); });
-  out.Commit();
+  WriteResultFile(out, D, Subd, table);
 }
 
 void WriteResultFile(std::ostream& out, Count D, Count Subd, const ResultTable& table) {
@@ -120,13 +202,10 @@ void WriteResultFile(std::ostream& out, Count D, Count Subd, const ResultTable& 
 void LoadResultFile(const std::filesystem::path& path, ResultList& list,
                     char16_t decimalSeparator) {
   const std::string bytes = ReadFileBytes(path.string());
-  ByteLines lines(Utf8FileText(bytes).bytes);
-  list.D = static_cast<std::uint32_t>(ReadInteger(RequiredLine(lines, 0)));
-  list.Subd = static_cast<std::uint32_t>(ReadInteger(RequiredLine(lines, 1)));
-  ResultData& data = list.Ensure();
-  std::string_view line;
-  if (!lines.Next(line)) return;
-  while (lines.Next(line)) ReadDataLine(line, data, decimalSeparator);
+  std::string_view text = bytes;
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  text = text.substr(0, text.find('\0'));
+  list = ResultFileReader(path, text, decimalSeparator).Read();
 }
 
 }  // namespace termsift

@@ -3,22 +3,29 @@
 #include <filesystem>
 #include <iosfwd>
 
+#include "common/textfile.h"
 #include "results/resultlist.h"
 #include "results/resulttable.h"
 
 namespace termsift {
 
 // The result file: UTF-8 with byte-order mark, CR LF after every line; D, Subd, then every
-// table row (the header row first) with its cells joined by TAB.
+// table row (the header row first) with its cells joined by TAB. A word type's TAB, LF and CR
+// are written as their control pictures (common/wordfield.h), so every row stays one line.
 void WriteResultFile(const std::filesystem::path& path, Count D, Count Subd,
                      const ResultTable& table);
+// The same into a writer opened beforehand; commits it.
+void WriteResultFile(TextFileWriter& out, Count D, Count Subd, const ResultTable& table);
 // The same bytes to a stream (the command line writes to standard output).
 void WriteResultFile(std::ostream& out, Count D, Count Subd, const ResultTable& table);
 
-// Reads a result file into `list`: sets D and Subd from lines 1 and 2 and appends one entry per
-// line from line 4 on. `list.Data` must exist (the caller has emptied it). Throws Error with the
-// program's messages ("Cannot open file ...", "List index out of bounds (%d)", the number
-// parse messages); entries read before the error stay.
+// Reads a result file: the totals from lines 1 and 2, a header row on line 3 (any text that is
+// not a row of results), then one row per line with at least six TAB-separated fields (more are
+// ignored); a row of six empty fields, as a blank table saves it, adds nothing. Counts are
+// read up to kMaxCount; the MR in the given decimal separator, "." or ",", or as INF, -INF or NAN.
+// All or nothing: on success `list` holds the file's totals and entries in place of its own,
+// on any error it stays as it was. Throws Error("Cannot open file ...") or an Error naming the
+// file and the line: File "<path>", line <n>: <what is wrong>.
 void LoadResultFile(const std::filesystem::path& path, ResultList& list, char16_t decimalSeparator);
 
 }  // namespace termsift

@@ -1,15 +1,21 @@
 #include "run/batchoutput.h"
 
-#include "common/textfile.h"
-
 namespace termsift {
 
-void WriteBatchOutput(const std::filesystem::path& path, const std::vector<std::string>& lines) {
-  TextFileWriter out(path);
-  for (const std::string& line : lines) {
-    out.AddLine(line);
+BatchOutputFile::BatchOutputFile(std::filesystem::path path) : path_(std::move(path)) {
+  writer_.emplace(path_);
+}
+
+void BatchOutputFile::Write(const std::vector<std::string>& lines) {
+  if (!writer_) writer_.emplace(path_);
+  if (writer_->WritesInPlace()) {
+    for (; linesPassedOn_ < lines.size(); ++linesPassedOn_) writer_->AddLine(lines[linesPassedOn_]);
+    writer_->Flush();
+    return;
   }
-  out.Commit();
+  for (const std::string& line : lines) writer_->AddLine(line);
+  writer_->Commit();
+  writer_.reset();
 }
 
 }  // namespace termsift

@@ -1,7 +1,9 @@
 #include "run/keywordrun.h"
 
+#include <optional>
 #include <string>
 
+#include "common/visiblename.h"
 #include "corpus/zmer.h"
 #include "run/batchoutput.h"
 #include "run/runcontext.h"
@@ -42,29 +44,32 @@ bool HasData(const TRunContext& context) {
   return context.explored.size() >= 2 && context.reference.size() >= 2;
 }
 
-void InteractivePath(TRunContext& context, ReadObserver& observer) {
+// Returns how many texts the statistics reported on: 0 or 1.
+std::size_t InteractivePath(TRunContext& context, ReadObserver& observer) {
   RunSettings& settings = context.settings;
   context.host.Progress("Counting the text to explore", 1, 3);
   zmer(context.explored, settings.exploredFiles, settings.exploredFormat, settings.caseSensitive,
        observer);
   if (!HasData(context)) {
     context.host.ShowMessage(kNoDataMessage);
-    return;
+    return 0;
   }
   StopIfCancelled(context.host);
   context.host.Progress("Computing the keywords", 2, 3);
   if (!settings.referenceContainsExplored) {
     MergeExplored(context);
   }
-  KeywordStatistics(context);
+  const bool reported = KeywordStatistics(context);
   context.host.Progress("Computing the keywords", 3, 3);
+  return reported ? 1 : 0;
 }
 
 // Every line of the explored list is a text of its own, compared with the same reference table.
-void BatchPath(TRunContext& context, ReadObserver& observer) {
+// Returns how many of them the statistics reported on.
+std::size_t BatchPath(TRunContext& context, ReadObserver& observer, BatchOutputFile& output) {
   RunSettings& settings = context.settings;
   const FileList lines = settings.exploredFiles;
-  const std::filesystem::path outputPath = context.host.BatchOutputPath();
+  std::size_t reported = 0;
   for (std::size_t step = 0; step < lines.size(); ++step) {
     StopIfCancelled(context.host);
     context.host.Progress(lines[step], step + 1, lines.size() + 1);
@@ -76,27 +81,37 @@ void BatchPath(TRunContext& context, ReadObserver& observer) {
     zmer(context.explored, context.currentFiles, settings.exploredFormat, settings.caseSensitive,
          observer);
     StopIfCancelled(context.host);
+    // Every block starts alike, so that each line of the file belongs to a named text.
+    context.batchOutput.emplace_back();
+    context.batchOutput.push_back(
+        VisibleName(context.currentFiles.empty() ? lines[step] : context.currentFiles.front()));
     if (!HasData(context)) {
       context.batchOutput.emplace_back(kNoDataMessage);
     } else {
       if (!settings.referenceContainsExplored) {
         MergeExplored(context);
       }
-      KeywordStatistics(context);
+      reported += KeywordStatistics(context) ? 1 : 0;
     }
-    // Rewritten after every step, so the file always holds every finished step.
-    WriteBatchOutput(outputPath, context.batchOutput);
+    output.Write(context.batchOutput);
   }
   context.host.Progress("Done", lines.size() + 1, lines.size() + 1);
+  return reported;
 }
 
 }  // namespace
 
-void KeywordRun(RunSettings& settings, ResultList& results, RunHost& host) {
+std::size_t KeywordRun(RunSettings& settings, ResultList& results, RunHost& host) {
   results.Ensure();
+  std::size_t reported = 0;
   if (settings.exploredFiles.empty() || settings.referenceFiles.empty()) {
     host.ShowMessage(kNoInputMessage);
   } else {
+    // Made before any counting, so that an output that cannot be created is told at once.
+    std::optional<BatchOutputFile> output;
+    if (settings.batchMode) {
+      output.emplace(host.BatchOutputPath());
+    }
     TRunContext context{settings, host, results, {}, {}, {}, {}};
     HostReadObserver observer(host);
     const std::size_t steps = settings.batchMode ? settings.exploredFiles.size() + 1 : 3;
@@ -104,14 +119,15 @@ void KeywordRun(RunSettings& settings, ResultList& results, RunHost& host) {
     zmer(context.reference, settings.referenceFiles, settings.referenceFormat,
          settings.caseSensitive, observer);
     if (settings.batchMode) {
-      BatchPath(context, observer);
+      reported = BatchPath(context, observer, *output);
     } else {
-      InteractivePath(context, observer);
+      reported = InteractivePath(context, observer);
     }
   }
   if (settings.batchMode) {
     host.ShowMessage(kDoneMessage);
   }
+  return reported;
 }
 
 }  // namespace termsift

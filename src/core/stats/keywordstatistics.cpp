@@ -7,6 +7,7 @@
 #include "common/error.h"
 #include "common/numbertext.h"
 #include "common/utf.h"
+#include "common/wordfield.h"
 #include "run/runmessages.h"
 #include "stats/confidencelevel.h"
 #include "stats/confidencelimits.h"
@@ -22,29 +23,25 @@ const char* const kMergedTooLarge =
 const char* const kReferenceTooLarge = "The reference corpus holds more than 4294967295 tokens.";
 const char* const kExploredTooLarge = "The text to explore holds more than 4294967295 tokens.";
 
-// Sums in 64 bits so that a total past the 32-bit range is refused instead of wrapping.
-Count TokenTotal(const WordTable& table, const char* tooLargeMessage) {
+// The sum of every count, saturated at the largest 64-bit value so that it never wraps.
+std::uint64_t TokenTotal(const WordTable& table) {
+  constexpr std::uint64_t kSaturated = std::numeric_limits<std::uint64_t>::max();
   std::uint64_t total = 0;
   for (const WordTable::Entry& entry : table) {
-    total += entry.cell.H;
-    if (total > kMaxCount) {
-      throw Error(tooLargeMessage);
-    }
+    total = entry.cell.H > kSaturated - total ? kSaturated : total + entry.cell.H;
   }
   return total;
 }
 
 void EmitBatchBlock(TRunContext& context, const GroupMap& groups, Count N, Count n, long double q) {
   std::vector<std::string>& lines = context.batchOutput;
-  lines.emplace_back();
-  lines.insert(lines.end(), context.currentFiles.begin(), context.currentFiles.end());
   const char16_t separator = context.settings.decimalSeparator;
   for (const TPoleVystupni& group : groups) {
     const ConfidenceInterval limits = ConfidenceLimits(N, n, group.FreqCelk, q);
     for (const TVystupni& member : group.Typ) {
       const double mr = MinimalRatio(member.FreqVyber, limits.LCL, limits.UCL);
       if (mr != 1.0) {
-        lines.push_back(ToUtf8(member.Typ) + '\t' + FormatReal(mr, separator));
+        lines.push_back(ToUtf8(WordTypeAsField(member.Typ)) + '\t' + FormatReal(mr, separator));
       }
     }
   }
@@ -80,11 +77,18 @@ void MergeExplored(TRunContext& context) {
   }
 }
 
-void KeywordStatistics(TRunContext& context) {
+bool KeywordStatistics(TRunContext& context) {
   const RunSettings& settings = context.settings;
   const bool merged = !settings.referenceContainsExplored;
-  const Count N = TokenTotal(context.reference, merged ? kMergedTooLarge : kReferenceTooLarge);
-  const Count n = TokenTotal(context.explored, kExploredTooLarge);
+  const std::uint64_t n = TokenTotal(context.explored);
+  if (n > kMaxCount) {
+    throw Error(kExploredTooLarge);
+  }
+  const std::uint64_t N = TokenTotal(context.reference);
+  if (N > kMaxCount) {
+    // A reference corpus too large on its own is named as such, merged or not.
+    throw Error(!merged || N - n > kMaxCount ? kReferenceTooLarge : kMergedTooLarge);
+  }
 
   // A sample cannot be larger than the corpus it is drawn from.
   if (n > N) {
@@ -93,7 +97,7 @@ void KeywordStatistics(TRunContext& context) {
     } else {
       context.host.ShowMessage(kExploredLargerMessage);
     }
-    return;
+    return false;
   }
 
   const long double q =
@@ -111,6 +115,7 @@ void KeywordStatistics(TRunContext& context) {
     EmitResults(data, groups, N, n, q);
     context.host.ShowResults();
   }
+  return true;
 }
 
 }  // namespace termsift

@@ -8,7 +8,8 @@ namespace termsift {
 void MergeExplored(TRunContext& context);
 
 // One statistics pass: totals, confidence level, frequency groups, limits, Minimal Ratios,
-// and the results (the result list, or a block of the batch output).
-void KeywordStatistics(TRunContext& context);
+// and the results (the result list, or the word lines of a batch block). False when it reported
+// instead that the text to explore is larger than the reference corpus.
+bool KeywordStatistics(TRunContext& context);
 
 }  // namespace termsift

@@ -1,5 +1,6 @@
 #include "app/ttermsift.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -7,13 +8,16 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
-#include <QTextCursor>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <climits>
 #include <utility>
 
+#include "app/backgroundrun.h"
 #include "app/clearicon.h"
+#include "app/filelistmemo.h"
 #include "app/memolines.h"
 #include "app/windowrunhost.h"
 #include "common/dialogs.h"
@@ -37,6 +41,20 @@ constexpr int kInfoWidth = 42;
 // Designed for a 522 wide window with "Info" at x = 480: its gap to the right edge.
 constexpr int kInfoRightGap = 522 - 480 - kInfoWidth;
 constexpr int kLabelSpacing = 3;
+// The run's progress: its text in the free row right of "Batch mode", the bar and "Cancel"
+// between "Show results" and "Info".
+constexpr int kStatusLeft = 135;
+constexpr int kStatusTop = 46;
+constexpr int kStatusHeight = 17;
+constexpr int kProgressLeft = 231;
+constexpr int kCancelWidth = 60;
+constexpr int kProgressGap = 6;
+
+const QString& BatchCancelledMessage() {
+  static const QString text = QStringLiteral(
+      "Cancelled. \"BatchKeywordsOutput.txt\" holds every file finished before the cancel.");
+  return text;
+}
 
 const QStringList& FormatItems() {
   static const QStringList items = {
@@ -67,7 +85,7 @@ struct FilePaneNames {
 
 struct FilePane {
   QWidget* pane;
-  QPlainTextEdit* memo;
+  FileListMemo* memo;
   QWidget* strip;
   QComboBox* format;
   QPushButton* clear;
@@ -79,7 +97,7 @@ struct FilePane {
 FilePane BuildFilePane(QWidget* parent, const FilePaneNames& names, const QString& loadCaption) {
   FilePane p{};
   p.pane = Named(new QWidget(parent), names.pane);
-  p.memo = Named(new QPlainTextEdit(p.pane), names.memo);
+  p.memo = Named(new FileListMemo(p.pane), names.memo);
   p.memo->setLineWrapMode(QPlainTextEdit::NoWrap);
   // Tab moves on, so the whole window can be worked from the keyboard.
   p.memo->setTabChangesFocus(true);
@@ -181,10 +199,11 @@ TTermsift::TTermsift(Dialogs& dialogs, std::filesystem::path batchDirectory,
   layout->addWidget(GridPanel1, 1);
   layout->addWidget(Panel5);
 
-  const QList<QWidget*> tabOrder = {JmenaVstupu,  InputDruh,  btnclear,        Nacti,
-                                    JmenaVstupu2, InputDruh2, BtnClear2,       Nacti2,
-                                    BtnInfo,      Jed,        Button1,         EdSignificance,
-                                    ChPosOnly,    ChObsahuje, ChCaseSensitive, ChBatchMode};
+  // "Cancel" shows only during a run, next to the button that started it.
+  const QList<QWidget*> tabOrder = {
+      JmenaVstupu, InputDruh,       btnclear,   Nacti,     JmenaVstupu2, InputDruh2,     BtnClear2,
+      Nacti2,      BtnInfo,         Jed,        BtnCancel, Button1,      EdSignificance, ChPosOnly,
+      ChObsahuje,  ChCaseSensitive, ChBatchMode};
   for (qsizetype i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
   connect(Nacti, &QPushButton::clicked, this, &TTermsift::NactiClick);
@@ -194,6 +213,8 @@ TTermsift::TTermsift(Dialogs& dialogs, std::filesystem::path batchDirectory,
   connect(Jed, &QPushButton::clicked, this, &TTermsift::JedClick);
   connect(Button1, &QPushButton::clicked, this, &TTermsift::Button1Click);
   connect(BtnInfo, &QPushButton::clicked, this, &TTermsift::BtnInfoClick);
+  connect(BtnCancel, &QPushButton::clicked, this, &TTermsift::BtnCancelClick);
+  PressButtonsOnEnter(*this);
 
   setMinimumSize(446, 230);
   resize(522, 662);
@@ -204,6 +225,7 @@ TTermsift::TTermsift(Dialogs& dialogs, std::filesystem::path batchDirectory,
   Vysledek->setAttribute(Qt::WA_QuitOnClose, false);
   frmInfo = new TfrmInfo(this);
   host_ = std::make_unique<WindowRunHost>(dialogs_, *this, *Vysledek, std::move(batchDirectory));
+  background_ = std::make_unique<BackgroundRun>(*host_);
 }
 
 TTermsift::~TTermsift() = default;
@@ -238,24 +260,41 @@ void TTermsift::BuildBottomPanel() {
   Button1 = NewButton(Panel5, "Button1", QStringLiteral("Show results"), {135, kButtonTop, 90, 25});
   BtnInfo = NewButton(Panel5, "BtnInfo", QStringLiteral("Info"),
                       {480, kButtonTop, kInfoWidth, kButtonHeight});
+  BuildRunProgress();
   Panel5->installEventFilter(this);
+}
+
+void TTermsift::BuildRunProgress() {
+  RunStatus = Named(new QLabel(Panel5), "RunStatus");
+  RunProgress = Named(new QProgressBar(Panel5), "RunProgress");
+  RunProgress->setTextVisible(false);
+  BtnCancel = NewButton(Panel5, "BtnCancel", QStringLiteral("Cancel"), {});
+  for (QWidget* widget : {static_cast<QWidget*>(RunStatus), static_cast<QWidget*>(RunProgress),
+                          static_cast<QWidget*>(BtnCancel)}) {
+    widget->hide();
+  }
+}
+
+void TTermsift::PlaceRunProgress() {
+  const int cancelLeft = BtnInfo->x() - kProgressGap - kCancelWidth;
+  BtnCancel->setGeometry(cancelLeft, kButtonTop, kCancelWidth, kButtonHeight);
+  RunProgress->setGeometry(kProgressLeft, kButtonTop,
+                           std::max(0, cancelLeft - kProgressGap - kProgressLeft), kButtonHeight);
+  RunStatus->setGeometry(kStatusLeft, kStatusTop,
+                         std::max(0, Panel5->width() - kProgressGap - kStatusLeft), kStatusHeight);
 }
 
 bool TTermsift::eventFilter(QObject* watched, QEvent* event) {
   // "Info" keeps its distance from the right edge; everything else in the panel stays put.
   if (watched == Panel5 && event->type() == QEvent::Resize) {
     BtnInfo->move(Panel5->width() - kInfoRightGap - kInfoWidth, kButtonTop);
+    PlaceRunProgress();
   }
   return QWidget::eventFilter(watched, event);
 }
 
-void TTermsift::LoadFileNames(QPlainTextEdit& memo) {
-  const QStringList paths =
-      dialogs_.OpenFiles(this, QStringLiteral("Load text input files (UTF-8)"));
-  if (paths.isEmpty()) return;
-  QTextCursor cursor(memo.document());
-  cursor.movePosition(QTextCursor::End);
-  cursor.insertText(TextToAppend(memo.toPlainText(), paths));
+void TTermsift::LoadFileNames(FileListMemo& memo) {
+  memo.AppendPaths(dialogs_.OpenFiles(this, QStringLiteral("Load text input files (UTF-8)")));
 }
 
 void TTermsift::NactiClick() {
@@ -289,37 +328,150 @@ RunSettings TTermsift::ReadRunSettings() const {
   return settings;
 }
 
+// What a run started from the window works on: its settings, the lists as the memos held them,
+// and a result list of its own, which reaches the results window only when the run has made
+// results (the results window may be shown and sorted meanwhile).
+struct TTermsift::RunState {
+  RunSettings settings;
+  FileList explored;
+  FileList reference;
+  ResultList results;
+  bool resultsTaken = false;
+};
+
 // The run tidies the lists it counts; the memos show what it made of them. A batch run leaves
 // the explored list as the user wrote it.
-void TTermsift::ShowPreparedLists(const RunSettings& settings, const FileList& explored,
-                                  const FileList& reference) {
-  if (settings.referenceFiles != reference) {
+void TTermsift::ShowPreparedLists(const RunState& run) {
+  const RunSettings& settings = run.settings;
+  if (settings.referenceFiles != run.reference) {
     JmenaVstupu2->setPlainText(MemoText(settings.referenceFiles));
   }
-  if (!settings.batchMode && settings.exploredFiles != explored) {
+  if (!settings.batchMode && settings.exploredFiles != run.explored) {
     JmenaVstupu->setPlainText(MemoText(settings.exploredFiles));
   }
 }
 
 void TTermsift::JedClick() {
-  RunSettings settings = ReadRunSettings();
-  const FileList explored = settings.exploredFiles;
-  const FileList reference = settings.referenceFiles;
+  if (RunInProgress()) return;
+  run_ = std::make_unique<RunState>();
+  RunState& run = *run_;
+  run.settings = ReadRunSettings();
+  run.explored = run.settings.exploredFiles;
+  run.reference = run.settings.referenceFiles;
   Vysledek->Results().Ensure();
   // The memos show the lists as the run tidies them, also while it shows a message.
-  host_->SetBeforeShowing([&] { ShowPreparedLists(settings, explored, reference); });
-  RunHandler(dialogs_, this, [&] {
-    try {
-      KeywordRun(settings, Vysledek->Results(), *host_);
-    } catch (...) {
-      // What the run tidied before the error stays tidied.
-      ShowPreparedLists(settings, explored, reference);
-      host_->SetBeforeShowing({});
-      throw;
-    }
-    ShowPreparedLists(settings, explored, reference);
-    host_->SetBeforeShowing({});
+  host_->SetRunView({
+      .beforeShowing = [this, &run] { ShowPreparedLists(run); },
+      .takeResults =
+          [this, &run] {
+            Vysledek->Results() = std::move(run.results);
+            run.resultsTaken = true;
+          },
+      .progress = [this](std::string_view what, std::size_t done,
+                         std::size_t total) { ShowProgress(what, done, total); },
+      .beforeFile = [this](const std::string& name) { ShowFileInProgress(name); },
   });
+  SetRunning(true);
+  background_->Start([&run](RunHost& host) { KeywordRun(run.settings, run.results, host); },
+                     [this](std::exception_ptr error) { RunEnded(error); });
+}
+
+void TTermsift::RunEnded(std::exception_ptr error) {
+  RunState& run = *run_;
+  // What the run tidied stays tidied, also after an error or a cancel.
+  ShowPreparedLists(run);
+  host_->SetRunView({});
+  bool cancelled = false;
+  QString failure;
+  if (error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const RunCancelled&) {
+      cancelled = true;
+    } catch (const std::exception& e) {
+      failure = ErrorBoxText(QString::fromUtf8(e.what()));
+    }
+  }
+  // A run that reached the statistics has set the token totals, never 0 there (both tables held
+  // two word types or more): the results window gets what it made, as far as it got. A
+  // cancelled interactive run leaves the results as they were.
+  const bool batch = run.settings.batchMode;
+  if (!run.resultsTaken && run.results.D != 0 && !(cancelled && !batch)) {
+    Vysledek->Results() = std::move(run.results);
+  }
+  run_.reset();
+  SetRunning(false);
+  if (cancelled && batch) dialogs_.Message(this, BatchCancelledMessage());
+  if (!failure.isEmpty()) dialogs_.Error(this, failure);
+  if (closeAfterRun_) close();
+}
+
+bool TTermsift::RunInProgress() const {
+  return background_->IsRunning();
+}
+
+void TTermsift::BtnCancelClick() {
+  if (!RunInProgress()) return;
+  background_->RequestCancel();
+  BtnCancel->setEnabled(false);
+  RunStatus->setText(QStringLiteral("Cancelling..."));
+}
+
+void TTermsift::ShowProgress(std::string_view what, std::size_t done, std::size_t total) {
+  const auto clamp = [](std::size_t value) {
+    return static_cast<int>(std::min<std::size_t>(value, INT_MAX));
+  };
+  stepText_ = QString::fromUtf8(what.data(), static_cast<qsizetype>(what.size()));
+  // A batch names each line of the explored list as a step of its own.
+  if (run_->settings.batchMode && done > 0 && done < total) {
+    stepText_ = QStringLiteral("File %1 of %2: %3").arg(done).arg(total - 1).arg(stepText_);
+  }
+  ShowStatus(stepText_);
+  RunProgress->setRange(0, clamp(total));
+  RunProgress->setValue(clamp(std::min(done, total)));
+}
+
+void TTermsift::ShowFileInProgress(const std::string& name) {
+  if (run_->settings.batchMode) return;
+  ShowStatus(stepText_ + QStringLiteral(": ") + QString::fromStdString(name));
+}
+
+void TTermsift::ShowStatus(const QString& text) {
+  if (!BtnCancel->isEnabled()) return;  // "Cancelling..." stays until the run stops
+  RunStatus->setText(
+      RunStatus->fontMetrics().elidedText(text, Qt::ElideMiddle, RunStatus->width()));
+  RunStatus->setToolTip(text);
+}
+
+// While a run works, nothing that makes up the run can change, and no second run can start:
+// input that the disabled controls get is dropped, not kept for later.
+void TTermsift::SetRunning(bool running) {
+  const QList<QWidget*> runControls = {JmenaVstupu,     InputDruh,   btnclear,          Nacti,
+                                       JmenaVstupu2,    InputDruh2,  BtnClear2,         Nacti2,
+                                       EdSignificance,  ChBatchMode, ChPosOnly,         ChObsahuje,
+                                       ChCaseSensitive, Jed,         Vysledek->BtnNacti};
+  if (running) {
+    stepText_.clear();
+    RunStatus->clear();
+    RunStatus->setToolTip({});
+    RunProgress->setRange(0, 0);
+    BtnCancel->setEnabled(true);
+    focusBeforeRun_ = QApplication::focusWidget();
+  }
+  for (QWidget* widget : {static_cast<QWidget*>(RunStatus), static_cast<QWidget*>(RunProgress),
+                          static_cast<QWidget*>(BtnCancel)}) {
+    widget->setVisible(running);
+  }
+  for (QWidget* control : runControls) control->setEnabled(!running);
+  if (running) {
+    setCursor(Qt::BusyCursor);
+    if (runControls.contains(focusBeforeRun_.data())) BtnCancel->setFocus();
+  } else {
+    unsetCursor();
+    if (focusBeforeRun_ && isActiveWindow() && focusWidget() != focusBeforeRun_) {
+      focusBeforeRun_->setFocus();
+    }
+  }
 }
 
 void TTermsift::Button1Click() {
@@ -342,6 +494,13 @@ void TTermsift::FormClose() {
 }
 
 void TTermsift::closeEvent(QCloseEvent* event) {
+  // The window closes once the run has stopped.
+  if (RunInProgress()) {
+    closeAfterRun_ = true;
+    BtnCancelClick();
+    event->ignore();
+    return;
+  }
   FormClose();
   Vysledek->hide();
   frmInfo->hide();

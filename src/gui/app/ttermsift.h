@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+#include <exception>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "run/runsettings.h"
 
@@ -10,19 +14,23 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 
 namespace termsift::gui {
 
+class BackgroundRun;
 class Dialogs;
+class FileListMemo;
 class TfrmInfo;
 class TVysledek;
 class WindowRunHost;
 
 // The main window "Termsift": the two file lists with their formats, the run settings and the
 // buttons that start a keyword run and show the other windows. It creates the results window
-// and the information window, which live as long as it does.
+// and the information window, which live as long as it does. A keyword run works in a thread of
+// its own; meanwhile the controls that make up the run are disabled and its progress shows,
+// with a button that cancels it.
 class TTermsift : public QWidget {
   Q_OBJECT
 
@@ -33,12 +41,12 @@ class TTermsift : public QWidget {
   ~TTermsift() override;
 
   // Public for tests, as the window's controls are.
-  QPlainTextEdit* JmenaVstupu = nullptr;
+  FileListMemo* JmenaVstupu = nullptr;
   QComboBox* InputDruh = nullptr;
   QPushButton* Nacti = nullptr;
   QPushButton* btnclear = nullptr;
   QWidget* Panel1 = nullptr;
-  QPlainTextEdit* JmenaVstupu2 = nullptr;
+  FileListMemo* JmenaVstupu2 = nullptr;
   QWidget* Panel2 = nullptr;
   QComboBox* InputDruh2 = nullptr;
   QPushButton* BtnClear2 = nullptr;
@@ -56,6 +64,10 @@ class TTermsift : public QWidget {
   QCheckBox* ChObsahuje = nullptr;
   QCheckBox* ChCaseSensitive = nullptr;
   QCheckBox* ChBatchMode = nullptr;
+  // Shown only while a run is under way: what it is doing, how far it got, and a way to stop it.
+  QLabel* RunStatus = nullptr;
+  QProgressBar* RunProgress = nullptr;
+  QPushButton* BtnCancel = nullptr;
 
   // The other two windows, created hidden after the main window's controls.
   TVysledek* Vysledek = nullptr;
@@ -69,21 +81,38 @@ class TTermsift : public QWidget {
   void JedClick();
   void Button1Click();
   void FormClose();
+  void BtnCancelClick();
+
+  bool RunInProgress() const;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  struct RunState;
+
   void BuildBottomPanel();
-  void LoadFileNames(QPlainTextEdit& memo);
+  void BuildRunProgress();
+  void PlaceRunProgress();
+  void LoadFileNames(FileListMemo& memo);
   RunSettings ReadRunSettings() const;
-  void ShowPreparedLists(const RunSettings& settings, const FileList& explored,
-                         const FileList& reference);
+  void ShowPreparedLists(const RunState& run);
+  void ShowProgress(std::string_view what, std::size_t done, std::size_t total);
+  void ShowFileInProgress(const std::string& name);
+  void ShowStatus(const QString& text);
+  void SetRunning(bool running);
+  void RunEnded(std::exception_ptr error);
 
   Dialogs& dialogs_;
   char16_t decimalSeparator_;
   std::unique_ptr<WindowRunHost> host_;
+  // The run under way; it outlives the worker thread, which works on it.
+  std::unique_ptr<RunState> run_;
+  std::unique_ptr<BackgroundRun> background_;
+  QPointer<QWidget> focusBeforeRun_;
+  QString stepText_;  // what the run is doing, as it last said
+  bool closeAfterRun_ = false;
 };
 
 }  // namespace termsift::gui

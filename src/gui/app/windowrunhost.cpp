@@ -22,11 +22,24 @@ void WindowRunHost::ShowMessage(std::string_view text) {
 
 void WindowRunHost::ShowResults() {
   BeforeShowing();
+  if (view_.takeResults) view_.takeResults();
   results_.PresentResults();
 }
 
 std::filesystem::path WindowRunHost::BatchOutputDirectory() const {
   return batchDirectory_;
+}
+
+void WindowRunHost::Progress(std::string_view what, std::size_t done, std::size_t total) {
+  if (view_.progress) view_.progress(what, done, total);
+}
+
+void WindowRunHost::SetRunView(RunView view) {
+  view_ = std::move(view);
+}
+
+void WindowRunHost::BeforeFile(const std::string& name) {
+  if (view_.beforeFile) view_.beforeFile(name);
 }
 
 }  // namespace termsift::gui

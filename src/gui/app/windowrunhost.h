@@ -2,7 +2,8 @@
 
 #include <filesystem>
 #include <functional>
-#include <utility>
+#include <string>
+#include <string_view>
 
 #include "run/runhost.h"
 
@@ -15,31 +16,42 @@ class TVysledek;
 
 // How a keyword run started from the main window talks to the user: messages in message boxes
 // over the main window, results in the results window, the batch file in a fixed directory.
+// Used on the GUI thread only.
 class WindowRunHost : public RunHost {
  public:
+  // What the main window does for the run under way; any member may be empty.
+  struct RunView {
+    // Runs before every message and before the results are shown, so that the window can show
+    // what the run has changed so far.
+    std::function<void()> beforeShowing;
+    // Hands the results the run has made to the results window, right before they are shown.
+    std::function<void()> takeResults;
+    std::function<void(std::string_view what, std::size_t done, std::size_t total)> progress;
+    std::function<void(const std::string& name)> beforeFile;
+  };
+
   WindowRunHost(Dialogs& dialogs, QWidget& window, TVysledek& results,
                 std::filesystem::path batchDirectory);
 
   void ShowMessage(std::string_view text) override;
   void ShowResults() override;
   std::filesystem::path BatchOutputDirectory() const override;
+  void Progress(std::string_view what, std::size_t done, std::size_t total) override;
+  void BeforeFile(const std::string& name) override;
 
-  // Runs before every message and before the results are shown, so that the window can show
-  // what the run has changed so far; empty between runs.
-  void SetBeforeShowing(std::function<void()> beforeShowing) {
-    beforeShowing_ = std::move(beforeShowing);
-  }
+  // Empty between runs.
+  void SetRunView(RunView view);
 
  private:
   void BeforeShowing() const {
-    if (beforeShowing_) beforeShowing_();
+    if (view_.beforeShowing) view_.beforeShowing();
   }
 
-  std::function<void()> beforeShowing_;
+  RunView view_;
   Dialogs& dialogs_;
   QWidget& window_;
   TVysledek& results_;
-  std::filesystem::path batchDirectory_;
+  const std::filesystem::path batchDirectory_;
 };
 
 }  // namespace termsift::gui

@@ -2,20 +2,39 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QMessageBox>
+#include <QGridLayout>
+#include <QSpacerItem>
 
 namespace termsift::gui {
 
+namespace {
+
+// What a title bar needs besides the caption: the window's icon and its buttons.
+constexpr int kTitleBarRoom = 150;
+
+}  // namespace
+
+std::unique_ptr<QMessageBox> NewMessageBox(QMessageBox::Icon icon, const QString& text,
+                                           QWidget* parent) {
+  auto box = std::make_unique<QMessageBox>(icon, QApplication::applicationDisplayName(), text,
+                                           QMessageBox::Ok, parent);
+  QFont captionFont = box->font();
+  captionFont.setBold(true);
+  const int width = QFontMetrics(captionFont).horizontalAdvance(box->windowTitle()) + kTitleBarRoom;
+  // The box sizes itself from its layout, so the width goes in as a spacer across the grid.
+  if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
+  return box;
+}
+
 void QtDialogs::Message(QWidget* parent, const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
-                  QMessageBox::Ok, parent);
-  box.exec();
+  NewMessageBox(QMessageBox::NoIcon, text, parent)->exec();
 }
 
 void QtDialogs::Error(QWidget* parent, const QString& text) {
-  QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
-                  QMessageBox::Ok, parent);
-  box.exec();
+  NewMessageBox(QMessageBox::Critical, text, parent)->exec();
 }
 
 QStringList QtDialogs::OpenFiles(QWidget* parent, const QString& title) {

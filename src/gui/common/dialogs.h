@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 #include <exception>
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -35,6 +37,11 @@ class QtDialogs : public Dialogs {
   std::optional<QString> OpenFile(QWidget* parent) override;
   std::optional<QString> SaveFile(QWidget* parent) override;
 };
+
+// A message box with the application's name as caption and one OK button, wide enough to show
+// the caption in full also when its text is short ("Done!").
+std::unique_ptr<QMessageBox> NewMessageBox(QMessageBox::Icon icon, const QString& text,
+                                           QWidget* parent);
 
 // The error box's text: a full stop is added when the last character comes after "." in code
 // order ("Disk full" gets one, "Done!" and "Done." do not).

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QPalette>
+#include <QPushButton>
 #include <QWidget>
 
 namespace termsift::gui {
@@ -17,6 +18,12 @@ void ApplyWindowLook(QWidget& window) {
   window.setFont(font);
   window.setBackgroundRole(QPalette::Button);
   window.setAutoFillBackground(true);
+}
+
+void PressButtonsOnEnter(const QWidget& window) {
+  // Outside dialogs a button takes Enter only when it is an auto-default one; with no default
+  // button in the window, only the focused button answers.
+  for (QPushButton* button : window.findChildren<QPushButton*>()) button->setAutoDefault(true);
 }
 
 }  // namespace termsift::gui

@@ -8,4 +8,8 @@ namespace termsift::gui {
 // nearest sans-serif otherwise, on the button-face background.
 void ApplyWindowLook(QWidget& window);
 
+// Enter presses the focused button, as users expect of every window; call once the window's
+// buttons exist.
+void PressButtonsOnEnter(const QWidget& window);
+
 }  // namespace termsift::gui

@@ -50,7 +50,10 @@ QStringList DocumentationLines() {
       QStringLiteral(
           "(The word types should be delimited by a tab from their frequencies, each entry "
           "on a new line)"),
+      QStringLiteral("Standard text without a byte-order mark is read as UTF-8 where it is valid "
+                     "UTF-8, else as Windows-1252."),
       QStringLiteral("4) Specify the case sensitivity."),
+      QStringLiteral("(Case folding does not apply to concordances.)"),
       QStringLiteral("5) Specify the confidence level (95 % by default)."),
       QStringLiteral(
           "6) Specify whether the reference corpus contains the text to explore (the second "
@@ -62,7 +65,8 @@ QStringList DocumentationLines() {
       QStringLiteral("B) Processing"),
       QString(),
       QStringLiteral("The algorithm is quite greedy so please be patient when exploring long texts "
-                     "(the progress is not visible)."),
+                     "(the progress is shown "),
+      QStringLiteral("below the settings, and the \"Cancel\" button stops the run)."),
       QString(),
       QString(),
       QStringLiteral("C) Output"),

@@ -17,7 +17,10 @@ int ResultTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant ResultTableModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid()) return {};
+  if (!index.isValid()) return {};
+  // The whole word, for words wider than their column.
+  const bool wordTip = role == Qt::ToolTipRole && index.column() == 0;
+  if (role != Qt::DisplayRole && !wordTip) return {};
   return QString::fromStdU16String(
       table_.Cell(static_cast<std::size_t>(index.row()) + 1, index.column()));
 }

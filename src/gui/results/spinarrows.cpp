@@ -1,5 +1,6 @@
 #include "results/spinarrows.h"
 
+#include <QKeyEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -29,6 +30,40 @@ SpinArrows::SpinArrows(QWidget* parent)
   layout->addWidget(down_);
   connect(up_, &QToolButton::clicked, this, &SpinArrows::UpClicked);
   connect(down_, &QToolButton::clicked, this, &SpinArrows::DownClicked);
+  setFocusPolicy(Qt::TabFocus);
+}
+
+void SpinArrows::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Up:
+      up_->click();
+      break;
+    case Qt::Key_Down:
+      down_->click();
+      break;
+    default:
+      QWidget::keyPressEvent(event);
+      return;
+  }
+  event->accept();
+}
+
+void SpinArrows::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  ShowFocus(true);
+}
+
+void SpinArrows::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  ShowFocus(false);
+}
+
+void SpinArrows::ShowFocus(bool focused) {
+  for (QToolButton* button : {up_, down_}) {
+    QPalette look = palette();
+    if (focused) look.setColor(QPalette::Button, palette().color(QPalette::Highlight));
+    button->setPalette(look);
+  }
 }
 
 }  // namespace termsift::gui

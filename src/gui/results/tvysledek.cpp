@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
-#include <QTableView>
 #include <QVBoxLayout>
 #include <filesystem>
 
@@ -21,6 +20,7 @@
 #include "results/resultfile.h"
 #include "results/resultsort.h"
 #include "results/resulttablemodel.h"
+#include "results/resulttableview.h"
 #include "results/spinarrows.h"
 
 namespace termsift::gui {
@@ -51,6 +51,11 @@ TVysledek::TVysledek(Dialogs& dialogs, char16_t decimalSeparator, QWidget* paren
   layout->setSpacing(0);
   layout->addWidget(Panel1);
   layout->addWidget(Tabulka, 1);
+  setTabOrder(BtnUloz, BtnNacti);
+  setTabOrder(BtnNacti, ComboSort);
+  setTabOrder(ComboSort, SpinButton);
+  setTabOrder(SpinButton, Tabulka);
+  PressButtonsOnEnter(*this);
   resize(992, 520);
   if (const QScreen* screen = this->screen()) move(screen->geometry().topLeft());
 }
@@ -94,28 +99,26 @@ void TVysledek::BuildPanel() {
   connect(SpinButton, &SpinArrows::DownClicked, this, &TVysledek::SpinButtonDownClick);
 }
 
-void TVysledek::BuildTable() {
-  model_ = new ResultTableModel(this);
-  Tabulka = new QTableView(this);
-  Tabulka->setModel(model_);
-  Tabulka->setFrameShape(QFrame::NoFrame);
-  Tabulka->setShowGrid(true);
-  Tabulka->setSelectionBehavior(QAbstractItemView::SelectRows);
-  Tabulka->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  Tabulka->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  Tabulka->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Tabulka->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  Tabulka->setWordWrap(false);
-  Tabulka->setCornerButtonEnabled(false);
-  Tabulka->setItemDelegateForColumn(0, new HeaderCellDelegate(Tabulka));
+namespace {
 
-  QHeaderView* rows = Tabulka->verticalHeader();
+// The look both views of the table share: a fixed column drawn as header cells, rows 24 high.
+void SetUpTableLook(QTableView& view) {
+  view.setFrameShape(QFrame::NoFrame);
+  view.setShowGrid(true);
+  view.setSelectionBehavior(QAbstractItemView::SelectRows);
+  view.setSelectionMode(QAbstractItemView::ExtendedSelection);
+  view.setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view.setWordWrap(false);
+  view.setCornerButtonEnabled(false);
+  view.setItemDelegateForColumn(0, new HeaderCellDelegate(&view));
+
+  QHeaderView* rows = view.verticalHeader();
   rows->hide();
   rows->setMinimumSectionSize(kRowHeight);
   rows->setDefaultSectionSize(kRowHeight);
   rows->setSectionResizeMode(QHeaderView::Fixed);
 
-  QHeaderView* columns = Tabulka->horizontalHeader();
+  QHeaderView* columns = view.horizontalHeader();
   columns->setFixedHeight(kRowHeight);
   columns->setHighlightSections(false);
   columns->setSectionsClickable(false);
@@ -123,10 +126,23 @@ void TVysledek::BuildTable() {
   columns->setStretchLastSection(false);
   columns->setMinimumSectionSize(1);
   columns->setSectionResizeMode(QHeaderView::Fixed);
+  // Only the word column can be widened, to read long words.
+  columns->setSectionResizeMode(0, QHeaderView::Interactive);
   columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   for (int column = 0; column < static_cast<int>(std::size(kColumnWidths)); ++column) {
     columns->resizeSection(column, kColumnWidths[column]);
   }
+}
+
+}  // namespace
+
+void TVysledek::BuildTable() {
+  model_ = new ResultTableModel(this);
+  Tabulka = new ResultTableView(model_, this);
+  SetUpTableLook(*Tabulka);
+  SetUpTableLook(*Tabulka->FrozenColumn());
+  Tabulka->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  Tabulka->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 void TVysledek::ShowWindow() {
@@ -175,12 +191,16 @@ void TVysledek::BtnUlozClick() {
   });
 }
 
+// All or nothing: the file is read into a list of its own, which replaces the shown results
+// only once the whole file has loaded.
 void TVysledek::BtnNactiClick() {
   RunHandler(dialogs_, this, [this] {
-    results_.Ensure().clear();
     const std::optional<QString> path = dialogs_.OpenFile(this);
     if (!path) return;
-    LoadResultFile(FilePath(*path), results_, decimalSeparator_);
+    ResultList loaded;
+    loaded.Ensure();
+    LoadResultFile(FilePath(*path), loaded, decimalSeparator_);
+    results_ = std::move(loaded);
     SeradData(ComboSort->currentIndex());
   });
 }

@@ -6,12 +6,12 @@
 
 class QComboBox;
 class QPushButton;
-class QTableView;
 
 namespace termsift::gui {
 
 class Dialogs;
 class ResultTableModel;
+class ResultTableView;
 class SpinArrows;
 
 // The results window "Output": the result list in a six-column table, its sorting, and saving
@@ -48,7 +48,7 @@ class TVysledek : public QWidget {
   QPushButton* BtnNacti = nullptr;
   QComboBox* ComboSort = nullptr;
   SpinArrows* SpinButton = nullptr;
-  QTableView* Tabulka = nullptr;
+  ResultTableView* Tabulka = nullptr;
 
   void BtnUlozClick();
   void BtnNactiClick();

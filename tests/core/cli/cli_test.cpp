@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -21,6 +22,10 @@ using ::testing::StartsWith;
 
 const std::string kBom = "\xEF\xBB\xBF";
 const std::string kHouseLine = "house\t1.17647058823529";
+const std::string kUsage =
+    "Usage: termsift-cli --reference FILE... --explore FILE... [options]\n"
+    "Try 'termsift-cli --help'.\n";
+const std::string kNoData = "No data to process. Perhaps the input is in unexpected formating.";
 
 struct Outcome {
   int status = -1;
@@ -43,10 +48,10 @@ class CliTest : public ::testing::Test {
   std::string Read(const std::string& name) const { return dir_.Read(name); }
 
   // Runs the program in the temporary directory with a neutral locale.
-  Outcome Run(const std::vector<std::string>& arguments) const {
+  Outcome Run(const std::vector<std::string>& arguments, const std::string& pipe = "") const {
     std::string command = "cd '" + dir_.path().string() + "' && LC_ALL=C '" TERMSIFT_CLI_PATH "'";
     for (const std::string& argument : arguments) command += " '" + argument + "'";
-    command += " >stdout.bin 2>stderr.txt";
+    command += " 2>stderr.txt" + pipe + " >stdout.bin";
     Outcome outcome;
     const int raw = std::system(command.c_str());
     outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -73,10 +78,25 @@ TEST_F(CliTest, HelpDescribesTheOptions) {
 TEST_F(CliTest, AUsageErrorExitsWith2) {
   const Outcome o = Run({"--reference", "reference.txt", "--explore-format", "9"});
   EXPECT_EQ(o.status, 2);
-  EXPECT_EQ(o.err,
-            "termsift-cli: --explore-format needs a format from 0 to 5, not '9'\n"
-            "Try 'termsift-cli --help'.\n");
+  EXPECT_EQ(o.err, "termsift-cli: --explore-format needs a format from 0 to 5, not '9'\n" + kUsage);
   EXPECT_EQ(o.out, "");
+}
+
+TEST_F(CliTest, AMissingListIsAUsageError) {
+  const Outcome o = Run({"--reference", "reference.txt", "--batch"});
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.err, "termsift-cli: --explore is needed\n" + kUsage);
+  EXPECT_FALSE(fs::exists(dir_.path() / "BatchKeywordsOutput.txt"));
+}
+
+TEST_F(CliTest, AnUnfitSeparatorIsAUsageError) {
+  for (const char* separator : {"1", "E", "\t", "\n"}) {
+    const Outcome o = Run(
+        {"--reference", "reference.txt", "--explore", "a.txt", "--decimal-separator", separator});
+    EXPECT_EQ(o.status, 2) << separator;
+    EXPECT_THAT(o.err, StartsWith("termsift-cli: --decimal-separator cannot be")) << separator;
+    EXPECT_EQ(o.out, "");
+  }
 }
 
 TEST_F(CliTest, WritesTheSortedResultFileToStandardOutput) {
@@ -106,11 +126,11 @@ TEST_F(CliTest, BatchWritesTheBatchFileInTheCurrentDirectory) {
   const Outcome o = Run(
       {"--reference", "reference.txt", "--explore", "a", "", "gone.txt", "--contains", "--batch"});
   EXPECT_EQ(o.status, 0);
-  EXPECT_EQ(o.err, "Done!\n");
+  EXPECT_EQ(o.err, "Passed over \"gone.txt\": no such file\nDone!\n");
   EXPECT_EQ(o.out, "");
-  const std::string noData = "No data to process. Perhaps the input is in unexpected formating.";
-  EXPECT_EQ(Read("BatchKeywordsOutput.txt"),
-            kBom + "\r\na.txt\r\n" + kHouseLine + "\r\n" + noData + "\r\n" + noData + "\r\n");
+  EXPECT_EQ(Read("BatchKeywordsOutput.txt"), kBom + "\r\na.txt\r\n" + kHouseLine + "\r\n\r\n\r\n" +
+                                                 kNoData + "\r\n\r\ngone.txt\r\n" + kNoData +
+                                                 "\r\n");
 }
 
 TEST_F(CliTest, BatchWritesToTheNamedOutput) {
@@ -154,20 +174,86 @@ struct FailureCase {
 TEST_F(CliTest, ARunWithNothingToReportExitsWith1) {
   WriteWords("big.txt", {{"house", 600}, {"filler", 600}});
   const FailureCase cases[] = {
-      {{"--reference", "reference.txt"},
-       "Use the \"Load input files\" button to determine input files.\n"},
       {{"--reference", "reference.txt", "--explore", "gone.txt"},
-       "No data to process. Perhaps the input is in unexpected formating.\n"},
+       "Passed over \"gone.txt\": no such file\n" + kNoData + "\n"},
       {{"--reference", "reference.txt", "--explore", "big.txt", "--contains"},
        "The text to explore is larger than the reference corpus.\n"},
-      {{"--reference", "reference.txt", "--batch"},
-       "Use the \"Load input files\" button to determine input files.\nDone!\n"},
+      {{"--reference", "reference.txt", "--explore", "gone.txt", "big.txt", "--batch",
+        "--contains"},
+       "Passed over \"gone.txt\": no such file\nDone!\nNo file to explore got keywords.\n"},
   };
   for (const FailureCase& c : cases) {
     const Outcome o = Run(c.arguments);
     EXPECT_EQ(o.status, 1) << c.message;
     EXPECT_EQ(o.err, c.message);
     EXPECT_EQ(o.out, "");
+  }
+}
+
+TEST_F(CliTest, SaysWhichEntriesItPassedOverAndWhy) {
+  fs::create_directory(dir_.path() / "folder.d");
+  ASSERT_EQ(::mkfifo((dir_.path() / "fifo.txt").c_str(), 0600), 0);
+  const Outcome o = Run({"--reference", "reference.txt", "typo.tx", "folder.d", "fifo.txt", "odd\n",
+                         "--explore", "a.txt"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.err,
+            "Passed over \"typo.tx\": no such file\n"
+            "Passed over \"folder.d\": a directory\n"
+            "Passed over \"fifo.txt\": not a regular file\n"
+            "Passed over \"odd\\n.txt\": no such file\n");
+}
+
+TEST_F(CliTest, SaysHowManyFrequencyListLinesHadNoValidCount) {
+  std::string list;
+  for (int i = 1; i <= 8; ++i) list += "w" + std::to_string(i) + "\t" + std::to_string(i) + " \n";
+  dir_.Write("spaces.txt", list);
+  dir_.Write("one.txt", "a\t5\nb\tx\nc\t7\n");
+  const Outcome o = Run(
+      {"--reference", "spaces.txt", "one.txt", "--reference-format", "5", "--explore", "a.txt"});
+  EXPECT_EQ(o.err,
+            "Passed over 8 lines without a valid count in \"spaces.txt\" (lines 1, 2, 3, 4, 5, "
+            "...)\n"
+            "Passed over 1 line without a valid count in \"one.txt\" (line 2)\n");
+}
+
+TEST_F(CliTest, DashAndDevStdoutWriteTheOutputToAPipe) {
+  const Outcome plain = Run({"--reference", "reference.txt", "--explore", "a.txt"});
+  for (const char* output : {"-", "/dev/stdout"}) {
+    const Outcome toPipe =
+        Run({"--reference", "reference.txt", "--explore", "a.txt", "--output", output}, " | cat");
+    EXPECT_EQ(toPipe.status, 0) << output;
+    EXPECT_EQ(toPipe.out, plain.out) << output;
+    const Outcome batch = Run({"--reference", "reference.txt", "--explore", "a.txt", "b.txt",
+                               "--contains", "--batch", "--output", output},
+                              " | cat");
+    EXPECT_EQ(batch.out,
+              kBom + "\r\na.txt\r\n" + kHouseLine + "\r\n\r\nb.txt\r\n" + kNoData + "\r\n")
+        << output;
+  }
+  EXPECT_FALSE(fs::exists(dir_.path() / "-"));
+}
+
+TEST_F(CliTest, AnOutputThatCannotBeCreatedStopsTheRunBeforeCounting) {
+  for (const bool batch : {false, true}) {
+    std::vector<std::string> arguments = {"--reference",  "reference.txt", "gone.txt",
+                                          "--explore",    "a.txt",         "--output",
+                                          "missing/k.txt"};
+    if (batch) arguments.push_back("--batch");
+    const Outcome o = Run(arguments);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "Cannot create file \"" + (batch ? Path("missing/k.txt") : "missing/k.txt") +
+                         "\". No such file or directory\n");
+  }
+}
+
+TEST_F(CliTest, ARunWithNoResultsKeepsTheOldOutputFile) {
+  dir_.Write("k.txt", "old");
+  const Outcome o =
+      Run({"--reference", "reference.txt", "--explore", "gone.txt", "--output", "k.txt"});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(Read("k.txt"), "old");
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir_.path())) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
   }
 }
 

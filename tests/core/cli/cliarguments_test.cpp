@@ -10,7 +10,6 @@ namespace termsift::cli {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
 TEST(CliArgumentsTest, DefaultsAreThoseOfTheWindow) {
   const CliArguments a = ParseArguments({"--reference", "r.txt", "--explore", "e.txt"});
@@ -64,9 +63,7 @@ TEST(CliArgumentsTest, ReadsEveryOption) {
   EXPECT_EQ(a.decimalSeparator, u'\u00B7');
 }
 
-TEST(CliArgumentsTest, ListsMayBeLeftOutForTheRunToReport) {
-  const CliArguments a = ParseArguments({"--explore", "e.txt"});
-  EXPECT_THAT(a.settings.referenceFiles, IsEmpty());
+TEST(CliArgumentsTest, HelpNeedsNoLists) {
   EXPECT_TRUE(ParseArguments({"--help"}).help);
 }
 
@@ -78,6 +75,8 @@ struct BadCase {
 TEST(CliArgumentsTest, RefusesWhatItCannotUnderstand) {
   const BadCase cases[] = {
       {{}, "--reference and --explore are needed"},
+      {{"--explore", "e.txt"}, "--reference is needed"},
+      {{"--reference", "r.txt", "--all"}, "--explore is needed"},
       {{"r.txt"}, "unexpected argument 'r.txt'"},
       {{"--all", "r.txt"}, "unexpected argument 'r.txt'"},
       {{"--reference", "--explore", "e"}, "--reference needs at least one FILE"},
@@ -89,8 +88,9 @@ TEST(CliArgumentsTest, RefusesWhatItCannotUnderstand) {
       {{"--explore-format", "00"}, "--explore-format needs a format from 0 to 5, not '00'"},
       {{"--decimal-separator", ",,"}, "--decimal-separator needs one character, not ',,'"},
       {{"--decimal-separator", ""}, "--decimal-separator needs one character, not ''"},
-      {{"--decimal-separator", "\xFF"}, "--decimal-separator needs one character, not '\xFF'"},
+      {{"--decimal-separator", "\xFF"}, "--decimal-separator needs one character, not '\\xFF'"},
       {{"--reference", "r", "--x"}, "unknown option '--x'"},
+      {{"--reference", "r", "--x\n"}, "unknown option '--x\\n'"},
       {{"--Reference", "r"}, "unknown option '--Reference'"},
   };
   for (const BadCase& c : cases) {
@@ -100,6 +100,25 @@ TEST(CliArgumentsTest, RefusesWhatItCannotUnderstand) {
     } catch (const UsageError& error) {
       EXPECT_STREQ(error.what(), c.message);
     }
+  }
+}
+
+TEST(CliArgumentsTest, RefusesSeparatorsThatWouldMakeNumbersUnreadable) {
+  for (const char* separator :
+       {"0", "5", "9", "+", "-", "E", "e", " ", "\t", "\r", "\n", "\x01", "\x7F", "\xC2\x85"}) {
+    try {
+      ParseArguments({"--decimal-separator", separator, "--reference", "r", "--explore", "e"});
+      ADD_FAILURE() << separator << ": accepted";
+    } catch (const UsageError& error) {
+      EXPECT_THAT(error.what(),
+                  ::testing::StartsWith("--decimal-separator cannot be a digit, a sign, E, e, a "
+                                        "space or a control character, not '"));
+    }
+  }
+  for (const char* separator : {",", ".", "\xC2\xB7", "'", "/", "\xD9\xAB"}) {
+    EXPECT_NO_THROW(
+        ParseArguments({"--decimal-separator", separator, "--reference", "r", "--explore", "e"}))
+        << separator;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "common/error.h"
 
@@ -186,6 +187,44 @@ TEST(ReadRealTest, AnOverflowIsAnInfinityOrAnError) {
   EXPECT_THROW(ReadReal("1E309", u'.'), Error);
   EXPECT_THROW(ReadReal("-1E309", u'.'), Error);
   EXPECT_EQ(ReadReal("4.9406564584124654E-324", u'.'), 5e-324);
+}
+
+TEST(ReadRealTest, EveryWrittenTextReadsBackToAValueThatWritesTheSame) {
+  const double values[] = {
+      DBL_MAX, -DBL_MAX, std::nextafter(DBL_MAX, 0.0), 5e-324, DBL_MIN, 1e15 - 1, 1e15, 7.0 / 3,
+      0.0001,  123456.5};
+  for (const double value : values) {
+    for (const char16_t separator : {u'.', u','}) {
+      const std::string text = FormatReal(value, separator);
+      const double back = ReadReal(text, separator);
+      EXPECT_EQ(FormatReal(back, separator), text);
+      EXPECT_LE(std::fabs(back - value), std::fabs(value) * 1e-14) << text;
+    }
+  }
+  EXPECT_THROW(ReadReal("1.79769313486233E308", u'.'), Error);
+}
+
+TEST(TryReadCountTest, ReadsWrittenCountsAndIntegerTexts) {
+  const struct {
+    const char* text;
+    std::optional<Count> value;
+  } cases[] = {
+      {"0", 0},
+      {"4294967295", 4294967295u},
+      {"2147483648", 2147483648u},
+      {" +3000000000", 3000000000u},
+      {"-1", 4294967295u},
+      {"$FF", 255},
+      {"18446744073709551616", std::nullopt},
+      {"", std::nullopt},
+      {"1 ", std::nullopt},
+      {"+", std::nullopt},
+      {"1.5", std::nullopt},
+      {"--1", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TryReadCount(c.text), c.value) << c.text;
+  }
 }
 
 TEST(ReadIntegerTest, ReadsDecimalAndHexadecimal) {

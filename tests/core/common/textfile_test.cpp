@@ -1,5 +1,6 @@
 #include "common/textfile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/error.h"
@@ -126,22 +128,134 @@ TEST_F(TextFileWriterTest, AMissingDirectoryCannotBeCreated) {
   }
 }
 
-TEST_F(TextFileWriterTest, ADirectoryInTheWayCannotBeReplaced) {
+TEST_F(TextFileWriterTest, ADirectoryInTheWayIsRefusedBeforeAnythingIsWritten) {
   const fs::path target = directory_ / "out.txt";
   fs::create_directory(target);
-  {
+  try {
     TextFileWriter out(target);
-    out.AddLine("new");
-    try {
-      out.Commit();
-      FAIL();
-    } catch (const Error& e) {
-      EXPECT_EQ(std::string(e.what()),
-                "Cannot create file \"" + target.string() + "\". Is a directory");
-    }
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Cannot create file \"" + target.string() + "\". Is a directory");
   }
   EXPECT_TRUE(fs::is_directory(target));
   EXPECT_EQ(Entries(), std::vector<std::string>{"out.txt"});
+}
+
+TEST_F(TextFileWriterTest, KeepsTheModeOfTheFileItReplaces) {
+  const fs::path target = directory_ / "out.txt";
+  Write(target, "old");
+  for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0755)}) {
+    fs::permissions(target, mode);
+    TextFileWriter out(target);
+    out.AddLine("new");
+    out.Commit();
+    EXPECT_EQ(fs::status(target).permissions(), mode);
+  }
+}
+
+TEST_F(TextFileWriterTest, WritesTheFileBehindAChainOfLinksAndKeepsTheLinks) {
+  fs::create_directory(directory_ / "real");
+  Write(directory_ / "real" / "data.txt", "old");
+  fs::create_symlink("real/data.txt", directory_ / "inner");
+  fs::create_symlink(directory_ / "inner", directory_ / "outer");
+  fs::create_symlink("real/new.txt", directory_ / "dangling");
+  for (const char* link : {"outer", "dangling"}) {
+    TextFileWriter out(directory_ / link);
+    out.AddLine(link);
+    out.Commit();
+    EXPECT_TRUE(fs::is_symlink(directory_ / link));
+    EXPECT_EQ(Read(directory_ / link), "\xEF\xBB\xBF" + std::string(link) + "\r\n");
+  }
+  EXPECT_TRUE(fs::is_symlink(directory_ / "inner"));
+  // Only the two files the links lead to, no temporary file.
+  EXPECT_EQ(std::distance(fs::directory_iterator(directory_ / "real"), fs::directory_iterator()),
+            2);
+}
+
+TEST_F(TextFileWriterTest, ALinkLoopIsAnError) {
+  fs::create_symlink("b", directory_ / "a");
+  fs::create_symlink("a", directory_ / "b");
+  try {
+    TextFileWriter out(directory_ / "a");
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + (directory_ / "a").string() +
+                                         "\". Too many levels of symbolic links");
+  }
+}
+
+TEST_F(TextFileWriterTest, ANameOfTheLongestLengthFits) {
+  const fs::path target = directory_ / std::string(255, 'n');
+  TextFileWriter out(target);
+  out.AddLine("x");
+  out.Commit();
+  EXPECT_EQ(Read(target), "\xEF\xBB\xBFx\r\n");
+}
+
+TEST_F(TextFileWriterTest, AFifoIsWrittenInPlace) {
+  const fs::path fifo = directory_ / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = Read(fifo); });
+  {
+    TextFileWriter out(fifo);
+    EXPECT_TRUE(out.WritesInPlace());
+    out.AddLine("through");
+    out.Commit();
+  }
+  reader.join();
+  EXPECT_EQ(received, "\xEF\xBB\xBFthrough\r\n");
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_EQ(Entries(), std::vector<std::string>{"pipe"});
+}
+
+TEST_F(TextFileWriterTest, DeviceNamesAreWrittenInPlace) {
+  fs::create_symlink("/dev/null", directory_ / "null");
+  for (const fs::path& target : {fs::path("/dev/null"), directory_ / "null"}) {
+    TextFileWriter out(target);
+    EXPECT_TRUE(out.WritesInPlace());
+    out.AddLine("gone");
+    out.Commit();
+  }
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_TRUE(fs::is_symlink(directory_ / "null"));
+}
+
+// Runs in a child process: standard output is redirected to a file of the test.
+[[noreturn]] void WriteToStandardOutput(const fs::path& capture, const char* name) {
+  const int descriptor = ::open(capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ::dup2(descriptor, 1);
+  TextFileWriter out(name);
+  out.AddLine(name);
+  out.Commit();
+  std::exit(out.WritesInPlace() ? 0 : 1);
+}
+
+TEST_F(TextFileWriterTest, DashAndStandardOutputNamesWriteToStandardOutput) {
+  for (const char* name : {"-", "/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
+    const fs::path capture = directory_ / "capture";
+    EXPECT_EXIT(WriteToStandardOutput(capture, name), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(Read(capture), "\xEF\xBB\xBF" + std::string(name) + "\r\n");
+  }
+}
+
+// Runs in a child process: the signal ends it halfway through the writing.
+[[noreturn]] void SignalWhileWriting(const fs::path& target, int signal) {
+  TextFileWriter out(target);
+  out.AddLine("new");
+  ::raise(signal);
+  std::exit(0);
+}
+
+TEST_F(TextFileWriterTest, AFatalSignalRemovesTheTemporaryFileAndKeepsTheOldOne) {
+  const fs::path target = directory_ / "out.txt";
+  Write(target, "old");
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) {
+    EXPECT_EXIT(SignalWhileWriting(target, signal), ::testing::KilledBySignal(signal), "");
+    EXPECT_EQ(Read(target), "old");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"out.txt"});
+  }
 }
 
 // Runs in a child process: a file-size limit makes the write fail for real.

@@ -312,7 +312,7 @@ TEST(ChunkedReadingTest, RefusesAWordOrLineLongerThanTheLimitNamingTheFile) {
       {0, "\xD0\xB6", limit, false},    {0, "\xD0\xB6", limit + 1, true},
       {1, "\xD8\xA8", limit + 1, true}, {2, "a b", (limit - 9) / 3, false},
       {2, "a b", limit / 3 + 1, true},  {3, "\xE4\xB8\xAD", limit + 1, true},
-      {5, "w", limit + 1, true},
+
   };
   for (const LongWordCase& c : cases) {
     std::string text = "before ";

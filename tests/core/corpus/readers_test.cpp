@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "corpus/zmer.h"
 #include "temp_files.h"
@@ -155,12 +157,69 @@ TEST(ReadConcordanceTest, AddsPositiveCountsOfWordTypesAsWritten) {
        kCaseSensitive,
        "a\t+7\nb\t0x1F\nc\tX10\nd\t0Xff\ne\tFFFFFFFF\nf\t$FFFFFFFF\ng\t2147483647\nh\t2147483648\n"
        "i\t\xEF\xBC\x95\nj\t 1 \nk\t\nl\t1\t"sv,
-       {{"a", 7}, {"b", 31}, {"c", 16}, {"d", 255}, {"g", 2147483647}}},
+       {{"a", 7}, {"b", 31}, {"c", 16}, {"d", 255}, {"g", 2147483647}, {"h", 2147483648}}},
+      {5,
+       kCaseSensitive,
+       "a\t-$FFFFFFFF\nb\t-$80000000\nc\t$7FFFFFFF\nd\t$100000000\ne\t-0\nf\t-99999999999\n"
+       "g\t007\nh\t0x\ni\t+-1\nj\t$0000000010"sv,
+       {{"a", 1}, {"c", 2147483647}, {"g", 7}, {"j", 16}}},
       {5, kCaseSensitive, " two words \t3\r\nthe end\t1"sv, {{" two words ", 3}, {"the end", 1}}},
       {5, kCaseSensitive, ""sv, {}},
       {5, kCaseSensitive, "\xEF\xBB\xBF"sv, {}},
       {5, kCaseSensitive, "w\t1\nv\xFF\t1"sv, {}},
   });
+}
+
+TEST(ReadConcordanceTest, TakesDecimalCountsUpToTheLargestCount) {
+  const std::string largest = std::to_string(kMaxCount);
+  const std::string past = std::to_string(kMaxCount + 1);
+  const testing::TempDir dir;
+  FileList files = {dir.Write("list.txt", "top\t" + largest + "\nover\t" + past +
+                                              "\nfar\t99999999999999999999999\nlow\t1\n")};
+  WordTable table;
+  zmer(table, files, 5, kCaseSensitive);
+  ASSERT_EQ(table.size(), 2U);
+  EXPECT_EQ(table.Find(u"top")->H, kMaxCount);
+  EXPECT_EQ(table.Find(u"low")->H, 1U);
+}
+
+// Remembers what the frequency-list reader reported as passed over, one entry per file.
+class LinesRecorder : public ReadObserver {
+ public:
+  void LinesPassedOver(const std::string& file, std::size_t count,
+                       std::span<const std::size_t> firstLines) override {
+    reports.push_back({file, count, {firstLines.begin(), firstLines.end()}});
+  }
+  struct Report {
+    std::string file;
+    std::size_t count;
+    std::vector<std::size_t> firstLines;
+    bool operator==(const Report&) const = default;
+  };
+  std::vector<Report> reports;
+};
+
+TEST(ReadConcordanceTest, ReportsPerFileTheLinesWithoutAValidCount) {
+  const testing::TempDir dir;
+  const std::string spaces = dir.Write("spaces.txt", "a\t1 \nb\t2 \nc\t3\nd\t4 \n");
+  const std::string good = dir.Write("good.txt", "a\t1\nb\t2\n");
+  const std::string many =
+      dir.Write("many.txt", "x\n\ty\nv\t1\nz\t0\nw\t-1\nu\t1\t\nt\n\ns\t9\nr\tq\n");
+  // A spreadsheet's UTF-16 export, with and without its byte-order mark: nothing decodes.
+  const std::string utf16 = dir.Write("utf16.txt",
+                                      "\xFF\xFE"
+                                      "a\0\t\0001\0\r\0\n\0b\0\t\0002\0\r\0\n\0"sv);
+  const std::string bare = dir.Write("bare.txt", "a\0\t\0001\0\n\0\n\0b\0\t\0002\0"sv);
+  FileList files = {spaces, good, many, utf16, bare};
+  WordTable table;
+  LinesRecorder recorder;
+  zmer(table, files, 5, kCaseSensitive, recorder);
+  EXPECT_EQ(recorder.reports, (std::vector<LinesRecorder::Report>{
+                                  {spaces, 3, {1, 2, 4}},
+                                  {many, 8, {1, 2, 4, 5, 6}},
+                                  {utf16, 2, {1, 2}},
+                                  {bare, 3, {1, 2, 3}},
+                              }));
 }
 
 TEST(ReadersTest, LowerCaseTheSameWayInATurkishLocale) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -127,9 +129,10 @@ struct LoadCase {
   std::string name;
   std::string bytes;
   char16_t separator;
-  std::uint32_t D;
-  std::uint32_t Subd;
+  Count D;
+  Count Subd;
   ResultData entries;
+  // On failure: the message after 'File "<path>", '; the list must stay as it was.
   std::optional<std::string> error;
 };
 
@@ -139,17 +142,28 @@ void PrintTo(const LoadCase& c, std::ostream* out) {
 
 class LoadResultFileTest : public ResultFileTest, public testing::WithParamInterface<LoadCase> {};
 
-TEST_P(LoadResultFileTest, ReadsTotalsAndEntries) {
+TEST_P(LoadResultFileTest, LoadsAllOrNothing) {
   const LoadCase& c = GetParam();
   ResultList list;
-  list.Ensure();
+  list.Data = ResultData{{u"earlier", {2, 1, 1, 1, 1}}};
+  list.D = 7;
+  list.Subd = 8;
+  const fs::path path = WriteBytes(c.bytes);
   std::optional<std::string> error;
   try {
-    LoadResultFile(WriteBytes(c.bytes), list, c.separator);
+    LoadResultFile(path, list, c.separator);
   } catch (const Error& e) {
     error = e.what();
   }
-  EXPECT_EQ(error, c.error);
+  if (c.error) {
+    EXPECT_EQ(error, "File \"" + path.string() + "\", " + *c.error);
+    EXPECT_EQ(list.D, 7u);
+    EXPECT_EQ(list.Subd, 8u);
+    ASSERT_EQ(list.Data->size(), 1u);
+    EXPECT_EQ(list.Data->front().text, u"earlier");
+    return;
+  }
+  ASSERT_EQ(error, std::nullopt);
   EXPECT_EQ(list.D, c.D);
   EXPECT_EQ(list.Subd, c.Subd);
   ASSERT_EQ(list.Data->size(), c.entries.size());
@@ -166,6 +180,8 @@ TEST_P(LoadResultFileTest, ReadsTotalsAndEntries) {
 }
 
 const std::string kHeader = "Type\tMR\tF\tFSub\tLCL\tUCL";
+const std::string kHead = "1\r\n2\r\n" + kHeader + "\r\n";
+const double kInf = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoadResultFileTest,
@@ -185,110 +201,176 @@ INSTANTIATE_TEST_SUITE_P(
                  {{u"w", {1.5, 1, 2, 3, 4}}, {u"v", {2, 0, 0, 0, 0}}},
                  std::nullopt},
         LoadCase{"TextEndsAtNul",
-                 std::string("5\r\n6\r\nh\r\nw\t1\r\nx\0y\t2\r\nz\t3\r\n", 26),
-                 u'.',
-                 5,
-                 6,
-                 {{u"w", {1, 0, 0, 0, 0}}, {u"x", {}}},
-                 std::nullopt},
-        LoadCase{"EmptyFile", "", u'.', 0, 0, {}, "List index out of bounds (0)"},
-        LoadCase{"MarkOnly", "\xEF\xBB\xBF", u'.', 0, 0, {}, "List index out of bounds (0)"},
-        LoadCase{"OneLine", "17\r\n", u'.', 17, 0, {}, "List index out of bounds (1)"},
-        LoadCase{"InvalidUtf8ReadsAsEmpty",
-                 "5\r\n6\r\nh\r\nw\xC3\t1\r\n",
-                 u'.',
-                 0,
-                 0,
-                 {},
-                 "List index out of bounds (0)"},
-        LoadCase{"TwoLinesOnly", "1\r\n2", u'.', 1, 2, {}, std::nullopt},
-        LoadCase{"ThirdLineIsSkippedUnread",
-                 "1\r\n2\r\nlost\t9\t9\t9\t9\t9\r\nkept\t1\r\n",
+                 kHead + "w\t1\t0\t0\t0\t0\r\n" + std::string(1, '\0') + "junk\r\n",
                  u'.',
                  1,
                  2,
-                 {{u"kept", {1, 0, 0, 0, 0}}},
+                 {{u"w", {1, 0, 0, 0, 0}}},
                  std::nullopt},
-        LoadCase{"EmptyThirdLine", "1\r\n2\r\n\r\nw\r\n", u'.', 1, 2, {{u"w", {}}}, std::nullopt},
-        LoadCase{"WordTypeAloneAndEmptyLine",
-                 "1\r\n2\r\nh\r\nžluť\r\n\r\n",
-                 u'.',
-                 1,
-                 2,
-                 {{u"žluť", {}}, {u"a", {}}},
-                 std::nullopt},
-        LoadCase{"FieldsAfterTheSixthAreIgnored",
-                 "1\r\n2\r\nh\r\nw\t1\t2\t3\t4\t5\tjunk\t\t\r\n",
+        LoadCase{"AnyHeaderThatIsNoRow",
+                 "1\r\n2\r\n\r\nw\t1\t2\t3\t4\t5\r\n",
                  u'.',
                  1,
                  2,
                  {{u"w", {1, 2, 3, 4, 5}}},
                  std::nullopt},
-        LoadCase{"MissingFieldsStayZero",
-                 "1\r\n2\r\nh\r\nw\t0.25\t7\r\n",
+        LoadCase{"FieldsAfterTheSixthAreIgnored",
+                 kHead + "w\t1\t2\t3\t4\t5\tjunk\t\t\r\nv\t1\t2\t3\t4\t5\t\r\n",
                  u'.',
                  1,
                  2,
-                 {{u"w", {0.25, 7, 0, 0, 0}}},
+                 {{u"w", {1, 2, 3, 4, 5}}, {u"v", {1, 2, 3, 4, 5}}},
                  std::nullopt},
-        LoadCase{"MinusOneCountsAsLargestUnsigned",
-                 "-1\r\n$FFFFFFFF\r\nh\r\nw\t1E-5\t-1\t0\t0\t4294967295\r\n",
+        LoadCase{"CountsUpToTheLimit",
+                 "4294967295\r\n3000000011\r\nh\r\nw\t1E-5\t4294967295\t2147483648\t0\t1\r\n",
                  u'.',
                  4294967295u,
+                 3000000011u,
+                 {{u"w", {1e-5, 4294967295u, 2147483648u, 0, 1}}},
+                 std::nullopt},
+        LoadCase{"IntegerTextsGiveTheir32BitPattern",
+                 "-1\r\n$FF\r\nh\r\nw\t1\t+3\t 4\t0x10\t-2\r\n",
+                 u'.',
                  4294967295u,
-                 {{u"w", {1e-5, 4294967295u, 0, 0, 0}}},
-                 "''4294967295'' is not a valid integer value"},
-        LoadCase{"TabAtTheEndStaysInTheLastField",
-                 "1\r\n2\r\nh\r\nw\t\r\nv\t1\t2\t3\t4\t5\t\r\n",
-                 u'.',
-                 1,
-                 2,
-                 {{u"w\t", {}}, {u"v", {1, 2, 3, 4, 0}}},
-                 "''5\t'' is not a valid integer value"},
-        LoadCase{"CommaFileWithPointSeparatorFailsAtFirstFraction",
-                 "1\r\n2\r\nh\r\nwhole\t3\t1\t1\t1\t1\r\nfrac\t2,5\t8\r\nnever\t1\r\n",
-                 u'.',
-                 1,
-                 2,
-                 {{u"whole", {3, 1, 1, 1, 1}}, {u"frac", {}}},
-                 "'2,5' is not a valid floating point value"},
-        LoadCase{"CommaFileWithCommaSeparator",
-                 "1\r\n2\r\nh\r\nfrac\t2,5\t8\r\n",
+                 255,
+                 {{u"w", {1, 3, 4, 16, 4294967294u}}},
+                 std::nullopt},
+        LoadCase{"EitherSeparatorInTheMr",
+                 kHead + "a\t2,5\t8\t0\t0\t0\r\nb\t0.25\t8\t0\t0\t0\r\n",
                  u',',
                  1,
                  2,
-                 {{u"frac", {2.5, 8, 0, 0, 0}}},
+                 {{u"a", {2.5, 8, 0, 0, 0}}, {u"b", {0.25, 8, 0, 0, 0}}},
                  std::nullopt},
-        LoadCase{"EmptyMrField",
-                 "1\r\n2\r\nh\r\nw\t\t3\r\n",
+        LoadCase{"InfinitiesAsWritten",
+                 kHead + "a\tINF\t0\t1\t0\t0\r\nb\t-INF\t0\t1\t0\t0\r\n",
                  u'.',
                  1,
                  2,
-                 {{u"w", {}}},
-                 "'' is not a valid floating point value"},
-        LoadCase{
-            "BadTotal", "1\r\nabc\r\n", u'.', 1, 0, {}, "''abc'' is not a valid integer value"}),
+                 {{u"a", {kInf, 0, 1, 0, 0}}, {u"b", {-kInf, 0, 1, 0, 0}}},
+                 std::nullopt},
+        LoadCase{"ControlPicturesGiveBackTheWordType",
+                 kHead + "a\xE2\x90\x89"
+                         "b\xE2\x90\x8D\xE2\x90\x8A\t1\t0\t1\t0\t0\r\n",
+                 u'.',
+                 1,
+                 2,
+                 {{u"a\tb\r\n", {1, 0, 1, 0, 0}}},
+                 std::nullopt},
+        LoadCase{"BlankTableRowsAddNothing",
+                 "0\r\n0\r\n\t\t\t\t\t\r\n\t\t\t\t\t\r\n",
+                 u'.',
+                 0,
+                 0,
+                 {},
+                 std::nullopt},
+        LoadCase{"EmptyFile",
+                 "",
+                 u'.',
+                 0,
+                 0,
+                 {},
+                 "line 1: missing; a result file starts with the two token totals"},
+        LoadCase{"MarkOnly",
+                 "\xEF\xBB\xBF",
+                 u'.',
+                 0,
+                 0,
+                 {},
+                 "line 1: missing; a result file starts with the two token totals"},
+        LoadCase{"OneLine",
+                 "17\r\n",
+                 u'.',
+                 0,
+                 0,
+                 {},
+                 "line 2: missing; a result file starts with the two token totals"},
+        LoadCase{"NoHeader", "1\r\n2", u'.', 0, 0, {}, "line 3: the header row is missing"},
+        LoadCase{"ARowInPlaceOfTheHeader",
+                 "1\r\n2\r\nlost\t9\t9\t9\t9\t9\r\nkept\t1\t1\t1\t1\t1\r\n",
+                 u'.',
+                 0,
+                 0,
+                 {},
+                 "line 3: the header row is missing; this line is a row of results"},
+        LoadCase{"InvalidUtf8",
+                 kHead + "w\xC3\t1\t0\t0\t0\t0\r\n",
+                 u'.',
+                 0,
+                 0,
+                 {},
+                 "line 4: not valid UTF-8"},
+        LoadCase{"TruncatedRow",
+                 kHead + "w\t1\t0\t0\t0\t0\r\nv\t0.25\t7",
+                 u'.',
+                 0,
+                 0,
+                 {},
+                 "line 5: a row has six fields separated by TAB, this one has 3"},
+        LoadCase{"RowBrokenByALineEnd",
+                 kHead + "cat\r\nsat\t1\t0\t1\t0\t0\r\n",
+                 u'.',
+                 0,
+                 0,
+                 {},
+                 "line 4: a row has six fields separated by TAB, this one has 1"},
+        LoadCase{"BlankLine",
+                 kHead + "w\t1\t0\t0\t0\t0\r\n\r\n",
+                 u'.',
+                 0,
+                 0,
+                 {},
+                 "line 5: a row has six fields separated by TAB, this one has 1"},
+        LoadCase{"EmptyMrField",
+                 kHead + "w\t\t3\t0\t0\t0\r\n",
+                 u'.',
+                 0,
+                 0,
+                 {},
+                 "line 4: '' is not a valid floating point value"},
+        LoadCase{"CountPastTheRange",
+                 kHead + "w\t1\t18446744073709551616\t0\t0\t0\r\n",
+                 u'.',
+                 0,
+                 0,
+                 {},
+                 "line 4: ''18446744073709551616'' is not a valid integer value"},
+        LoadCase{"BadTotal",
+                 "1\r\nabc\r\n",
+                 u'.',
+                 0,
+                 0,
+                 {},
+                 "line 2: ''abc'' is not a valid integer value"}),
     [](const testing::TestParamInfo<LoadCase>& param) { return param.param.name; });
 
-// Counts above 2147483647 are written but do not read back (see the load cases).
-TEST_F(ResultFileTest, SavedTablesLoadBackUnderTheSameSeparator) {
-  for (const char16_t separator : {u'.', u','}) {
-    ResultList list;
-    list.Data = ResultData{{u"dům", {7.0 / 3, 140, 35, 3, 15}},
-                           {u"x", {1e-5, 2147483647u, 0, 1, 2}},
-                           {u"y", {1234.5, 1, 2, 3, 4}}};
-    list.D = 2147483647u;
-    list.Subd = 12000;
-    const ResultTable saved = TableOf(list, separator);
-    WriteResultFile(Path("round.txt"), list.D, list.Subd, saved);
-    ResultList loaded;
-    loaded.Ensure();
-    LoadResultFile(Path("round.txt"), loaded, separator);
-    const ResultTable reloaded = TableOf(loaded, separator);
-    ASSERT_EQ(reloaded.RowCount(), saved.RowCount());
-    for (std::size_t row = 0; row < saved.RowCount(); ++row) {
-      for (int column = 0; column < ResultTable::kColumnCount; ++column) {
-        EXPECT_TRUE(reloaded.Cell(row, column) == saved.Cell(row, column)) << row << ":" << column;
+TEST_F(ResultFileTest, SavedTablesLoadBackUnderEitherSeparator) {
+  ResultList list;
+  list.Data = ResultData{{u"dům", {7.0 / 3, 140, 35, 3, 15}},
+                         {u"x", {1e-5, 4294967295u, 0, 1, 2}},
+                         {u"tab\tin a word", {1234.5, 1, 2, 3, 4}},
+                         {u"lines\r\nin a word", {1.5, 3000000000u, 2, 3, 4}}};
+  list.D = 4294967295u;
+  list.Subd = 3000000011u;
+  for (const char16_t savedWith : {u'.', u','}) {
+    for (const char16_t loadedWith : {u'.', u','}) {
+      const ResultTable saved = TableOf(list, savedWith);
+      WriteResultFile(Path("round.txt"), list.D, list.Subd, saved);
+      // Every row stays one line of six fields.
+      const std::string bytes = ReadBytes(Path("round.txt"));
+      EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 7);
+      EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\t'), 25);
+      ResultList loaded;
+      LoadResultFile(Path("round.txt"), loaded, loadedWith);
+      EXPECT_EQ(loaded.D, list.D);
+      EXPECT_EQ(loaded.Subd, list.Subd);
+      const ResultTable reloaded = TableOf(loaded, savedWith);
+      ASSERT_EQ(reloaded.RowCount(), saved.RowCount());
+      for (std::size_t row = 0; row < saved.RowCount(); ++row) {
+        for (int column = 0; column < ResultTable::kColumnCount; ++column) {
+          EXPECT_TRUE(reloaded.Cell(row, column) == saved.Cell(row, column))
+              << row << ":" << column;
+        }
       }
     }
   }

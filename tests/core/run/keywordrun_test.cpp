@@ -56,7 +56,7 @@ class KeywordRunTest : public ::testing::Test {
     return lines;
   }
 
-  void Run() { KeywordRun(settings_, results_, host_); }
+  std::size_t Run() { return KeywordRun(settings_, results_, host_); }
 
   testing::TempDir dir_;
   RunSettings settings_;
@@ -151,7 +151,7 @@ TEST_F(KeywordRunTest, BatchRunOverOnlyALineBreakWritesTheNoDataLine) {
   settings_.batchMode = true;
   settings_.exploredFiles = {""};
   Run();
-  EXPECT_EQ(BatchFile(), kBom + kNoDataMessage + "\r\n");
+  EXPECT_EQ(BatchFile(), kBom + "\r\n\r\n" + kNoDataMessage + "\r\n");
   EXPECT_THAT(host_.messages, ElementsAre(kDoneMessage));
   EXPECT_THAT(settings_.exploredFiles, ElementsAre(""));
 }
@@ -162,8 +162,9 @@ TEST_F(KeywordRunTest, BatchRunWritesOneEntryPerLine) {
   settings_.confidenceLevel = "x";
   settings_.exploredFiles = {Path("a"), "", Path("gone.txt"), Path("b.txt")};
   Run();
-  EXPECT_THAT(BatchLines(), ElementsAre("", Path("a.txt"), kHouseLine, kNoDataMessage,
-                                        kNoDataMessage, "", Path("b.txt"), kHouseLine));
+  EXPECT_THAT(BatchLines(),
+              ElementsAre("", Path("a.txt"), kHouseLine, "", "", kNoDataMessage, "",
+                          Path("gone.txt"), kNoDataMessage, "", Path("b.txt"), kHouseLine));
   EXPECT_THAT(settings_.exploredFiles, ElementsAre(Path("a"), "", Path("gone.txt"), Path("b.txt")));
   // The level is read by every processed file's pass.
   EXPECT_THAT(host_.messages, ElementsAre(kLevelMessage, kLevelMessage, kDoneMessage));
@@ -209,7 +210,8 @@ TEST_F(KeywordRunTest, BatchRunWithoutAnyDataWritesANoDataLinePerLine) {
   settings_.batchMode = true;
   settings_.exploredFiles = {Path("a.txt"), Path("b.txt"), ""};
   Run();
-  EXPECT_THAT(BatchLines(), ElementsAre(kNoDataMessage, kNoDataMessage, kNoDataMessage));
+  EXPECT_THAT(BatchLines(), ElementsAre("", Path("a.txt"), kNoDataMessage, "", Path("b.txt"),
+                                        kNoDataMessage, "", "", kNoDataMessage));
 }
 
 TEST_F(KeywordRunTest, BatchRunPutsTheLargerThanMessageInTheFileAndGoesOn) {
@@ -218,7 +220,8 @@ TEST_F(KeywordRunTest, BatchRunPutsTheLargerThanMessageInTheFileAndGoesOn) {
   settings_.referenceContainsExplored = true;
   settings_.exploredFiles = {Path("big.txt"), Path("a.txt")};
   Run();
-  EXPECT_THAT(BatchLines(), ElementsAre(kExploredLargerMessage, "", Path("a.txt"), kHouseLine));
+  EXPECT_THAT(BatchLines(), ElementsAre("", Path("big.txt"), kExploredLargerMessage, "",
+                                        Path("a.txt"), kHouseLine));
 }
 
 TEST_F(KeywordRunTest, ASecondBatchRunReplacesTheFile) {
@@ -228,7 +231,62 @@ TEST_F(KeywordRunTest, ASecondBatchRunReplacesTheFile) {
   Run();
   settings_.exploredFiles = {Path("gone.txt")};
   Run();
-  EXPECT_THAT(BatchLines(), ElementsAre(kNoDataMessage));
+  EXPECT_THAT(BatchLines(), ElementsAre("", Path("gone.txt"), kNoDataMessage));
+}
+
+TEST_F(KeywordRunTest, CountsTheTextsItReportedOn) {
+  WriteWords("big.txt", {{"house", 600}, {"filler", 600}});
+  struct Case {
+    bool batch;
+    FileList explored;
+    std::size_t reported;
+  };
+  const Case cases[] = {
+      {false, {Path("a.txt")}, 1},
+      {false, {Path("gone.txt")}, 0},
+      {false, {Path("big.txt")}, 0},
+      {true, {Path("a.txt"), Path("gone.txt"), Path("b.txt")}, 2},
+      {true, {Path("gone.txt"), "", Path("big.txt")}, 0},
+  };
+  for (const Case& c : cases) {
+    settings_.batchMode = c.batch;
+    settings_.referenceContainsExplored = true;
+    settings_.exploredFiles = c.explored;
+    EXPECT_EQ(Run(), c.reported) << c.explored.front();
+  }
+}
+
+TEST_F(KeywordRunTest, BatchNamesAreWrittenVisiblyOnOneLine) {
+  const std::string odd = "odd\n\xFF.txt";
+  WriteWords(odd, {{"house", 20}, {"filler", 80}});
+  settings_.batchMode = true;
+  settings_.referenceContainsExplored = true;
+  settings_.exploredFiles = {Path(odd)};
+  Run();
+  EXPECT_THAT(BatchLines(), ElementsAre("", Path("odd\\n\\xFF.txt"), kHouseLine));
+}
+
+// Reports every file it is asked to read.
+class FileRecordingHost : public RecordingHost {
+ public:
+  using RecordingHost::RecordingHost;
+  void BeforeFile(const std::string& name) override { files.push_back(name); }
+  std::vector<std::string> files;
+};
+
+TEST_F(KeywordRunTest, AnUncreatableBatchFileStopsTheRunBeforeAnyCounting) {
+  FileRecordingHost host(dir_.path() / "missing");
+  settings_.batchMode = true;
+  settings_.exploredFiles = {Path("a.txt")};
+  try {
+    KeywordRun(settings_, results_, host);
+    FAIL() << "no error";
+  } catch (const Error& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "Cannot create file \"" + (dir_.path() / "missing" / kBatchOutputFileName).string() +
+                  "\". No such file or directory");
+  }
+  EXPECT_THAT(host.files, IsEmpty());
 }
 
 // Asks the run to stop before it opens the file `stopAt`.

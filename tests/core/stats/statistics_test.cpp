@@ -168,11 +168,16 @@ struct TotalsCase {
 TEST(KeywordStatisticsTest, RefusesTotalsPastTheRange) {
   const TotalsCase cases[] = {
       {"merged",
-       {{u"a", 4294967295u}, {u"b", 1}},
+       {{u"a", 4294967294u}, {u"b", 1}},
        {{u"b", 1}, {u"c", 1}},
        false,
        "The reference corpus and the text to explore hold more than 4294967295 tokens "
        "together."},
+      {"reference alone, merged",
+       {{u"a", 4294967295u}, {u"b", 1}},
+       {{u"b", 1}, {u"c", 1}},
+       false,
+       "The reference corpus holds more than 4294967295 tokens."},
       {"reference",
        {{u"a", 4294967295u}, {u"b", 1}},
        {{u"a", 1}, {u"b", 1}},
@@ -337,12 +342,10 @@ TEST(KeywordStatisticsTest, WritesTheBatchBlockWithTheUsersSeparator) {
   SetUpExample(pass, true);
   pass.settings.positiveOnly = true;
   pass.settings.decimalSeparator = u',';
-  pass.context.currentFiles = {"texts/a.txt"};
   pass.context.batchOutput = {"earlier"};
   pass.results.Ensure().push_back({u"old", {}});
   KeywordStatistics(pass.context);
-  EXPECT_THAT(pass.context.batchOutput,
-              ElementsAre("earlier", "", "texts/a.txt", "house\t1,17647058823529"));
+  EXPECT_THAT(pass.context.batchOutput, ElementsAre("earlier", "house\t1,17647058823529"));
   EXPECT_THAT(*pass.results.Data, IsEmpty());
   EXPECT_EQ(pass.results.D, 1000u);
   EXPECT_EQ(pass.results.Subd, 100u);

@@ -1,17 +1,23 @@
-// Builds the real windows, runs a small keyword run over generated texts and saves a picture of
-// every window into the directory given as the only argument.
+// Builds the real windows, runs small keyword runs over generated texts and saves a picture of
+// every window into the directory given as the only argument: also a batch run caught while it
+// works, and the results of a Russian text with its longest words in full.
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdio>
 
+#include "app/filelistmemo.h"
 #include "app/ttermsift.h"
 #include "fakedialogs.h"
 #include "info/tfrminfo.h"
+#include "results/resulttableview.h"
 #include "results/tvysledek.h"
 
 namespace {
@@ -27,9 +33,21 @@ const char* const kExplored =
     "the river and the clouds; the boat was old, but the river was kind to the boat that day. "
     "At the mill the miller waited for the boat and the grain it carried down the river. ";
 
+const char* const kRussianReference =
+    "Город стоял на берегу реки, и дорога шла мимо церкви к рынку. Люди приходили на рынок "
+    "каждую неделю, чтобы продать хлеб, сыр и шерсть. Дети играли у колодца, пока родители "
+    "говорили о погоде и об урожае. ";
+
+const char* const kRussianExplored =
+    "Путешественники осматривали достопримечательности города, и экскурсовод рассказывал о "
+    "достопримечательностях старой крепости. Человеконенавистничество злого князя стало "
+    "легендой, а высокопревосходительство губернатора встречало путешественников у ворот. ";
+
+// UTF-8 with a byte-order mark, which every format reads as UTF-8.
 bool WriteText(const QString& path, const char* text, int copies) {
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;
+  file.write("\xEF\xBB\xBF");
   for (int i = 0; i < copies; ++i) file.write(text);
   return true;
 }
@@ -49,7 +67,7 @@ bool Save(QWidget& window, const QDir& dir, const QString& name) {
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  QApplication::setApplicationDisplayName(QStringLiteral("Termsift"));
+  QApplication::setApplicationName(QStringLiteral("Termsift"));
   const QStringList args = QApplication::arguments();
   const QDir out(args.size() > 1 ? args[1] : QStringLiteral("/tmp/termsift-screenshots"));
   QTemporaryDir work;
@@ -57,7 +75,17 @@ int main(int argc, char* argv[]) {
 
   const QString reference = work.filePath(QStringLiteral("village.txt"));
   const QString explored = work.filePath(QStringLiteral("river.txt"));
-  if (!WriteText(reference, kReference, 40) || !WriteText(explored, kExplored, 2)) return 1;
+  const QString russianReference = work.filePath(QStringLiteral("gorod.txt"));
+  const QString russianExplored = work.filePath(QStringLiteral("krepost.txt"));
+  if (!WriteText(reference, kReference, 40) || !WriteText(explored, kExplored, 2) ||
+      !WriteText(russianReference, kRussianReference, 40) ||
+      !WriteText(russianExplored, kRussianExplored, 3)) {
+    return 1;
+  }
+  const auto finish = [](termsift::gui::TTermsift& window) {
+    window.Jed->click();
+    while (window.RunInProgress()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  };
 
   FakeDialogs dialogs;
   termsift::gui::TTermsift main(dialogs, work.path().toStdU16String(), u'.');
@@ -66,12 +94,34 @@ int main(int argc, char* argv[]) {
 
   main.JmenaVstupu->setPlainText(explored);
   main.JmenaVstupu2->setPlainText(reference);
-  main.Jed->click();
+  finish(main);
+  saved = Save(main, out, QStringLiteral("main-after-run.png")) && saved;
+  saved = Save(*main.Vysledek, out, QStringLiteral("results.png")) && saved;
+
+  // A batch over four files, pictured while it works on the second (the run waits meanwhile).
+  main.Vysledek->hide();
+  main.JmenaVstupu->setPlainText(QStringList(4, explored).join(u'\n'));
+  main.ChBatchMode->setChecked(true);
+  QObject::connect(main.RunProgress, &QProgressBar::valueChanged, &main, [&](int value) {
+    if (value == 2) saved = Save(main, out, QStringLiteral("main-run-in-progress.png")) && saved;
+  });
+  finish(main);
+  main.ChBatchMode->setChecked(false);
+  QObject::disconnect(main.RunProgress, nullptr, &main, nullptr);
+
+  // Long Russian words, the word column fitted to them as a double click on its edge does.
+  main.JmenaVstupu->setPlainText(russianExplored);
+  main.JmenaVstupu2->setPlainText(russianReference);
+  finish(main);
+  main.Vysledek->Tabulka->FrozenColumn()->resizeColumnToContents(0);
+  saved = Save(*main.Vysledek, out, QStringLiteral("results-russian.png")) && saved;
+  main.Vysledek->resize(560, 300);
+  main.Vysledek->Tabulka->horizontalScrollBar()->setValue(300);
+  saved = Save(*main.Vysledek, out, QStringLiteral("results-scrolled.png")) && saved;
+
   for (const QString& text : dialogs.messages + dialogs.errors) {
     std::fprintf(stderr, "message: %s\n", qPrintable(text));
   }
-  saved = Save(main, out, QStringLiteral("main-after-run.png")) && saved;
-  saved = Save(*main.Vysledek, out, QStringLiteral("results.png")) && saved;
 
   main.BtnInfo->click();
   saved = Save(*main.frmInfo, out, QStringLiteral("info-terms.png")) && saved;

@@ -6,15 +6,19 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
+#include "app/filelistmemo.h"
 #include "fakedialogs.h"
 #include "info/tfrminfo.h"
+#include "results/resulttableview.h"
 #include "results/tvysledek.h"
 
 using termsift::gui::TTermsift;
@@ -26,6 +30,8 @@ const QString kUseLoad =
 const QString kNoData =
     QStringLiteral("No data to process. Perhaps the input is in unexpected formating.");
 const QString kDone = QStringLiteral("Done!");
+const QString kBatchCancelled = QStringLiteral(
+    "Cancelled. \"BatchKeywordsOutput.txt\" holds every file finished before the cancel.");
 const QString kBatchShow = QStringLiteral(
     "This action is not available for the batchmode. The result is to be found "
     "\"BatchKeywordsOutput.txt\".");
@@ -94,6 +100,11 @@ class TTermsiftTest : public QObject {
   FakeDialogs& D() { return app_->dialogs; }
   QString BatchFile() const {
     return batchDir_.filePath(QStringLiteral("BatchKeywordsOutput.txt"));
+  }
+  // Clicks "Find the keywords" and waits until the run, which works in a thread, has ended.
+  void FindTheKeywords() {
+    QTest::mouseClick(W().Jed, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!W().RunInProgress(), 20000);
   }
 
  private slots:
@@ -309,7 +320,7 @@ class TTermsiftTest : public QObject {
     W().JmenaVstupu->setPlainText(explored);
     W().JmenaVstupu2->setPlainText(reference);
     W().ChBatchMode->setChecked(batch);
-    QTest::mouseClick(W().Jed, Qt::LeftButton);
+    FindTheKeywords();
     QCOMPARE(D().messages, messages);
     QVERIFY(D().errors.isEmpty());
     QCOMPARE(W().JmenaVstupu->toPlainText(), explored);
@@ -322,7 +333,7 @@ class TTermsiftTest : public QObject {
     Corpus corpus;
     W().JmenaVstupu->setPlainText(corpus.explored + QStringLiteral("\n\n") + corpus.missing);
     W().JmenaVstupu2->setPlainText(Corpus::Bare(corpus.reference) + u'\n' + corpus.missing + u'\n');
-    QTest::mouseClick(W().Jed, Qt::LeftButton);
+    FindTheKeywords();
 
     QVERIFY2(D().errors.isEmpty(), qPrintable(D().errors.join(u'|')));
     QVERIFY(D().messages.isEmpty());
@@ -358,7 +369,7 @@ class TTermsiftTest : public QObject {
     // The message comes after the lists were tidied, and the memos already show it.
     QString exploredBehindMessage;
     D().onMessage = [&] { exploredBehindMessage = W().JmenaVstupu->toPlainText(); };
-    QTest::mouseClick(W().Jed, Qt::LeftButton);
+    FindTheKeywords();
     D().onMessage = nullptr;
     QCOMPARE(D().messages, QStringList{kNoData});
     QCOMPARE(exploredBehindMessage, single);
@@ -372,7 +383,7 @@ class TTermsiftTest : public QObject {
     W().JmenaVstupu->setPlainText(exploredText);
     W().JmenaVstupu2->setPlainText(corpus.reference + u'\n' + corpus.missing);
     W().ChBatchMode->setChecked(true);
-    QTest::mouseClick(W().Jed, Qt::LeftButton);
+    FindTheKeywords();
 
     QVERIFY2(D().errors.isEmpty(), qPrintable(D().errors.join(u'|')));
     QCOMPARE(D().messages, QStringList{kDone});
@@ -399,7 +410,7 @@ class TTermsiftTest : public QObject {
     W().JmenaVstupu->setPlainText(corpus.explored);
     W().JmenaVstupu2->setPlainText(corpus.reference + u'\n' + corpus.missing);
     W().ChBatchMode->setChecked(true);
-    QTest::mouseClick(W().Jed, Qt::LeftButton);
+    FindTheKeywords();
 
     QCOMPARE(D().errors.size(), 1);
     const QString& error = D().errors[0];
@@ -408,15 +419,169 @@ class TTermsiftTest : public QObject {
     QVERIFY2(error.contains(missingDirectory), qPrintable(error));
     QVERIFY2(error.endsWith(QStringLiteral("directory.")), qPrintable(error));
     QVERIFY(!D().messages.contains(kDone));
-    // The reference list was tidied before the error and stays so.
-    QCOMPARE(W().JmenaVstupu2->toPlainText(), corpus.reference);
+    // The output is checked before anything is counted, so the lists stay as they were typed.
+    QCOMPARE(W().JmenaVstupu2->toPlainText(), corpus.reference + u'\n' + corpus.missing);
+  }
+
+  void RunInProgressDisablesTheRunControlsAndTakesNoInput() {
+    Corpus corpus;
+    W().show();
+    const QString exploredText = corpus.explored + u'\n' + corpus.explored;
+    W().JmenaVstupu->setPlainText(exploredText);
+    W().JmenaVstupu2->setPlainText(corpus.reference);
+    W().ChBatchMode->setChecked(true);
+    const QList<QWidget*> runControls = {
+        W().JmenaVstupu,     W().InputDruh,   W().btnclear,          W().Nacti,
+        W().JmenaVstupu2,    W().InputDruh2,  W().BtnClear2,         W().Nacti2,
+        W().EdSignificance,  W().ChBatchMode, W().ChPosOnly,         W().ChObsahuje,
+        W().ChCaseSensitive, W().Jed,         W().Vysledek->BtnNacti};
+    QVERIFY(!W().BtnCancel->isVisible());
+    // The run waits while the window shows its progress, so this looks at a run under way.
+    int reports = 0;
+    connect(W().RunProgress, &QProgressBar::valueChanged, &W(), [&] {
+      if (reports++ > 0) return;
+      QVERIFY(W().RunInProgress());
+      for (QWidget* control : runControls)
+        QVERIFY2(!control->isEnabled(), control->objectName().toLatin1());
+      QVERIFY(W().Button1->isEnabled());
+      QVERIFY(W().BtnInfo->isEnabled());
+      QVERIFY(W().BtnCancel->isVisible() && W().BtnCancel->isEnabled());
+      QVERIFY(W().RunProgress->isVisible());
+      QTest::mouseClick(W().Jed, Qt::LeftButton);
+      QTest::mouseClick(W().ChPosOnly, Qt::LeftButton);
+      QTest::keyClicks(W().JmenaVstupu, QStringLiteral("typed"));
+    });
+    FindTheKeywords();
+    QVERIFY(reports >= 3);
+    QCOMPARE(D().messages, QStringList{kDone});
+    QVERIFY(D().errors.isEmpty());
+    QCOMPARE(W().JmenaVstupu->toPlainText(), exploredText);
+    QVERIFY(W().ChPosOnly->isChecked());
+    for (QWidget* control : runControls) QVERIFY(control->isEnabled());
+    QVERIFY(!W().BtnCancel->isVisible());
+    QVERIFY(!W().RunProgress->isVisible());
+    // Still no second run once the first has ended.
+    QTest::qWait(50);
+    QVERIFY(!W().RunInProgress());
+    QCOMPARE(D().messages, QStringList{kDone});
+  }
+
+  void CancelledBatchKeepsTheFileWithTheFinishedBlocks() {
+    Corpus corpus;
+    const QString threeFiles = corpus.explored + u'\n' + corpus.explored + u'\n' + corpus.explored;
+    const QString levelMessage =
+        QStringLiteral("Significance level must be a number. Set to 5 % instead of x");
+    W().JmenaVstupu->setPlainText(threeFiles);
+    W().JmenaVstupu2->setPlainText(corpus.reference);
+    W().ChBatchMode->setChecked(true);
+    W().EdSignificance->setText(QStringLiteral("x"));
+    FindTheKeywords();
+    const QByteArray whole = ReadAll(BatchFile());
+    const qsizetype secondBlock = whole.indexOf("\r\n\r\n") + 2;
+    QVERIFY(secondBlock > 2);
+    QCOMPARE(D().messages, (QStringList{levelMessage, levelMessage, levelMessage, kDone}));
+
+    // Cancelled while the first file's message is shown: that file is finished, no other.
+    D().messages.clear();
+    D().onMessage = [&] { W().BtnCancel->click(); };
+    FindTheKeywords();
+    D().onMessage = nullptr;
+    QCOMPARE(D().messages, (QStringList{levelMessage, kBatchCancelled}));
+    QVERIFY(D().errors.isEmpty());
+    QCOMPARE(ReadAll(BatchFile()), whole.left(secondBlock));
+    QVERIFY(W().Jed->isEnabled());
+    QVERIFY(!W().BtnCancel->isVisible());
+  }
+
+  void CancelledInteractiveRunKeepsThePreviousResults() {
+    Corpus corpus;
+    W().JmenaVstupu->setPlainText(corpus.explored);
+    W().JmenaVstupu2->setPlainText(corpus.reference);
+    FindTheKeywords();
+    const QAbstractItemModel& model = *W().Vysledek->Tabulka->model();
+    const int rows = model.rowCount();
+    QCOMPARE(Cell(model, 0, 0), QStringLiteral("zebra"));
+
+    const QString other = corpus.dir.filePath(QStringLiteral("other.txt"));
+    WriteFile(other, Repeated("cat", 30) + Repeated("dog", 30));
+    W().JmenaVstupu->setPlainText(other);
+    // Cancelled when the run turns to the text to explore.
+    connect(W().RunProgress, &QProgressBar::valueChanged, &W(), [&](int value) {
+      if (value == 1) W().BtnCancel->click();
+    });
+    FindTheKeywords();
+    QVERIFY(D().messages.isEmpty());
+    QVERIFY(D().errors.isEmpty());
+    QCOMPARE(W().Vysledek->Results().D, 1041u);
+    QCOMPARE(W().Vysledek->Results().Subd, 40u);
+    QCOMPARE(model.rowCount(), rows);
+    QCOMPARE(Cell(model, 0, 0), QStringLiteral("zebra"));
+    QVERIFY(W().Jed->isEnabled());
+  }
+
+  void ClosingDuringARunStopsItAndClosesOnceItHasStopped() {
+    Corpus corpus;
+    W().show();
+    W().JmenaVstupu->setPlainText(corpus.explored + u'\n' + corpus.explored);
+    W().JmenaVstupu2->setPlainText(corpus.reference);
+    W().ChBatchMode->setChecked(true);
+    bool closedAtOnce = true;
+    connect(W().RunProgress, &QProgressBar::valueChanged, &W(), [&](int value) {
+      if (value == 1) closedAtOnce = W().close();
+    });
+    FindTheKeywords();
+    QVERIFY(!closedAtOnce);
+    QVERIFY(!W().isVisible());
+    QCOMPARE(D().messages, QStringList{kBatchCancelled});
+    QVERIFY(!W().Vysledek->Results().Data.has_value());
+  }
+
+  void DroppedFilesAreAddedToTheList() {
+    Corpus corpus;
+    W().JmenaVstupu2->setPlainText(QStringLiteral("typed"));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(corpus.reference), QUrl::fromLocalFile(corpus.dir.path()),
+                  QUrl::fromLocalFile(corpus.explored)});
+    QWidget* target = W().JmenaVstupu2->viewport();
+    QDragEnterEvent enter({5, 5}, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(W().JmenaVstupu2->toPlainText(),
+             QStringLiteral("typed\n") + corpus.reference + u'\n' + corpus.explored);
+    QVERIFY(W().JmenaVstupu->toPlainText().isEmpty());
+  }
+
+  void EnterPressesTheFocusedButton() {
+    W().show();
+    W().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&W()));
+    W().Button1->setFocus();
+    QTest::keyClick(W().Button1, Qt::Key_Return);
+    QVERIFY(W().Vysledek->isVisible());
+    W().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&W()));
+    W().BtnInfo->setFocus();
+    QTest::keyClick(W().BtnInfo, Qt::Key_Enter);
+    QVERIFY(W().frmInfo->isVisible());
+  }
+
+  void MessageBoxIsWideEnoughForItsCaption() {
+    const std::unique_ptr<QMessageBox> box =
+        termsift::gui::NewMessageBox(QMessageBox::NoIcon, kDone, &W());
+    QFont caption = box->font();
+    caption.setBold(true);
+    QVERIFY(box->sizeHint().width() >=
+            QFontMetrics(caption).horizontalAdvance(box->windowTitle()) + 100);
   }
 
   void ShowResultsInBatchModeOnlySaysWhereTheyAre() {
     Corpus corpus;
     W().JmenaVstupu->setPlainText(corpus.explored);
     W().JmenaVstupu2->setPlainText(corpus.reference);
-    QTest::mouseClick(W().Jed, Qt::LeftButton);
+    FindTheKeywords();
     W().Vysledek->hide();
     W().ChBatchMode->setChecked(true);
     QTest::mouseClick(W().Button1, Qt::LeftButton);

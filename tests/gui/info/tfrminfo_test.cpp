@@ -3,6 +3,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QtTest>
 
 using termsift::gui::TfrmInfo;
@@ -39,9 +42,11 @@ class TfrmInfoTest : public QObject {
     for (QPlainTextEdit* page : {info.terms, info.Doc}) {
       QVERIFY(page->isReadOnly());
       QCOMPARE(page->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-      QCOMPARE(page->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
       QCOMPARE(page->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     }
+    QCOMPARE(info.terms->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    // The documentation has grown longer than the page.
+    QCOMPARE(info.Doc->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
   }
 
   void TermsPageHasItsSixteenLines() {
@@ -55,10 +60,10 @@ class TfrmInfoTest : public QObject {
     for (int filled : {2, 3, 6, 7, 8, 13, 14, 15}) QVERIFY(!lines[filled].isEmpty());
   }
 
-  void DocumentationPageHasItsThirtyThreeLines() {
+  void DocumentationPageHasItsLines() {
     TfrmInfo info;
     const QStringList lines = Lines(*info.Doc);
-    QCOMPARE(lines.size(), 33);
+    QCOMPARE(lines.size(), 36);
     const QList<std::pair<int, QString>> expected = {
         {1, QStringLiteral("Documentation")},
         {2, QString()},
@@ -79,28 +84,32 @@ class TfrmInfoTest : public QObject {
         {15, QStringLiteral("WordType2\t19")},
         {16, QStringLiteral("(The word types should be delimited by a tab from their frequencies, "
                             "each entry on a new line)")},
-        {17, QStringLiteral("4) Specify the case sensitivity.")},
-        {18, QStringLiteral("5) Specify the confidence level (95 % by default).")},
-        {19, QStringLiteral("6) Specify whether the reference corpus contains the text to explore "
+        {17, QStringLiteral("Standard text without a byte-order mark is read as UTF-8 where it is "
+                            "valid UTF-8, else as Windows-1252.")},
+        {18, QStringLiteral("4) Specify the case sensitivity.")},
+        {19, QStringLiteral("(Case folding does not apply to concordances.)")},
+        {20, QStringLiteral("5) Specify the confidence level (95 % by default).")},
+        {21, QStringLiteral("6) Specify whether the reference corpus contains the text to explore "
                             "(the second text is a submultiset of the ")},
-        {20, QStringLiteral("first text). ")},
-        {21, QStringLiteral("7) Press the \"Find the keywords\" button.")},
-        {22, QString()},
-        {23, QString()},
-        {24, QStringLiteral("B) Processing")},
+        {22, QStringLiteral("first text). ")},
+        {23, QStringLiteral("7) Press the \"Find the keywords\" button.")},
+        {24, QString()},
         {25, QString()},
-        {26,
-         QStringLiteral("The algorithm is quite greedy so please be patient when exploring long "
-                        "texts (the progress is not visible).")},
+        {26, QStringLiteral("B) Processing")},
         {27, QString()},
-        {28, QString()},
-        {29, QStringLiteral("C) Output")},
+        {28,
+         QStringLiteral("The algorithm is quite greedy so please be patient when exploring long "
+                        "texts (the progress is shown ")},
+        {29, QStringLiteral("below the settings, and the \"Cancel\" button stops the run).")},
         {30, QString()},
-        {31, QStringLiteral("1) Output data will be shown in separate window automatically after "
+        {31, QString()},
+        {32, QStringLiteral("C) Output")},
+        {33, QString()},
+        {34, QStringLiteral("1) Output data will be shown in separate window automatically after "
                             "the finish of the process. You can save ")},
-        {32, QStringLiteral("it and load and sort the table according to the columns in both "
+        {35, QStringLiteral("it and load and sort the table according to the columns in both "
                             "directions.")},
-        {33, QStringLiteral("2) The \"Show results\" button shows the results when they are not "
+        {36, QStringLiteral("2) The \"Show results\" button shows the results when they are not "
                             "visible.")},
     };
     for (const auto& [number, text] : expected) {
@@ -108,6 +117,16 @@ class TfrmInfoTest : public QObject {
     }
     QVERIFY(!lines[2].isEmpty());
     QVERIFY(!lines[3].isEmpty());
+  }
+
+  void NoDocumentationLineWrapsAtTheDesignedSize() {
+    TfrmInfo info;
+    info.show();
+    info.Button2Click();
+    QVERIFY(QTest::qWaitForWindowExposed(&info));
+    for (QTextBlock block = info.Doc->document()->begin(); block.isValid(); block = block.next()) {
+      QVERIFY2(block.layout()->lineCount() == 1, qPrintable(block.text()));
+    }
   }
 
   void DocumentationButtonSwitchesPagesBackAndForth() {
@@ -156,6 +175,19 @@ class TfrmInfoTest : public QObject {
     QCOMPARE(info.width() - info.Button2->geometry().right(), switchRight);
     QCOMPARE(info.Button2->y(), info.BtnClose->y());
     QVERIFY(info.Button2->geometry().right() < info.BtnClose->x());
+  }
+
+  void EnterPressesTheFocusedButton() {
+    TfrmInfo info;
+    info.show();
+    info.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&info));
+    info.Button2->setFocus();
+    QTest::keyClick(info.Button2, Qt::Key_Return);
+    QVERIFY(info.Doc->isVisible());
+    info.BtnClose->setFocus();
+    QTest::keyClick(info.BtnClose, Qt::Key_Enter);
+    QVERIFY(!info.isVisible());
   }
 
   void TabRunsFromTermsThroughTheButtonsToTheDocumentation() {

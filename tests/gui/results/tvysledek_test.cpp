@@ -1,17 +1,22 @@
 #include "results/tvysledek.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
 #include "fakedialogs.h"
+#include "results/resulttableview.h"
 #include "results/spinarrows.h"
 
 using termsift::ResultData;
@@ -57,7 +62,7 @@ ResultData Fruit() {
           {u"banana", TDatova{50, 9, 0, 4, 5}}};
 }
 
-void SetResults(TVysledek& window, ResultData data, std::uint32_t D, std::uint32_t Subd) {
+void SetResults(TVysledek& window, ResultData data, termsift::Count D, termsift::Count Subd) {
   window.Results().Data = std::move(data);
   window.Results().D = D;
   window.Results().Subd = Subd;
@@ -123,11 +128,14 @@ class TVysledekTest : public QObject {
       QCOMPARE(table->columnWidth(column), widths[column]);
     }
     QCOMPARE(table->rowHeight(0), 24);
-    QCOMPARE(table->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+    QCOMPARE(table->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
+    for (int column = 1; column < 6; ++column) {
+      QCOMPARE(table->horizontalHeader()->sectionResizeMode(column), QHeaderView::Fixed);
+    }
     QCOMPARE(table->selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(table->selectionMode(), QAbstractItemView::ExtendedSelection);
     QCOMPARE(table->editTriggers(), QAbstractItemView::NoEditTriggers);
-    QCOMPARE(table->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(table->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     QCOMPARE(table->frameShape(), QFrame::NoFrame);
     QVERIFY(table->showGrid());
     QVERIFY(!(table->model()->flags(table->model()->index(0, 1)) & Qt::ItemIsEditable));
@@ -298,13 +306,21 @@ class TVysledekTest : public QObject {
   void showsNumbersWithTheDecimalSeparator() {
     FakeDialogs dialogs;
     TVysledek window(dialogs, u',');
-    SetResults(window, {{u"a", TDatova{2.5, 4294967295u, 0, 1, 2}}, {u"b", TDatova{1, 1, 1, 1, 1}}},
-               4294967295u, 7);
+    // Counts past 32 bits, up to the largest a double holds exactly, stay plain digits.
+    constexpr termsift::Count kLarge = 9007199254740991;
+    SetResults(window,
+               {{u"a", TDatova{2.5, 4294967295u, 0, 1, 2}},
+                {u"b", TDatova{1, 1, 1, 1, 1}},
+                {u"c", TDatova{0.25, kLarge, 4294967296, 4294967297, kLarge}}},
+               kLarge, 4294967295u);
     window.ShowWindow();
     QCOMPARE(Row(window, 0), (QStringList{"a", "2,5", "4294967295", "0", "1", "2"}));
     QCOMPARE(Row(window, 1), (QStringList{"b", "1", "1", "1", "1", "1"}));
+    QCOMPARE(Row(window, 2), (QStringList{"c", "0,25", "9007199254740991", "4294967296",
+                                          "4294967297", "9007199254740991"}));
     QCOMPARE(Headers(window)[2],
-             QStringLiteral("Freq. in the ref. text (out of 4294967295 tokens)"));
+             QStringLiteral("Freq. in the ref. text (out of 9007199254740991 tokens)"));
+    QCOMPARE(Headers(window)[3], QStringLiteral("Freq. in the subtext (out of 4294967295 tokens)"));
   }
 
   void savesAndLoadsBackThroughTheDialogs() {
@@ -349,7 +365,7 @@ class TVysledekTest : public QObject {
     QCOMPARE(dialogs.errors, QStringList());
   }
 
-  void savingAfterACancelledLoadWritesTheRowsStillShown() {
+  void cancelledLoadKeepsTheResults() {
     QTemporaryDir directory;
     const QString path = directory.filePath(QStringLiteral("after-cancel.txt"));
     FakeDialogs dialogs;
@@ -358,7 +374,7 @@ class TVysledekTest : public QObject {
     window.ShowWindow();
     window.BtnNacti->click();
     QCOMPARE(dialogs.openCalls, 1);
-    QVERIFY(window.Results().Data->empty());
+    QCOMPARE(window.Results().Data->size(), 1u);
     QCOMPARE(Column(window, 0), QStringList{"house"});
 
     dialogs.saveAnswer = path;
@@ -372,7 +388,7 @@ class TVysledekTest : public QObject {
                         "house\t2.33333333333333\t140\t35\t3\t15\r\n"));
 
     window.SpinButton->Down()->click();
-    QCOMPARE(window.Tabulka->model()->rowCount(), 0);
+    QCOMPARE(Column(window, 0), QStringList{"house"});
   }
 
   void savingTheBlankTableWritesTwoLinesOfTabs() {
@@ -399,24 +415,23 @@ class TVysledekTest : public QObject {
              QStringList{"Cannot create file \"" + path + "\". No such file or directory."});
   }
 
-  void loadErrorsAreShownAndKeepTheEntriesReadSoFar_data() {
+  void failedLoadShowsTheErrorAndKeepsTheResults_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("error");
-    QTest::addColumn<QStringList>("entries");
-    QTest::newRow("empty file") << QByteArray() << "List index out of bounds (0)" << QStringList();
-    QTest::newRow("one line") << QByteArray("12\r\n") << "List index out of bounds (1)"
-                              << QStringList();
-    QTest::newRow("comma in MR") << QByteArray("1\r\n2\r\nh\r\nw\t3\r\nv\t2,5\r\nu\t1\r\n")
-                                 << "'2,5' is not a valid floating point value."
-                                 << QStringList{"w", "v"};
-    QTest::newRow("tab at the end") << QByteArray("1\r\n2\r\nh\r\nw\t3\t4\t\r\n")
-                                    << "''4\t'' is not a valid integer value." << QStringList{"w"};
+    QTest::newRow("empty file")
+        << QByteArray() << "line 1: missing; a result file starts with the two token totals.";
+    QTest::newRow("one line") << QByteArray("12\r\n")
+                              << "line 2: missing; a result file starts with the two token totals.";
+    QTest::newRow("bad MR") << QByteArray(
+                                   "1\r\n2\r\nh\r\nw\t3\t0\t1\t0\t0\r\nv\t2;5\t0\t1\t0\t0\r\n")
+                            << "line 5: '2;5' is not a valid floating point value.";
+    QTest::newRow("short row") << QByteArray("1\r\n2\r\nh\r\nw\t3\t4\t\r\n")
+                               << "line 4: a row has six fields separated by TAB, this one has 4.";
   }
 
-  void loadErrorsAreShownAndKeepTheEntriesReadSoFar() {
+  void failedLoadShowsTheErrorAndKeepsTheResults() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, error);
-    QFETCH(QStringList, entries);
     QTemporaryDir directory;
     const QString path = directory.filePath(QStringLiteral("in.txt"));
     WriteFile(path, bytes);
@@ -426,13 +441,15 @@ class TVysledekTest : public QObject {
     SetResults(window, Fruit(), 10, 5);
     window.ShowWindow();
     window.BtnNacti->click();
-    QCOMPARE(dialogs.errors, QStringList{error});
-    QStringList loaded;
+    QCOMPARE(dialogs.errors, QStringList{"File \"" + path + "\", " + error});
+    QStringList kept;
     for (const ResultEntry& entry : *window.Results().Data) {
-      loaded.append(QString::fromStdU16String(entry.text));
+      kept.append(QString::fromStdU16String(entry.text));
     }
-    QCOMPARE(loaded, entries);
-    QCOMPARE(Column(window, 0), (QStringList{"Fig", "banana", "pear", "apple"}));
+    QCOMPARE(kept, (QStringList{"Fig", "banana", "pear", "apple"}));
+    QCOMPARE(window.Results().D, 10u);
+    QCOMPARE(window.Results().Subd, 5u);
+    QCOMPARE(Column(window, 0), kept);
   }
 
   void loadingAMissingFileShowsTheError() {
@@ -446,9 +463,110 @@ class TVysledekTest : public QObject {
     window.BtnNacti->click();
     QCOMPARE(dialogs.errors,
              QStringList{"Cannot open file \"" + path + "\". No such file or directory."});
-    QVERIFY(window.Results().Data->empty());
+    QCOMPARE(window.Results().Data->size(), 4u);
     QCOMPARE(window.Results().D, 10u);
     QCOMPARE(window.Tabulka->model()->rowCount(), 4);
+  }
+
+  void copyGivesTheSelectedRowsAsTabSeparatedText() {
+    FakeDialogs dialogs;
+    TVysledek window(dialogs, u',');
+    SetResults(window, Fruit(), 10, 5);
+    window.ShowWindow();
+    QTableView& table = *window.Tabulka;
+    QItemSelectionModel& selection = *table.selectionModel();
+    selection.select(table.model()->index(0, 0),
+                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selection.select(table.model()->index(3, 0),
+                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    table.setFocus();
+    QTest::keyClick(&table, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(),
+             QStringLiteral("Fig\t1000\t3\t2\t0\t5\napple\t0,5\t1\t7\t4\t1\n"));
+
+    const QList<QAction*> menu = table.actions();
+    QCOMPARE(menu.size(), 2);
+    QCOMPARE(menu[0]->text(), QStringLiteral("Copy"));
+    QCOMPARE(menu[1]->text(), QStringLiteral("Select all"));
+    QCOMPARE(table.contextMenuPolicy(), Qt::ActionsContextMenu);
+    menu[1]->trigger();
+    menu[0]->trigger();
+    QCOMPARE(QApplication::clipboard()->text().count(u'\n'), 4);
+    QVERIFY(QApplication::clipboard()->text().startsWith(QStringLiteral("Fig\t1000\t")));
+
+    // A word with a TAB in it, or a leading quotation mark, stays one cell.
+    SetResults(window, {{u"a\tb", TDatova{2, 1, 2, 0, 3}}, {u"\"q\"", TDatova{1, 1, 1, 1, 1}}}, 3,
+               3);
+    window.SpinButton->Down()->click();
+    menu[1]->trigger();
+    menu[0]->trigger();
+    QCOMPARE(QApplication::clipboard()->text(),
+             QStringLiteral("a\u2409b\t2\t1\t2\t0\t3\n\"\"\"q\"\"\"\t1\t1\t1\t1\t1\n"));
+  }
+
+  void keyboardReachesEveryControlAndLeavesTheTable() {
+    FakeDialogs dialogs;
+    TVysledek window(dialogs, u'.');
+    SetResults(window, Fruit(), 10, 5);
+    window.ShowWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.Tabulka->setFocus();
+    const QList<QWidget*> order = {window.BtnUloz, window.BtnNacti, window.ComboSort,
+                                   window.SpinButton, window.Tabulka};
+    for (QWidget* next : order) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), next);
+    }
+    QTest::keyClick(window.Tabulka, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window.SpinButton));
+
+    QTest::keyClick(window.SpinButton, Qt::Key_Up);
+    QVERIFY(!SortDescending);
+    QCOMPARE(Column(window, 0), (QStringList{"apple", "pear", "banana", "Fig"}));
+    QTest::keyClick(window.SpinButton, Qt::Key_Down);
+    QVERIFY(SortDescending);
+    QCOMPARE(Column(window, 0), (QStringList{"Fig", "banana", "pear", "apple"}));
+
+    window.BtnUloz->setFocus();
+    QTest::keyClick(window.BtnUloz, Qt::Key_Return);
+    QCOMPARE(dialogs.saveCalls, 1);
+    window.BtnNacti->setFocus();
+    QTest::keyClick(window.BtnNacti, Qt::Key_Enter);
+    QCOMPARE(dialogs.openCalls, 1);
+  }
+
+  void wordColumnStaysWidensAndShowsTheWholeWord() {
+    const std::u16string longWord = u"достопримечательностями";
+    FakeDialogs dialogs;
+    TVysledek window(dialogs, u'.');
+    SetResults(window, {{u"a", TDatova{}}, {longWord, TDatova{2, 1, 2, 0, 3}}}, 10, 5);
+    window.ShowWindow();
+    window.resize(400, 300);
+    QTableView& table = *window.Tabulka;
+    QTableView& frozen = *window.Tabulka->FrozenColumn();
+    const QModelIndex word = table.model()->index(0, 0);
+    QCOMPARE(word.data().toString(), QString::fromStdU16String(longWord));
+    QCOMPARE(word.data(Qt::ToolTipRole).toString(), QString::fromStdU16String(longWord));
+    QCOMPARE(table.columnWidth(0), 64);
+    QCOMPARE(frozen.columnWidth(0), 64);
+
+    // A double click on the edge of the word column's header fits the longest word in sight.
+    QHeaderView& header = *frozen.horizontalHeader();
+    QTest::mouseDClick(header.viewport(), Qt::LeftButton, {}, QPoint(62, header.height() / 2));
+    const int fitted = table.columnWidth(0);
+    QVERIFY2(fitted >= table.fontMetrics().horizontalAdvance(word.data().toString()),
+             qPrintable(QString::number(fitted)));
+    QCOMPARE(frozen.columnWidth(0), fitted);
+    QCOMPARE(frozen.width(), fitted);
+
+    // Scrolled sideways, the other columns pass under the word column, which stays.
+    QScrollBar& sideways = *table.horizontalScrollBar();
+    QTRY_VERIFY(sideways.isVisible());
+    sideways.setValue(sideways.maximum());
+    QVERIFY(table.columnViewportPosition(1) < fitted);
+    QCOMPARE(frozen.geometry().topLeft(), QPoint(0, 0));
+    QVERIFY(frozen.isVisible());
+    QCOMPARE(frozen.height(), table.viewport()->height() + table.horizontalHeader()->height());
   }
 
   void closingOnlyHides() {

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace termsift {
+
+// A word type as a field of a TAB-separated line that the program writes (result file, batch
+// file): TAB, LF and CR, which would break the row, become their visible control pictures
+// U+2409, U+240A and U+240D. Every other word type stays as it is.
+//   WordTypeAsField(u"a\tb") == u"a\u2409b"
+std::u16string WordTypeAsField(std::u16string_view word);
+
+// The word type a field stands for: the inverse of WordTypeAsField. A word type that itself
+// held one of the three control pictures reads back with the control character instead.
+std::u16string WordTypeFromField(std::u16string_view field);
+
+}  // namespace termsift

@@ -1,0 +1,212 @@
+#include "corpus/parallelcount.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstddef>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace termsift {
+
+namespace {
+
+// A file's reports, kept by a worker until the file is merged.
+class RecordingObserver : public ReadObserver {
+ public:
+  struct Report {
+    std::string file;
+    std::size_t count = 0;
+    std::vector<std::size_t> firstLines;
+  };
+
+  void LinesPassedOver(const std::string& file, std::size_t count,
+                       std::span<const std::size_t> firstLines) override {
+    reports.push_back({file, count, {firstLines.begin(), firstLines.end()}});
+  }
+
+  std::vector<Report> reports;
+};
+
+// Passes on everything but BeforeFile, which the merging thread has already called.
+class AfterBeforeFileObserver : public ReadObserver {
+ public:
+  explicit AfterBeforeFileObserver(ReadObserver& observer) : observer_(observer) {}
+  void LinesPassedOver(const std::string& file, std::size_t count,
+                       std::span<const std::size_t> firstLines) override {
+    observer_.LinesPassedOver(file, count, firstLines);
+  }
+
+ private:
+  ReadObserver& observer_;
+};
+
+struct FileCount {
+  WordTable table;
+  RecordingObserver reports;
+  bool failed = false;
+  bool done = false;
+};
+
+// Worker threads that count the files of a list ahead of the merge, at most `window` files
+// ahead of it, each into a table of its own. Stops and joins them when it goes.
+class Workers {
+ public:
+  Workers(const FileList& files, const CountOneFile& countOne, unsigned threads)
+      : files_(files), countOne_(countOne), counts_(files.size()), window_(2 * threads) {
+    try {
+      for (unsigned i = 0; i < threads; ++i) {
+        threads_.emplace_back([this] { Work(); });
+      }
+    } catch (...) {
+      Stop();
+      throw;
+    }
+  }
+  Workers(const Workers&) = delete;
+  Workers& operator=(const Workers&) = delete;
+  ~Workers() { Stop(); }
+
+  // Waits for file `index`, the next in list order, and hands over its count.
+  FileCount Take(std::size_t index) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return counts_[index].done; });
+    FileCount count = std::move(counts_[index]);
+    taken_ = index + 1;
+    lock.unlock();
+    changed_.notify_all();
+    return count;
+  }
+
+ private:
+  void Stop() {
+    {
+      const std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& thread : threads_) {
+      thread.join();
+    }
+  }
+
+  void Work() {
+    while (true) {
+      std::size_t index;
+      {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock,
+                      [&] { return stop_ || next_ >= files_.size() || next_ < taken_ + window_; });
+        if (stop_ || next_ >= files_.size()) {
+          return;
+        }
+        index = next_++;
+      }
+      FileCount count;
+      try {
+        countOne_(count.table, files_[index], count.reports);
+      } catch (...) {
+        // Counted again on the merging thread, which then meets the same failure in its place.
+        count.failed = true;
+        count.table.clear();
+      }
+      {
+        const std::lock_guard lock(mutex_);
+        count.done = true;
+        counts_[index] = std::move(count);
+      }
+      changed_.notify_all();
+    }
+  }
+
+  const FileList& files_;
+  const CountOneFile& countOne_;
+  std::vector<FileCount> counts_;
+  const std::size_t window_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::size_t next_ = 0;   // the next file a worker takes up
+  std::size_t taken_ = 0;  // files handed over to the merge
+  bool stop_ = false;
+  std::vector<std::thread> threads_;
+};
+
+// Adds a file's table to the whole, in the file's own order of entry, so that new word types
+// enter the whole in the order in which a sequential count would have met them.
+void Merge(WordTable& table, const WordTable& part) {
+  constexpr std::size_t kChunk = 256;
+  table.Reserve(table.size() + part.size());
+  std::vector<std::u16string_view> words;
+  std::vector<Count> counts;
+  words.reserve(kChunk);
+  counts.reserve(kChunk);
+  for (std::size_t first = 0; first < part.size(); first += kChunk) {
+    words.clear();
+    counts.clear();
+    for (std::size_t i = first; i < std::min(part.size(), first + kChunk); ++i) {
+      words.push_back(part[i].word);
+      counts.push_back(part[i].cell.H);
+    }
+    table.AddCounts(words, counts);
+  }
+}
+
+}  // namespace
+
+unsigned CountingThreads() {
+  cpu_set_t allowed;
+  if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    return static_cast<unsigned>(std::max(1, CPU_COUNT(&allowed)));
+  }
+  return std::max(1U, std::thread::hardware_concurrency());
+}
+
+bool WorthCountingInParallel(const FileList& files, unsigned threads) {
+  constexpr std::uintmax_t kLargeFile = std::uintmax_t{1} << 20;
+  if (threads < 2 || files.size() < 2) {
+    return false;
+  }
+  std::uintmax_t total = 0;
+  for (const std::string& file : files) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    total += error ? 0 : size;
+  }
+  return total / files.size() >= kLargeFile;
+}
+
+void CountFilesInParallel(WordTable& table, const FileList& files, const CountOneFile& countOne,
+                          ReadObserver& observer, unsigned threads) {
+  AfterBeforeFileObserver afterBeforeFile(observer);
+  std::optional<Workers> workers;
+  try {
+    workers.emplace(files, countOne,
+                    static_cast<unsigned>(std::min<std::size_t>(threads, files.size())));
+  } catch (const std::system_error&) {
+    // No threads to be had: every file is counted here, as without them.
+  }
+  for (std::size_t index = 0; index < files.size(); ++index) {
+    observer.BeforeFile(files[index]);
+    if (!workers) {
+      countOne(table, files[index], afterBeforeFile);
+      continue;
+    }
+    const FileCount count = workers->Take(index);
+    if (count.failed || table.LargestCount() > kMaxCount - count.table.LargestCount()) {
+      countOne(table, files[index], afterBeforeFile);
+      continue;
+    }
+    Merge(table, count.table);
+    for (const RecordingObserver::Report& report : count.reports.reports) {
+      observer.LinesPassedOver(report.file, report.count, report.firstLines);
+    }
+  }
+}
+
+}  // namespace termsift

@@ -1,0 +1,93 @@
+#include "app/backgroundrun.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+#include <string>
+#include <utility>
+
+namespace termsift::gui {
+
+class BackgroundRun::WorkerHost : public RunHost {
+ public:
+  explicit WorkerHost(BackgroundRun& run) : run_(run) {}
+
+  void ShowMessage(std::string_view text) override {
+    run_.CallOnGuiThread([&] { run_.display_.ShowMessage(text); });
+  }
+  void ShowResults() override {
+    run_.CallOnGuiThread([&] { run_.display_.ShowResults(); });
+  }
+  // The display's paths are fixed when it is made, so the worker may read them directly.
+  std::filesystem::path BatchOutputDirectory() const override {
+    return run_.display_.BatchOutputDirectory();
+  }
+  std::filesystem::path BatchOutputPath() const override { return run_.display_.BatchOutputPath(); }
+  void Progress(std::string_view what, std::size_t done, std::size_t total) override {
+    run_.CallOnGuiThread([&] { run_.display_.Progress(what, done, total); });
+  }
+  void BeforeFile(const std::string& name) override {
+    run_.CallOnGuiThread([&] { run_.display_.BeforeFile(name); });
+  }
+  bool CancelRequested() override { return run_.cancel_; }
+
+ private:
+  BackgroundRun& run_;
+};
+
+BackgroundRun::BackgroundRun(RunHost& display, QObject* parent)
+    : QObject(parent), display_(display), workerHost_(std::make_unique<WorkerHost>(*this)) {}
+
+BackgroundRun::~BackgroundRun() {
+  if (!thread_) return;
+  closing_ = true;
+  cancel_ = true;
+  // A call the worker waits for must still be taken off the queue, or it would wait forever.
+  while (thread_ && !thread_->wait(QDeadlineTimer(20))) {
+    QCoreApplication::sendPostedEvents(this);
+  }
+}
+
+void BackgroundRun::Start(Body body, Ended ended) {
+  cancel_ = false;
+  ended_ = std::move(ended);
+  thread_.reset(QThread::create([this, body = std::move(body)] {
+    std::exception_ptr error;
+    try {
+      body(*workerHost_);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    QMetaObject::invokeMethod(
+        this, [this, error] { Finish(error); }, Qt::QueuedConnection);
+  }));
+  thread_->start();
+}
+
+void BackgroundRun::CallOnGuiThread(const std::function<void()>& call) {
+  if (closing_) return;
+  std::exception_ptr error;
+  QMetaObject::invokeMethod(
+      this,
+      [&] {
+        if (closing_) return;
+        try {
+          call();
+        } catch (...) {
+          error = std::current_exception();
+        }
+      },
+      Qt::BlockingQueuedConnection);
+  if (error) std::rethrow_exception(error);
+}
+
+void BackgroundRun::Finish(std::exception_ptr error) {
+  thread_->wait();
+  thread_.reset();
+  if (closing_) return;
+  Ended ended = std::move(ended_);
+  ended_ = nullptr;
+  if (ended) ended(error);
+}
+
+}  // namespace termsift::gui

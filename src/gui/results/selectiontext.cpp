@@ -1,0 +1,59 @@
+#include "results/selectiontext.h"
+
+#include <QAbstractItemModel>
+#include <QItemSelection>
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "common/wordfield.h"
+
+namespace termsift::gui {
+
+namespace {
+
+// A word type with a TAB or a line break in it is written as in the program's files, with the
+// control pictures, so it stays one cell; one that starts with a quotation mark is quoted the way
+// spreadsheets read pasted text, or they would take the mark as the start of a quoted cell.
+QString Field(const QString& cell) {
+  QString field = QString::fromStdU16String(WordTypeAsField(cell.toStdU16String()));
+  if (!field.startsWith(u'"')) return field;
+  field.replace(u'"', QStringLiteral("\"\""));
+  return u'"' + field + u'"';
+}
+
+}  // namespace
+
+QString SelectionText(const QAbstractItemModel& model, const QItemSelection& selection) {
+  const int rows = model.rowCount();
+  const int columns = std::min(model.columnCount(), 64);
+  // One bit per selected column of each row; ranges may overlap.
+  std::vector<std::uint64_t> selected(static_cast<std::size_t>(rows), 0);
+  std::uint64_t anyRow = 0;
+  for (const QItemSelectionRange& range : selection) {
+    const int left = std::max(range.left(), 0);
+    const int right = std::min(range.right(), columns - 1);
+    if (left > right) continue;
+    const std::uint64_t bits = (~std::uint64_t{0} >> (63 - (right - left))) << left;
+    for (int row = std::max(range.top(), 0); row <= std::min(range.bottom(), rows - 1); ++row) {
+      selected[static_cast<std::size_t>(row)] |= bits;
+    }
+    anyRow |= bits;
+  }
+  QString text;
+  for (int row = 0; row < rows; ++row) {
+    const std::uint64_t mask = selected[static_cast<std::size_t>(row)];
+    if (mask == 0) continue;
+    bool first = true;
+    for (int column = 0; column < columns; ++column) {
+      if ((anyRow >> column & 1) == 0) continue;
+      if (!first) text += u'\t';
+      first = false;
+      if (mask >> column & 1) text += Field(model.index(row, column).data().toString());
+    }
+    text += u'\n';
+  }
+  return text;
+}
+
+}  // namespace termsift::gui

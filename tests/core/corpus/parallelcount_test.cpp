@@ -1,0 +1,191 @@
+#include "corpus/parallelcount.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/error.h"
+#include "common/utf.h"
+#include "corpus/readers.h"
+#include "support/tempdir.h"
+
+namespace termsift {
+namespace {
+
+using namespace std::string_view_literals;
+using Reader = std::function<void(WordTable&, const FileList&, bool, ReadObserver&)>;
+
+Reader ReaderOf(int format) {
+  const char16_t separator = format == 3 ? u' ' : u'\t';
+  const std::vector<Reader> readers = {
+      ReadStandardText,
+      ReadArabicText,
+      ReadLineWords,
+      [separator](WordTable& table, const FileList& files, bool caseSensitive,
+                  ReadObserver& observer) {
+        ReadDelimitedWords(table, files, caseSensitive, separator, observer);
+      },
+      [separator](WordTable& table, const FileList& files, bool caseSensitive,
+                  ReadObserver& observer) {
+        ReadDelimitedWords(table, files, caseSensitive, separator, observer);
+      },
+      ReadConcordance};
+  return readers[static_cast<std::size_t>(format)];
+}
+
+// Everything a count leaves to be seen: the table in order, what the observer heard, and the
+// error that ended it.
+struct Outcome {
+  std::vector<std::pair<std::string, Count>> table;
+  std::vector<std::string> heard;
+  std::string error;
+  bool operator==(const Outcome&) const = default;
+};
+
+class HearingObserver : public ReadObserver {
+ public:
+  explicit HearingObserver(std::vector<std::string>& heard, std::string stopAt = "")
+      : heard_(heard), stopAt_(std::move(stopAt)) {}
+  void BeforeFile(const std::string& name) override {
+    heard_.push_back("before " + name);
+    if (name == stopAt_) {
+      throw Error("stopped");
+    }
+  }
+  void LinesPassedOver(const std::string& file, std::size_t count,
+                       std::span<const std::size_t> firstLines) override {
+    std::string text = "passed over " + file + " " + std::to_string(count);
+    for (const std::size_t line : firstLines) text += " " + std::to_string(line);
+    heard_.push_back(text);
+  }
+
+ private:
+  std::vector<std::string>& heard_;
+  std::string stopAt_;
+};
+
+// Counts `files` after `before` was added to a fresh table, one file after the other (threads
+// 0) or on that many threads.
+Outcome CountList(int format, bool caseSensitive, const FileList& files, unsigned threads,
+                  const std::vector<std::pair<std::u16string, Count>>& before = {},
+                  const std::string& stopAt = "") {
+  Outcome outcome;
+  WordTable table;
+  for (const auto& [word, count] : before) table.AddCount(word, count);
+  HearingObserver observer(outcome.heard, stopAt);
+  const Reader reader = ReaderOf(format);
+  try {
+    if (threads == 0) {
+      reader(table, files, caseSensitive, observer);
+    } else {
+      CountFilesInParallel(
+          table, files,
+          [&](WordTable& fileTable, const std::string& file, ReadObserver& fileObserver) {
+            reader(fileTable, FileList{file}, caseSensitive, fileObserver);
+          },
+          observer, threads);
+    }
+  } catch (const Error& error) {
+    outcome.error = error.what();
+  }
+  for (const WordTable::Entry& entry : table) {
+    outcome.table.emplace_back(ToUtf8(entry.word), entry.cell.H);
+  }
+  return outcome;
+}
+
+class ParallelCountTest : public ::testing::Test {
+ protected:
+  // Files that share some words, bring new ones, mix encodings and hold lines without counts.
+  FileList WriteList() const {
+    const std::vector<std::string_view> texts = {
+        "The cat sat\tdown.\nthe\tCat 7\nDog\t3\n"sv,
+        "\xEF\xBB\xBFna\xC3\xAFve Caf\xC3\xA9 the\t2\nnocount\n\xD8\xA3\xD9\x8E\xD8\xAD\t9\n"sv,
+        "\xFF\xFEW\0o\0r\0d\0\t\0"
+        "5\0\n\0"sv,
+        "dog dog DOG\tx\nnew words\t1\r\nthe end\t4\n"sv,
+        "\xC0\xAF broken\t1\n"sv,
+        "the cat\t$10\n\nlast one\t1"sv,
+    };
+    FileList files;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      files.push_back(dir_.Write("f" + std::to_string(i) + ".txt", texts[i]));
+    }
+    files.push_back(files[0]);
+    return files;
+  }
+
+  testing::TempDir dir_;
+};
+
+TEST_F(ParallelCountTest, GivesTheSequentialTableAndReportsOnEveryFormat) {
+  const FileList files = WriteList();
+  for (int format = 0; format <= 5; ++format) {
+    for (const bool caseSensitive : {true, false}) {
+      const Outcome sequential = CountList(format, caseSensitive, files, 0);
+      EXPECT_FALSE(sequential.table.empty());
+      for (const unsigned threads : {1U, 2U, 5U}) {
+        EXPECT_EQ(CountList(format, caseSensitive, files, threads), sequential)
+            << "format " << format << " case sensitive " << caseSensitive << " threads " << threads;
+      }
+    }
+  }
+}
+
+// Whatever the format, the count that passes the limit is refused at the same token, in the same
+// file, with the same table as when counted one file after the other.
+TEST_F(ParallelCountTest, RefusesTheSameTokenPastTheLargestCount) {
+  const FileList files = WriteList();
+  for (int format = 0; format <= 5; ++format) {
+    for (const bool caseSensitive : {true, false}) {
+      const Outcome whole = CountList(format, caseSensitive, files, 0);
+      // Each word type of the whole count, started so near the limit that the last file that
+      // holds it passes it.
+      for (const auto& [word, count] : whole.table) {
+        const std::vector<std::pair<std::u16string, Count>> before = {
+            {FromUtf8(word), kMaxCount - count + 1}};
+        const Outcome sequential = CountList(format, caseSensitive, files, 0, before);
+        ASSERT_FALSE(sequential.error.empty()) << format << " " << word;
+        EXPECT_EQ(CountList(format, caseSensitive, files, 3, before), sequential)
+            << "format " << format << " case sensitive " << caseSensitive << " word " << word;
+      }
+    }
+  }
+}
+
+TEST_F(ParallelCountTest, RefusesACountThatPassesTheLargestCountWithinOneFile) {
+  const std::string largest = std::to_string(kMaxCount);
+  const FileList files = {dir_.Write("a.txt", "a\t1\nbig\t1\n"),
+                          dir_.Write("b.txt", "b\t1\nbig\t" + largest + "\nc\t1\n"),
+                          dir_.Write("c.txt", "d\t1\n")};
+  const Outcome sequential = CountList(5, true, files, 0);
+  EXPECT_NE(sequential.error, "");
+  EXPECT_EQ(CountList(5, true, files, 2), sequential);
+}
+
+TEST_F(ParallelCountTest, StopsAtAFileThatCannotBeReadAsTheSequentialCountDoes) {
+  FileList files = WriteList();
+  std::filesystem::create_directory(dir_.Path("folder"));
+  files.insert(files.begin() + 3, dir_.Path("folder"));
+  for (int format = 0; format <= 5; ++format) {
+    const Outcome sequential = CountList(format, true, files, 0);
+    EXPECT_EQ(sequential.error.find("Cannot read file"), 0U) << sequential.error;
+    EXPECT_EQ(CountList(format, true, files, 4), sequential) << "format " << format;
+  }
+}
+
+TEST_F(ParallelCountTest, StopsBeforeTheFileWhereTheObserverStops) {
+  const FileList files = WriteList();
+  for (int format = 0; format <= 5; ++format) {
+    const Outcome sequential = CountList(format, true, files, 0, {}, files[4]);
+    EXPECT_EQ(sequential.error, "stopped");
+    EXPECT_EQ(CountList(format, true, files, 2, {}, files[4]), sequential) << "format " << format;
+  }
+}
+
+}  // namespace
+}  // namespace termsift

@@ -1,0 +1,67 @@
+// The result-file loader: a file either loads whole or leaves the list as it was, and every file
+// that loads writes back to a file that loads to the same table and writes the same bytes.
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "common/error.h"
+#include "fuzzsupport.h"
+#include "results/resultfile.h"
+#include "results/resulttable.h"
+
+namespace {
+
+using namespace termsift;
+using fuzz::Check;
+
+bool SameTable(const ResultTable& a, const ResultTable& b) {
+  if (a.RowCount() != b.RowCount()) return false;
+  for (std::size_t row = 0; row < a.RowCount(); ++row) {
+    for (int column = 0; column < ResultTable::kColumnCount; ++column) {
+      if (a.Cell(row, column) != b.Cell(row, column)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const char16_t separator = (data[0] & 1) != 0 ? u',' : u'.';
+  const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::filesystem::path input = fuzz::WriteInput("input.txt", bytes);
+
+  ResultList list;
+  list.Data = ResultData{{u"earlier", {2, 1, 1, 1, 1}}};
+  list.D = 7;
+  list.Subd = 8;
+  try {
+    LoadResultFile(input, list, separator);
+  } catch (const Error& error) {
+    Check(std::string_view(error.what()).starts_with("File \"" + input.string() + "\", line "),
+          "every load error names the file and the line");
+    Check(list.D == 7 && list.Subd == 8 && list.Data->size() == 1 &&
+              list.Data->front().text == u"earlier",
+          "a failed load changes nothing");
+    return 0;
+  }
+
+  // Written through the stream form (the same lines), which spares a sync to disk per input.
+  ResultTable table;
+  table.Fill(list, separator);
+  std::ostringstream first;
+  WriteResultFile(first, list.D, list.Subd, table);
+  ResultList reloaded;
+  LoadResultFile(fuzz::WriteInput("first.txt", first.str()), reloaded, separator);
+  Check(reloaded.D == list.D && reloaded.Subd == list.Subd, "the totals come back");
+  ResultTable again;
+  again.Fill(reloaded, separator);
+  Check(SameTable(table, again), "a written file loads back to the same table");
+  std::ostringstream second;
+  WriteResultFile(second, reloaded.D, reloaded.Subd, again);
+  Check(first.str() == second.str(), "writing again gives the same bytes");
+  return 0;
+}

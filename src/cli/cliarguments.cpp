@@ -26,6 +26,9 @@ Input:
                            0 running text, 1 Arabic running text (vocalisation ignored),
                            2 one word per line, 3 words delimited by spaces,
                            4 words delimited by tabs, 5 frequency list (word TAB count)
+                           Format 0 follows a byte-order mark; without one it reads valid
+                           UTF-8 as UTF-8 and anything else as Windows-1252, and format 5
+                           is never case-folded.
 
 Settings:
   --level TEXT             confidence level in per cent (default 95)

@@ -44,6 +44,10 @@ char16_t LowerCase(char16_t unit) {
   return LowerCaseTable()[unit];
 }
 
+const char16_t* LowerCaseUnits() {
+  return LowerCaseTable().data();
+}
+
 void LowerCaseInPlace(std::span<char16_t> text) {
   const UnitTable& table = LowerCaseTable();
   for (char16_t& unit : text) {

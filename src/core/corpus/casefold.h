@@ -10,6 +10,9 @@ namespace termsift {
 //   LowerCase(u'I') == u'i'; LowerCase(u'\u0130') == u'i'; LowerCase(u'\u042F') == u'\u044F'
 char16_t LowerCase(char16_t unit);
 
+// The whole mapping: LowerCaseUnits()[unit] == LowerCase(unit).
+const char16_t* LowerCaseUnits();
+
 // Lower-cases `text` in place, code unit by code unit.
 void LowerCaseInPlace(std::span<char16_t> text);
 

@@ -1,8 +1,13 @@
 #include "corpus/decoding.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace termsift {
 
@@ -64,7 +69,7 @@ std::string_view CutAtNulUnit(std::string_view bytes) {
 }
 
 // Decodes UTF-8 that has already been checked; returns the number of code units written.
-std::size_t DecodeUtf8(std::string_view bytes, char16_t* out) {
+std::size_t DecodeUtf8Units(std::string_view bytes, char16_t* out) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const unsigned char* const end = p + bytes.size();
   char16_t* const start = out;
@@ -99,21 +104,81 @@ std::size_t DecodeUtf8(std::string_view bytes, char16_t* out) {
   return static_cast<std::size_t>(out - start);
 }
 
+// The length of the run from `begin` of whole blocks of 16 bytes, none past `end`, made only of
+// ASCII and two-byte sequences (lead C2 to DF, one continuation byte), ending at a sequence
+// boundary: most text below U+0800 checks sixteen bytes at a time this way. 0 when the first
+// block fails. `ascii` becomes false when the run holds a byte above 0x7F.
+std::size_t TwoByteRun(const unsigned char* const begin, const unsigned char* const end,
+                       bool& ascii) {
+#if defined(__SSE2__)
+  const unsigned char* p = begin;
+  // Compared after flipping the top bit, so that signed compares order the bytes as unsigned.
+  const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+  const __m128i leadLow = _mm_set1_epi8(static_cast<char>(0xC2 ^ 0x80));
+  const __m128i leadHigh = _mm_set1_epi8(static_cast<char>(0xDF ^ 0x80));
+  const __m128i continuationHigh = _mm_set1_epi8(static_cast<char>(0xBF ^ 0x80));
+  std::uint32_t pending = 0;  // the last byte of the previous block was a lead
+  std::uint32_t anyHigh = 0;
+  const unsigned char* boundary = begin;
+  while (end - p >= 16) {
+    const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i bytes = _mm_xor_si128(raw, flip);
+    const auto high = static_cast<std::uint32_t>(_mm_movemask_epi8(raw));
+    const auto notLead = static_cast<std::uint32_t>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmplt_epi8(bytes, leadLow), _mm_cmpgt_epi8(bytes, leadHigh))));
+    const auto pastContinuation =
+        static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpgt_epi8(bytes, continuationHigh)));
+    const std::uint32_t lead = ~notLead & 0xFFFF;
+    const std::uint32_t continuation = high & ~pastContinuation;
+    if (continuation != (((lead << 1) | pending) & 0xFFFF) ||
+        (high & ~(lead | continuation)) != 0) {
+      break;
+    }
+    anyHigh |= high;
+    pending = lead >> 15;
+    p += 16;
+    if (pending == 0) {
+      boundary = p;
+    }
+  }
+  if (boundary > begin && anyHigh != 0) {
+    ascii = false;
+  }
+  return static_cast<std::size_t>(boundary - begin);
+#else
+  (void)begin;
+  (void)end;
+  (void)ascii;
+  return 0;
+#endif
+}
+
 }  // namespace
 
-bool IsStrictUtf8(std::string_view bytes) {
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+Utf8Prefix StrictUtf8Prefix(std::string_view bytes) {
+  const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
+  const unsigned char* p = begin;
   const unsigned char* const end = p + bytes.size();
+  bool ascii = true;
+  const unsigned char* scalarUntil = begin;
+  const auto stop = [&](bool invalid) {
+    return Utf8Prefix{static_cast<std::size_t>(p - begin), invalid, ascii};
+  };
   while (p < end) {
-    if (end - p >= 8 && (Load8(reinterpret_cast<const char*>(p)) & kHighBits) == 0) {
-      p += 8;
-      continue;
+    if (p >= scalarUntil && end - p >= 16) {
+      const std::size_t whole = TwoByteRun(p, end, ascii);
+      if (whole > 0) {
+        p += whole;
+        continue;
+      }
+      scalarUntil = p + 16;  // text of longer sequences: not sixteen bytes at a time for a while
     }
     const unsigned char lead = *p;
     if (lead < 0x80) {
       ++p;
       continue;
     }
+    ascii = false;
     // The range of the second byte rules out overlong forms, surrogates and values past U+10FFFF.
     int length;
     unsigned char low = 0x80;
@@ -129,19 +194,47 @@ bool IsStrictUtf8(std::string_view bytes) {
       if (lead == 0xF0) low = 0x90;
       if (lead == 0xF4) high = 0x8F;
     } else {
-      return false;
+      return stop(true);
     }
-    if (end - p < length || p[1] < low || p[1] > high) {
-      return false;
+    if (end - p < length) {
+      return stop(false);
+    }
+    if (p[1] < low || p[1] > high) {
+      return stop(true);
     }
     for (int k = 2; k < length; ++k) {
       if (!IsContinuation(p[k])) {
-        return false;
+        return stop(true);
       }
     }
     p += length;
   }
-  return true;
+  return stop(false);
+}
+
+bool IsStrictUtf8(std::string_view bytes) {
+  const Utf8Prefix prefix = StrictUtf8Prefix(bytes);
+  return !prefix.invalid && prefix.length == bytes.size();
+}
+
+FileUtf8 CheckUtf8File(FileChunks& chunks, std::size_t skip) {
+  bool ascii = true;
+  std::string_view bytes = chunks.bytes().substr(std::min(skip, chunks.bytes().size()));
+  while (true) {
+    const Utf8Prefix prefix = StrictUtf8Prefix(bytes);
+    ascii = ascii && prefix.ascii;
+    if (prefix.invalid) {
+      return FileUtf8::kInvalid;
+    }
+    if (chunks.atEnd()) {
+      if (prefix.length < bytes.size()) {
+        return FileUtf8::kInvalid;
+      }
+      return ascii ? FileUtf8::kAscii : FileUtf8::kUtf8;
+    }
+    chunks.Next(bytes.size() - prefix.length);
+    bytes = chunks.bytes();
+  }
 }
 
 EncodedText Utf8FileText(std::string_view fileBytes) {
@@ -164,7 +257,34 @@ EncodedText StandardFileText(std::string_view fileBytes) {
   if (fileBytes.starts_with(kUtf16BigEndianMark)) {
     return {TextEncoding::kUtf16BigEndian, CutAtNulUnit(fileBytes.substr(2))};
   }
-  return {TextEncoding::kWindows1252, CutAtNulByte(fileBytes)};
+  return {IsStrictUtf8(fileBytes) ? TextEncoding::kUtf8 : TextEncoding::kWindows1252,
+          CutAtNulByte(fileBytes)};
+}
+
+std::size_t DecodeUtf8(std::string_view bytes, char16_t* out) {
+  return DecodeUtf8Units(bytes, out);
+}
+
+void DecodeUtf8(std::string_view bytes, std::u16string& out) {
+  out.resize(bytes.size());
+  out.resize(DecodeUtf8Units(bytes, out.data()));
+}
+
+std::size_t FindLineEnd(std::string_view bytes, std::size_t from) {
+  const char* const begin = bytes.data();
+  const char* const end = begin + bytes.size();
+  const char* p = begin + from;
+  while (end - p >= 8) {
+    const std::uint64_t word = Load8(p);
+    if (HasZeroByte(word ^ (kLowBits * '\n')) | HasZeroByte(word ^ (kLowBits * '\r'))) {
+      break;
+    }
+    p += 8;
+  }
+  while (p < end && *p != '\n' && *p != '\r') {
+    ++p;
+  }
+  return static_cast<std::size_t>(p - begin);
 }
 
 char16_t Windows1252Unit(unsigned char byte) {
@@ -183,7 +303,7 @@ bool LineReader::Next(std::u16string& line) {
   switch (text_.encoding) {
     case TextEncoding::kUtf8:
       line.resize(content.size());
-      line.resize(DecodeUtf8(content, line.data()));
+      line.resize(DecodeUtf8Units(content, line.data()));
       break;
     case TextEncoding::kWindows1252:
       line.resize(content.size());
@@ -214,20 +334,7 @@ bool LineReader::Next(std::u16string& line) {
 }
 
 std::size_t LineReader::FindByteLineEnd() const {
-  const char* const begin = text_.bytes.data();
-  const char* const end = begin + text_.bytes.size();
-  const char* p = begin + position_;
-  while (end - p >= 8) {
-    const std::uint64_t word = Load8(p);
-    if (HasZeroByte(word ^ (kLowBits * '\n')) | HasZeroByte(word ^ (kLowBits * '\r'))) {
-      break;
-    }
-    p += 8;
-  }
-  while (p < end && *p != '\n' && *p != '\r') {
-    ++p;
-  }
-  return static_cast<std::size_t>(p - begin);
+  return FindLineEnd(text_.bytes, position_);
 }
 
 std::size_t LineReader::FindUnitLineEnd() const {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -45,7 +46,94 @@ std::size_t ReadSome(int descriptor, char* buffer, std::size_t size, const std::
   }
 }
 
+// One buffer per thread, kept from file to file: no fresh pages to fault in and zero per file.
+struct ChunkBuffer {
+  std::unique_ptr<char[]> data;
+  std::size_t capacity = 0;
+};
+
+thread_local ChunkBuffer chunkBuffer;
+
+std::atomic<std::size_t> chunkSize{std::size_t{256} << 10};
+
+// A word of kMaxWordLength code units takes at most three bytes a unit (UTF-8), and a sequence
+// cut short at the chunk's end three more: anything kept beyond this is a word too long.
+constexpr std::size_t kMaxKeep = 4 * kMaxWordLength;
+
 }  // namespace
+
+void ThrowWordTooLong(const std::string& name) {
+  throw Error("Cannot read file \"" + name + "\". It holds a word or line longer than " +
+              std::to_string(kMaxWordLength) + " characters.");
+}
+
+namespace detail {
+void SetChunkSize(std::size_t size) {
+  chunkSize.store(size, std::memory_order_relaxed);
+}
+}  // namespace detail
+
+FileChunks::FileChunks(const std::string& name)
+    : name_(name), descriptor_(::open(name.c_str(), O_RDONLY | O_CLOEXEC)) {
+  if (descriptor_ < 0) {
+    ThrowFileError("Cannot open file", name, errno);
+  }
+  try {
+    Fill();
+  } catch (...) {
+    ::close(descriptor_);
+    throw;
+  }
+}
+
+FileChunks::~FileChunks() {
+  ::close(descriptor_);
+}
+
+void FileChunks::Next(std::size_t keep) {
+  if (keep > kMaxKeep) {
+    ThrowWordTooLong(name_);
+  }
+  std::memmove(data_, data_ + size_ - keep, keep);
+  wholeFile_ = wholeFile_ && keep == size_;
+  size_ = keep;
+  Fill();
+}
+
+void FileChunks::Rewind() {
+  if (wholeFile_ && atEnd_) {
+    return;
+  }
+  if (::lseek(descriptor_, 0, SEEK_SET) != 0) {
+    ThrowFileError("Cannot read file", name_, errno);
+  }
+  size_ = 0;
+  atEnd_ = false;
+  wholeFile_ = true;
+  Fill();
+}
+
+void FileChunks::Fill() {
+  ChunkBuffer& buffer = chunkBuffer;
+  const std::size_t needed = size_ + chunkSize.load(std::memory_order_relaxed);
+  if (buffer.capacity < needed) {
+    auto data = std::make_unique_for_overwrite<char[]>(needed);
+    if (size_ > 0) {
+      std::memcpy(data.get(), data_, size_);
+    }
+    buffer.data = std::move(data);
+    buffer.capacity = needed;
+  }
+  data_ = buffer.data.get();
+  while (size_ < needed) {
+    const std::size_t count = ReadSome(descriptor_, data_ + size_, needed - size_, name_);
+    if (count == 0) {
+      atEnd_ = true;
+      return;
+    }
+    size_ += count;
+  }
+}
 
 void FileBytes::Reserve(std::size_t capacity) {
   auto data = std::make_unique_for_overwrite<char[]>(capacity);

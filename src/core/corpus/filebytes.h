@@ -7,6 +7,59 @@
 
 namespace termsift {
 
+// The longest word or line, in UTF-16 code units, that a reader takes; a longer one is an error.
+// It bounds the memory a reader needs whatever a file holds.
+inline constexpr std::size_t kMaxWordLength = std::size_t{1} << 20;
+
+// Throws Error("Cannot read file \"<name>\". It holds a word or line longer than 1048576
+// characters.").
+[[noreturn]] void ThrowWordTooLong(const std::string& name);
+
+// Reads a file front to back through one buffer, reused from file to file on each thread, so
+// that no file is ever held whole and a file that shrinks meanwhile is simply shorter. Only one
+// may be open on a thread at a time.
+//   FileChunks chunks(name);
+//   while (true) {
+//     const std::size_t keep = Scan(chunks.bytes(), chunks.atEnd());  // the unfinished end
+//     if (chunks.atEnd()) break;
+//     chunks.Next(keep);
+//   }
+class FileChunks {
+ public:
+  // Opens the file and reads the first chunk. Throws Error("Cannot open file \"<name>\".
+  // <reason>") or Error("Cannot read file \"<name>\". <reason>").
+  explicit FileChunks(const std::string& name);
+  FileChunks(const FileChunks&) = delete;
+  FileChunks& operator=(const FileChunks&) = delete;
+  ~FileChunks();
+
+  // The bytes kept from the previous chunk followed by those read since.
+  std::string_view bytes() const { return {data_, size_}; }
+  // Whether bytes() reaches the end of the file.
+  bool atEnd() const { return atEnd_; }
+
+  // Keeps the last `keep` bytes of bytes() in front and reads on after them. Throws
+  // ThrowWordTooLong when `keep` is more than any word of kMaxWordLength code units can take.
+  void Next(std::size_t keep);
+  // Starts again at the beginning of the file.
+  void Rewind();
+
+ private:
+  void Fill();
+
+  const std::string& name_;
+  int descriptor_;
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+  bool atEnd_ = false;
+  bool wholeFile_ = true;  // bytes() begins at the start of the file
+};
+
+namespace detail {
+// The size of the chunks read (256 KiB unless changed); tests make it small.
+void SetChunkSize(std::size_t size);
+}  // namespace detail
+
 // The bytes of a whole file, held once in a buffer that is never zero-filled first.
 class FileBytes {
  public:

@@ -2,54 +2,100 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "common/error.h"
-#include "common/utf.h"
 #include "corpus/casefold.h"
 #include "corpus/countoverflow.h"
 #include "corpus/decoding.h"
 #include "corpus/filebytes.h"
-#include "corpus/isletter.h"
 #include "corpus/listcount.h"
+#include "corpus/wordsink.h"
 
 namespace termsift {
 
 namespace {
 
-void AddToTable(WordTable& table, std::u16string_view word, Count count, const std::string& file) {
-  if (!table.AddCount(word, count)) {
-    ThrowCountOverflow(word, file);
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// Reads the file through `chunks` from its start if its bytes, after an optional byte-order
+// mark, are strict UTF-8, and returns how many bytes to skip; nullopt when they are not.
+std::optional<std::size_t> StartUtf8Text(FileChunks& chunks) {
+  const std::size_t skip = chunks.bytes().starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
+  if (CheckUtf8File(chunks, skip) == FileUtf8::kInvalid) {
+    return std::nullopt;
   }
+  chunks.Rewind();
+  return skip;
 }
 
-enum class Decoding { kStandard, kUtf8 };
-
-// Loads each file in turn and hands its lines, decoded one at a time into one reused buffer and
-// lower-cased when asked, to onLine(line, file); then calls onFileEnd(file).
-template <typename OnLine, typename OnFileEnd>
-void ForEachLine(const FileList& files, Decoding decoding, bool lowerCase, ReadObserver& observer,
-                 OnLine onLine, OnFileEnd onFileEnd) {
-  std::u16string line;
-  for (const std::string& file : files) {
-    observer.BeforeFile(file);
-    const FileBytes bytes = LoadFileBytes(file);
-    LineReader lines(decoding == Decoding::kStandard ? StandardFileText(bytes.view())
-                                                     : Utf8FileText(bytes.view()));
-    while (lines.Next(line)) {
-      if (lowerCase) {
-        LowerCaseInPlace(line);
-      }
-      onLine(std::u16string_view(line), file);
+// Reads a UTF-8 file chunk by chunk up to its first zero byte and hands every chunk to
+// scan(bytes, final), which returns how many bytes at its end go on in the next chunk. Nothing
+// when the file is not strict UTF-8.
+template <typename Scan>
+void ScanUtf8File(const std::string& file, Scan scan) {
+  FileChunks chunks(file);
+  const std::optional<std::size_t> skip = StartUtf8Text(chunks);
+  if (!skip) {
+    return;
+  }
+  std::string_view bytes = chunks.bytes().substr(std::min(*skip, chunks.bytes().size()));
+  while (true) {
+    const std::size_t nul = bytes.find('\0');
+    if (nul != std::string_view::npos) {
+      scan(bytes.substr(0, nul), true);
+      return;
     }
-    onFileEnd(file);
+    const std::size_t keep = scan(bytes, chunks.atEnd());
+    if (chunks.atEnd()) {
+      return;
+    }
+    chunks.Next(keep);
+    bytes = chunks.bytes();
   }
 }
 
-void NothingAtFileEnd(const std::string&) {}
+// Hands the lines of a UTF-8 file, decoded one at a time into one reused buffer and lower-cased
+// when asked, to onLine(line).
+template <typename OnLine>
+void ForEachFileLine(const std::string& file, bool lowerCase, OnLine onLine) {
+  std::u16string line;
+  const auto take = [&](std::string_view bytes) {
+    DecodeUtf8(bytes, line);
+    if (line.size() > kMaxWordLength) {
+      ThrowWordTooLong(file);
+    }
+    if (lowerCase) {
+      LowerCaseInPlace(line);
+    }
+    onLine(std::u16string_view(line));
+  };
+  ScanUtf8File(file, [&](std::string_view bytes, bool final) -> std::size_t {
+    std::size_t start = 0;
+    while (true) {
+      const std::size_t end = FindLineEnd(bytes, start);
+      if (end == bytes.size()) {
+        break;
+      }
+      const bool cr = bytes[end] == '\r';
+      if (cr && end + 1 == bytes.size() && !final) {
+        break;  // an LF may follow in the next chunk
+      }
+      take(bytes.substr(start, end - start));
+      start = end + (cr && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
+    }
+    if (!final) {
+      return bytes.size() - start;
+    }
+    if (start < bytes.size()) {
+      take(bytes.substr(start));
+    }
+    return 0;
+  });
+}
 
 // Words waiting for the table with their counts, added together so that their lookups overlap.
 // Every word before the first refused one is added, none after it, as one at a time would.
@@ -122,79 +168,82 @@ std::size_t CountByteLines(std::string_view bytes) {
   return lines;
 }
 
-bool IsArabicMark(char16_t unit) {
-  return unit == 0x0640 || (unit >= 0x064B && unit <= 0x065E);
-}
-
-char16_t UnifiedAlef(char16_t unit) {
-  return unit == 0x0622 || unit == 0x0623 || unit == 0x0625 || unit == 0x0671 ? char16_t{0x0627}
-                                                                              : unit;
+// One piece of a word list: ASCII pieces are counted by their bytes, the others decoded.
+void AddPiece(std::string_view piece, bool lowerCase, WordSink& sink) {
+  const auto* const bytes = reinterpret_cast<const unsigned char*>(piece.data());
+  if (std::all_of(bytes, bytes + piece.size(), [](unsigned char byte) { return byte < 0x80; })) {
+    sink.AddAscii(bytes, piece.size(), bytes + piece.size());
+    return;
+  }
+  char16_t* const units = sink.Space(piece.size());
+  const std::size_t length = DecodeUtf8(piece, units);
+  if (lowerCase) {
+    LowerCaseInPlace(std::span(units, length));
+  }
+  sink.Commit(units, length);
 }
 
 }  // namespace
 
-void ReadArabicText(WordTable& table, const FileList& files, bool caseSensitive,
-                    ReadObserver& observer) {
-  std::u16string word;
-  ForEachLine(
-      files, Decoding::kUtf8, !caseSensitive, observer,
-      [&table, &word](std::u16string_view line, const std::string& file) {
-        for (const char16_t unit : line) {
-          if (IsLetter(unit)) {
-            if (!IsArabicMark(unit)) {
-              word += UnifiedAlef(unit);
-            }
-          } else if (!word.empty()) {
-            AddToTable(table, word, 1, file);
-            word.clear();
-          }
-        }
-        if (!word.empty()) {
-          AddToTable(table, word, 1, file);
-          word.clear();
-        }
-      },
-      NothingAtFileEnd);
+void CountLineWordsFile(WordTable& table, const std::string& file, bool caseSensitive) {
+  CountBatch batch(table);
+  try {
+    ForEachFileLine(file, !caseSensitive,
+                    [&](std::u16string_view line) { batch.Add(line, 1, file); });
+  } catch (...) {
+    batch.Flush(file);
+    throw;
+  }
+  batch.Flush(file);
 }
 
 void ReadLineWords(WordTable& table, const FileList& files, bool caseSensitive,
                    ReadObserver& observer) {
-  CountBatch batch(table);
-  ForEachLine(
-      files, Decoding::kUtf8, !caseSensitive, observer,
-      [&batch](std::u16string_view line, const std::string& file) { batch.Add(line, 1, file); },
-      [&batch](const std::string& file) { batch.Flush(file); });
+  for (const std::string& file : files) {
+    observer.BeforeFile(file);
+    CountLineWordsFile(table, file, caseSensitive);
+  }
+}
+
+void CountDelimitedWordsFile(WordTable& table, const std::string& file, bool caseSensitive,
+                             char16_t separator) {
+  const bool lowerCase = !caseSensitive;
+  const auto split = static_cast<char>(separator);
+  WordSink sink(table, file, lowerCase);
+  try {
+    ScanUtf8File(file, [&](std::string_view bytes, bool final) -> std::size_t {
+      std::size_t start = 0;
+      for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char byte = bytes[i];
+        if (byte == split || byte == '\r' || byte == '\n') {
+          if (i > start) {
+            AddPiece(bytes.substr(start, i - start), lowerCase, sink);
+          }
+          start = i + 1;
+        }
+      }
+      if (start == bytes.size()) {
+        return 0;
+      }
+      if (!final) {
+        return bytes.size() - start;
+      }
+      AddPiece(bytes.substr(start), lowerCase, sink);
+      return 0;
+    });
+  } catch (...) {
+    sink.Finish();
+    throw;
+  }
+  sink.Finish();
 }
 
 void ReadDelimitedWords(WordTable& table, const FileList& files, bool caseSensitive,
                         char16_t separator, ReadObserver& observer) {
-  // The piece that the end of the previous line left open, with its CR LF.
-  std::u16string piece;
-  ForEachLine(
-      files, Decoding::kUtf8, !caseSensitive, observer,
-      [&](std::u16string_view line, const std::string& file) {
-        std::size_t start = 0;
-        for (std::size_t at = line.find(separator); at != std::u16string_view::npos;
-             at = line.find(separator, start)) {
-          const std::u16string_view part = line.substr(start, at - start);
-          if (!piece.empty()) {
-            piece += part;
-            AddToTable(table, piece, 1, file);
-            piece.clear();
-          } else if (!part.empty()) {
-            AddToTable(table, part, 1, file);
-          }
-          start = at + 1;
-        }
-        piece += line.substr(start);
-        piece += u"\r\n";
-      },
-      [&](const std::string& file) {
-        if (!piece.empty()) {
-          AddToTable(table, piece, 1, file);
-          piece.clear();
-        }
-      });
+  for (const std::string& file : files) {
+    observer.BeforeFile(file);
+    CountDelimitedWordsFile(table, file, caseSensitive, separator);
+  }
 }
 
 void ReadConcordance(WordTable& table, const FileList& files, bool /*caseSensitive*/,

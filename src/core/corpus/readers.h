@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "corpus/wordtable.h"
 #include "corpus/zmer.h"
 
@@ -8,11 +10,12 @@
 // throws Error and ends the reader; so does a count that would pass kMaxCount, naming the word
 // type and the file. Files whose text does not decode add nothing. When `caseSensitive` is false
 // formats 0 to 4 lower-case the text first.
-// `observer` hears of every file before it is opened.
+// `observer` hears of every file before it is opened. Files are read in chunks, never whole; a
+// word or line longer than kMaxWordLength code units is an error naming the file.
 namespace termsift {
 
-// Format 0: every maximal run of letters within a line is a word. Decoded by byte-order mark,
-// Windows-1252 without one.
+// Format 0: every maximal run of letters within a line is a word. Decoded by byte-order mark;
+// without one, bytes that are strict UTF-8 throughout are UTF-8, any others Windows-1252.
 void ReadStandardText(WordTable& table, const FileList& files, bool caseSensitive,
                       ReadObserver& observer);
 
@@ -24,10 +27,18 @@ void ReadArabicText(WordTable& table, const FileList& files, bool caseSensitive,
 void ReadLineWords(WordTable& table, const FileList& files, bool caseSensitive,
                    ReadObserver& observer);
 
-// Formats 3 and 4: the non-empty pieces between separators of the whole text, every line of it
-// followed by CR LF, so a piece can hold line ends.
+// Formats 3 and 4: the non-empty pieces between separators and line ends (CR, LF, CR LF), so
+// that no piece holds a line end.
 void ReadDelimitedWords(WordTable& table, const FileList& files, bool caseSensitive,
                         char16_t separator, ReadObserver& observer);
+
+// One file of each format, as the readers above count it, with nothing carried from one file to
+// the next: files may be counted into tables of their own and the tables merged in list order.
+void CountStandardTextFile(WordTable& table, const std::string& file, bool caseSensitive);
+void CountArabicTextFile(WordTable& table, const std::string& file, bool caseSensitive);
+void CountLineWordsFile(WordTable& table, const std::string& file, bool caseSensitive);
+void CountDelimitedWordsFile(WordTable& table, const std::string& file, bool caseSensitive,
+                             char16_t separator);
 
 // Format 5: "word<TAB>count" lines; the count is an integer text and must be positive. Word
 // types are taken exactly as written, whatever `caseSensitive` says. The lines of a file passed

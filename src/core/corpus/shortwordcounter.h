@@ -8,8 +8,8 @@
 
 namespace termsift {
 
-// Counts short words in front of a word table, keyed by their code units packed into 128 bits
-// (up to sixteen units below U+0100, zero-padded; a word never holds U+0000). Most tokens of
+// Counts short words in front of a word table, keyed by the UTF-8 of the word type packed into
+// 128 bits (up to sixteen bytes, zero-padded; a word never holds U+0000). Most tokens of
 // running text are such words, and this way they need no lookup by text: one multiply and one
 // compare. A word enters the word table itself first, so the order of entry is the table's
 // own; the counts gathered here reach the table by Flush(). Between two flushes the table's
@@ -20,8 +20,8 @@ class ShortWordCounter {
   enum class Result { kCounted, kUnknown, kOverflow };
 
   struct Key {
-    std::uint64_t low = 0;   // units 1 to 8, one a byte, the first lowest
-    std::uint64_t high = 0;  // units 9 to 16
+    std::uint64_t low = 0;   // bytes 1 to 8, the first lowest
+    std::uint64_t high = 0;  // bytes 9 to 16
     bool operator==(const Key&) const = default;
   };
 

@@ -1,323 +1,710 @@
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "corpus/casefold.h"
-#include "corpus/countoverflow.h"
 #include "corpus/decoding.h"
 #include "corpus/filebytes.h"
 #include "corpus/isletter.h"
 #include "corpus/readers.h"
-#include "corpus/shortwordcounter.h"
+#include "corpus/wordsink.h"
 
+// Running text is scanned on the bytes of the file as they are read, in every encoding: the
+// letters are found on the bytes and only the words are decoded (and lower-cased) into UTF-16.
+// The result is that of decoding the whole text first and then testing it unit by unit.
 namespace termsift {
 
 namespace {
 
-// Collects words as views and hands them to the table in batches, whose lookups overlap.
-class WordBatch {
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
+
+// The code unit that stands in the text for `unit` (lower-cased when asked), and whether it is
+// a letter.
+class Letters {
  public:
-  explicit WordBatch(WordTable& table) : table_(table) { words_.reserve(kSize); }
-
-  // `word` must stay valid until the next Flush().
-  void Add(std::u16string_view word, const std::string& file) {
-    words_.push_back(word);
-    if (words_.size() == kSize) {
-      Flush(file);
+  explicit Letters(bool lowerCase) : lowerCase_(lowerCase), lower_(LowerCaseUnits()) {
+    for (std::uint32_t unit = 0; unit < kSmall; ++unit) {
+      const char16_t folded = Fold(static_cast<char16_t>(unit));
+      if (IsLetter(folded)) {
+        small_[unit / 64] |= std::uint64_t{1} << (unit % 64);
+      }
     }
   }
 
-  void Flush(const std::string& file) {
-    const std::size_t added = table_.AddWords(words_);
-    if (added < words_.size()) {
-      ThrowCountOverflow(words_[added], file);
-    }
-    words_.clear();
+  char16_t Fold(char16_t unit) const { return lowerCase_ ? lower_[unit] : unit; }
+
+  // Whether the text's unit for `unit` is a letter.
+  bool IsTextLetter(char16_t unit) const {
+    return unit < kSmall ? (small_[unit / 64] >> (unit % 64)) & 1U : IsLetter(Fold(unit));
   }
+
+  bool lowerCase() const { return lowerCase_; }
 
  private:
-  static constexpr std::size_t kSize = 64;
-  WordTable& table_;
-  std::vector<std::u16string_view> words_;
+  static constexpr std::uint32_t kSmall = 0x800;
+
+  bool lowerCase_;
+  const char16_t* lower_;
+  std::array<std::uint64_t, kSmall / 64> small_{};
 };
 
-// Windows-1252 text has one code unit per byte, so words are found on the bytes themselves and
-// only the words are widened: the letter test and the (folded) code unit of each byte value
-// come from two tables made from the same functions that decide them for UTF-16 text. Short
-// ASCII words, most of the tokens, are counted by their bytes alone.
-class Windows1252Words {
- public:
-  Windows1252Words(WordTable& table, bool lowerCase)
-      : table_(table), shortWords_(table), lowerCase_(lowerCase) {
-    for (std::size_t byte = 0; byte < 256; ++byte) {
-      char16_t unit = Windows1252Unit(static_cast<unsigned char>(byte));
-      if (lowerCase) {
-        unit = LowerCase(unit);
+// Whether the `length` bytes at `word` are ASCII; reads 16 bytes at once where `textEnd` allows.
+[[gnu::always_inline]] inline bool IsAscii(const unsigned char* word, std::size_t length,
+                                           const unsigned char* textEnd) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  if (length <= 16 && textEnd - word >= 16) {
+    std::array<std::uint64_t, 2> halves{};
+    std::memcpy(halves.data(), word, 16);
+    const std::size_t bits = 8 * length;
+    const std::uint64_t lowMask = bits >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1;
+    const std::uint64_t highMask = bits <= 64    ? 0
+                                   : bits >= 128 ? ~std::uint64_t{0}
+                                                 : (std::uint64_t{1} << (bits - 64)) - 1;
+    return (((halves[0] & lowMask) | (halves[1] & highMask)) & kHighBits) == 0;
+  }
+  std::uint64_t high = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, word + i, 8);
+    high |= bytes;
+  }
+  for (; i < length; ++i) {
+    high |= word[i];
+  }
+  return (high & kHighBits) == 0;
+}
+
+// The two sets of tables, made once.
+const Letters& LettersFor(bool lowerCase) {
+  static const Letters plain(false);
+  static const Letters folded(true);
+  return lowerCase ? folded : plain;
+}
+
+bool IsArabicMark(char16_t unit) {
+  return unit == 0x0640 || (unit >= 0x064B && unit <= 0x065E);
+}
+
+char16_t UnifiedAlef(char16_t unit) {
+  return unit == 0x0622 || unit == 0x0623 || unit == 0x0625 || unit == 0x0671 ? char16_t{0x0627}
+                                                                              : unit;
+}
+
+// The offset of the first zero code unit of two bytes, or `size` when there is none.
+std::size_t FindZeroUnit(const unsigned char* data, std::size_t size) {
+  constexpr std::uint64_t kLowUnits = 0x0001000100010001ULL;
+  constexpr std::uint64_t kHighUnits = 0x8000800080008000ULL;
+  std::size_t i = 0;
+  // Four units at a time while none is zero (the test may flag a unit in vain, never miss one).
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t units;
+    std::memcpy(&units, data + i, 8);
+    if (((units - kLowUnits) & ~units & kHighUnits) != 0) {
+      break;
+    }
+  }
+  for (; i + 1 < size; i += 2) {
+    if ((data[i] | data[i + 1]) == 0) {
+      return i;
+    }
+  }
+  return size;
+}
+
+// Reads the text of a file after its first `skip` bytes, chunk by chunk, up to its first
+// zero code unit of `unitSize` bytes, and hands every chunk to scan(data, size, atEnd), which
+// returns how many bytes at its end belong to a word or character that goes on in the next.
+template <typename Scan>
+void ScanText(FileChunks& chunks, std::size_t skip, std::size_t unitSize, Scan scan) {
+  std::string_view bytes = chunks.bytes();
+  bytes.remove_prefix(std::min(skip, bytes.size()));
+  while (true) {
+    const auto* const data = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t zero = bytes.size();
+    if (unitSize == 1) {
+      if (const void* nul = std::memchr(data, 0, bytes.size())) {
+        zero = static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - data);
       }
+    } else {
+      zero = FindZeroUnit(data, bytes.size());
+    }
+    if (zero < bytes.size()) {
+      scan(data, zero, true);
+      return;
+    }
+    const std::size_t keep = scan(data, bytes.size(), chunks.atEnd());
+    if (chunks.atEnd()) {
+      return;
+    }
+    chunks.Next(keep);
+    bytes = chunks.bytes();
+  }
+}
+
+// Steps through the words of a block of `length` (at most 64) positions from `block`, whose
+// letters are the bits of `letters`: add(begin, end) for each word that ends in it; a word that
+// reaches its end stays open in `inWord` and `wordStart`. Starts and ends are taken in pairs, so
+// that no branch depends on the text.
+template <typename Add>
+[[gnu::always_inline]] inline void ForEachWordEnd(std::uint64_t letters, std::size_t block,
+                                                  std::size_t length, bool& inWord,
+                                                  std::size_t& wordStart, Add add) {
+  const std::uint64_t before = (letters << 1) | (inWord ? 1U : 0U);
+  const std::uint64_t inBlock = length < 64 ? (std::uint64_t{1} << length) - 1 : ~std::uint64_t{0};
+  std::uint64_t starts = letters & ~before & inBlock;
+  std::uint64_t ends = ~letters & before & inBlock;
+  if (inWord && ends != 0) {
+    add(wordStart, block + static_cast<std::size_t>(std::countr_zero(ends)));
+    ends &= ends - 1;
+  }
+  while (ends != 0) {
+    add(block + static_cast<std::size_t>(std::countr_zero(starts)),
+        block + static_cast<std::size_t>(std::countr_zero(ends)));
+    starts &= starts - 1;
+    ends &= ends - 1;
+  }
+  if (starts != 0) {
+    wordStart = block + static_cast<std::size_t>(std::countr_zero(starts));
+  }
+  inWord = ((letters >> (length - 1)) & 1) != 0;
+}
+
+// Windows-1252 has one code unit per byte: 64 bytes at a time give a mask of their letters,
+// then one step per word boundary, so the per-byte work has no branches.
+class Windows1252Scanner {
+ public:
+  explicit Windows1252Scanner(const Letters& letters) {
+    for (std::size_t byte = 0; byte < 256; ++byte) {
+      const char16_t unit = letters.Fold(Windows1252Unit(static_cast<unsigned char>(byte)));
       units_[byte] = unit;
       letters_[byte] = IsLetter(unit) ? 1 : 0;
-      // The byte keys stand for code units only while ASCII bytes keep to ASCII units (A to Z
-      // folding to a to z) and no other byte becomes an ASCII unit.
-      const bool folds = lowerCase && byte >= 'A' && byte <= 'Z';
-      useKeys_ = useKeys_ && (byte < 0x80 ? unit == (folds ? byte + 0x20 : byte) : unit >= 0x80);
     }
   }
 
-  void Count(std::string_view bytes, const std::string& file) {
-    try {
-      Scan(bytes, file);
-      FlushBatch(file);
-    } catch (...) {
-      queue_.clear();
-      batchSpans_.clear();
-      batchText_.clear();
-      shortWords_.Flush();
-      throw;
-    }
-    shortWords_.Flush();
-  }
-
-  // Words were counted in the table by other means since the last Count.
-  void TableChangedElsewhere() { shortWords_.TableChangedElsewhere(); }
-
- private:
-  void Scan(std::string_view bytes, const std::string& file) {
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t size = bytes.size();
+  std::size_t Scan(const unsigned char* data, std::size_t size, bool atEnd, WordSink& sink) const {
     std::size_t wordStart = 0;
     bool inWord = false;
-    // 64 bytes at a time: a mask of their letters, then one step per word boundary, so the
-    // per-byte work has no branches.
     for (std::size_t block = 0; block < size; block += 64) {
       const std::size_t length = std::min<std::size_t>(64, size - block);
       std::uint64_t letters = 0;
-      for (std::size_t i = 0; i < length; ++i) {
-        letters |= std::uint64_t{letters_[data[block + i]]} << i;
-      }
-      std::uint64_t boundaries = letters ^ ((letters << 1) | (inWord ? 1U : 0U));
-      while (boundaries != 0) {
-        const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(boundaries));
-        boundaries &= boundaries - 1;
-        if (!inWord) {
-          wordStart = at;
-        } else {
-          queue_.push_back({data + wordStart, at - wordStart});
+      if (length < 64 || !AsciiLetters(data + block, letters)) {
+        letters = 0;
+        for (std::size_t i = 0; i < length; ++i) {
+          letters |= std::uint64_t{letters_[data[block + i]]} << i;
         }
-        inWord = !inWord;
       }
-      if (queue_.size() >= kQueueSize) {
-        AddQueued(data + size, file);
+      ForEachWordEnd(letters, block, length, inWord, wordStart,
+                     [&](std::size_t begin, std::size_t end) {
+                       Add(data + begin, end - begin, data + size, sink);
+                     });
+    }
+    if (!inWord) {
+      return 0;
+    }
+    if (!atEnd) {
+      return size - wordStart;
+    }
+    Add(data + wordStart, size - wordStart, data + size, sink);
+    return 0;
+  }
+
+ private:
+  // The letter mask of 64 ASCII bytes, sixteen at a time; false when a byte is not ASCII.
+  static bool AsciiLetters(const unsigned char* data, std::uint64_t& letters) {
+#if defined(__SSE2__)
+    const __m128i lowerBit = _mm_set1_epi8(0x20);
+    const __m128i shift = _mm_set1_epi8(static_cast<char>(0x80 - 'a'));
+    const __m128i bound = _mm_set1_epi8(static_cast<char>(0x80 + 26));
+    std::uint64_t high = 0;
+    letters = 0;
+    for (int part = 0; part < 4; ++part) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * part));
+      high |= static_cast<std::uint32_t>(_mm_movemask_epi8(bytes));
+      // (byte | 0x20) - 'a' below 26, as a signed compare after moving the range down by 0x80.
+      const __m128i offset = _mm_add_epi8(_mm_or_si128(bytes, lowerBit), shift);
+      const auto mask =
+          static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(offset, bound)));
+      letters |= std::uint64_t{mask} << (16 * part);
+    }
+    return high == 0;
+#else
+    (void)data;
+    (void)letters;
+    return false;
+#endif
+  }
+
+  void Add(const unsigned char* word, std::size_t length, const unsigned char* textEnd,
+           WordSink& sink) const {
+    if (IsAscii(word, length, textEnd)) {
+      sink.AddAscii(word, length, textEnd);
+      return;
+    }
+    char16_t* const units = sink.Space(length);
+    for (std::size_t i = 0; i < length; ++i) {
+      units[i] = units_[word[i]];
+    }
+    sink.Commit(units, length);
+  }
+
+  std::array<char16_t, 256> units_{};
+  std::array<std::uint8_t, 256> letters_{};
+};
+
+// UTF-8 that has been checked to be strict (a file changed since may break it; that is read
+// safely, if not meaningfully). Letters are below U+0800 or, lower-cased, from three-byte
+// sequences; four-byte sequences are surrogate pairs and never letters.
+template <bool kArabic>
+class Utf8Scanner {
+ public:
+  explicit Utf8Scanner(const Letters& letters) : letters_(letters), kinds_(KindsFor(letters)) {}
+
+  std::size_t Scan(const unsigned char* data, std::size_t size, bool atEnd, WordSink& sink) const {
+    std::size_t wordStart = 0;
+    bool inWord = false;
+    // 64 bytes at a time, while two more bytes follow them: a mask of the bytes that belong to
+    // letters, then one step per word boundary.
+    std::size_t block = 0;
+    std::uint64_t previous = 0;  // the bit of the byte before the block
+    std::uint64_t spill = 0;     // bytes at the start of the block of a sequence that is no letter
+    for (; size >= 66 && block <= size - 66; block += 64) {
+      std::uint64_t letters = 0;
+      if (!SequenceLetters(data + block, spill, letters)) {
+        // Each byte's bit by one table look-up on it and the next byte; a continuation byte
+        // takes the bit of the byte before.
+        letters = 0;
+        for (std::size_t k = 0; k < 64; ++k) {
+          const unsigned char* const p = data + block + k;
+          std::uint64_t kind = kinds_[p[0] * 64 + (p[1] & 0x3F)];
+          if (kind == kSlow) {
+            kind = letters_.IsTextLetter(Unit(p, 3)) ? 1 : 0;
+          }
+          previous = (kind & 1) | ((kind >> 1) & previous);  // without a branch: kInherit is 2
+          letters |= previous << k;
+        }
+        spill = 0;
       }
+      previous = letters >> 63;
+      ForEachWordEnd(letters, block, 64, inWord, wordStart,
+                     [&](std::size_t begin, std::size_t end) {
+                       Add(data + begin, end - begin, data + size, sink);
+                     });
+    }
+    // The rest character by character.
+    std::size_t i = block;
+    while (i < size) {
+      const unsigned char lead = data[i];
+      std::size_t length = 1;
+      bool letter = false;
+      if (lead < 0x80) {
+        letter = letters_.IsTextLetter(lead);
+      } else if (lead < 0xC0) {
+        letter = inWord;  // the end of a sequence that began in the blocks
+      } else {
+        length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        if (size - i < length) {
+          if (!atEnd) {
+            break;
+          }
+          length = 1;
+        } else if (length < 4) {
+          letter = letters_.IsTextLetter(Unit(data + i, length));
+        }
+      }
+      if (letter != inWord) {
+        if (letter) {
+          wordStart = i;
+        } else {
+          Add(data + wordStart, i - wordStart, data + size, sink);
+        }
+        inWord = letter;
+      }
+      i += length;
+    }
+    if (i < size) {
+      return size - (inWord ? wordStart : i);
     }
     if (inWord) {
-      queue_.push_back({data + wordStart, size - wordStart});
-    }
-    AddQueued(data + size, file);
-  }
-
-  // The words found so far, in order; their slots in the short-word counter are fetched for all
-  // of them before the first is counted, so that the waits overlap.
-  void AddQueued(const unsigned char* textEnd, const std::string& file) {
-    keys_.resize(queue_.size());
-    for (std::size_t i = 0; i < queue_.size(); ++i) {
-      const auto [word, length] = queue_[i];
-      keys_[i] =
-          useKeys_ && length <= 16 ? ShortKey(word, length, textEnd) : ShortWordCounter::Key{};
-      shortWords_.Prefetch(keys_[i]);
-      keyed_ += keys_[i].low != 0 ? 1 : 0;
-    }
-    for (std::size_t i = 0; i < queue_.size(); ++i) {
-      Add(queue_[i].first, queue_[i].second, keys_[i], file);
-    }
-    queue_.clear();
-  }
-
-  void Add(const unsigned char* word, std::size_t length, const ShortWordCounter::Key& key,
-           const std::string& file) {
-    if (key.low != 0) {
-      switch (shortWords_.Count(key)) {
-        case ShortWordCounter::Result::kCounted:
-          return;
-        case ShortWordCounter::Result::kOverflow:
-          FlushBatch(file);
-          ThrowCountOverflow(Widen(word, length), file);
-        case ShortWordCounter::Result::kUnknown:
-          break;
+      if (!atEnd) {
+        return size - wordStart;
       }
-      if (shortWords_.Full()) {
-        GiveUpKeysIfMostlyMissed();
-      } else {
-        // The word enters the table now, in its place after the waiting ones.
-        FlushBatch(file);
-        const std::u16string_view wide = Widen(word, length);
-        const std::size_t position = table_.AddCountFindingPosition(wide, 1);
-        if (position == WordTable::npos) {
-          ThrowCountOverflow(wide, file);
+      Add(data + wordStart, size - wordStart, data + size, sink);
+    }
+    return 0;
+  }
+
+ private:
+  static constexpr std::uint8_t kInherit = 2;
+  static constexpr std::uint8_t kSlow = 3;
+
+  using Kinds = std::array<std::uint8_t, 256 * 64>;
+
+  // For a byte and the low six bits of the next: 1 when a letter begins there, 0 when something
+  // else does, kInherit for a continuation byte, kSlow for a three-byte sequence that may
+  // lower-case to a letter.
+  static Kinds BuildKinds(const Letters& letters) {
+    Kinds kinds{};
+    for (std::size_t byte = 0; byte < 256; ++byte) {
+      for (std::size_t next = 0; next < 64; ++next) {
+        std::uint8_t kind = 0;
+        if (byte < 0x80) {
+          kind = letters.IsTextLetter(static_cast<char16_t>(byte)) ? 1 : 0;
+        } else if (byte < 0xC0) {
+          kind = kInherit;
+        } else if (byte < 0xE0) {
+          kind = letters.IsTextLetter(static_cast<char16_t>(((byte & 0x1F) << 6) | next)) ? 1 : 0;
+        } else if (byte < 0xF0) {
+          kind = letters.lowerCase() ? kSlow : 0;  // without lower-casing, U+0800 on is no letter
         }
-        shortWords_.Remember(key, position);
+        kinds[byte * 64 + next] = kind;
+      }
+    }
+    return kinds;
+  }
+
+  static const Kinds& KindsFor(const Letters& letters) {
+    static const Kinds plain = BuildKinds(LettersFor(false));
+    static const Kinds folded = BuildKinds(LettersFor(true));
+    return letters.lowerCase() ? folded : plain;
+  }
+
+  // The unit of a two- or three-byte sequence.
+  static char16_t Unit(const unsigned char* p, std::size_t length) {
+    return length == 2 ? static_cast<char16_t>(((p[0] & 0x1F) << 6) | (p[1] & 0x3F))
+                       : static_cast<char16_t>(((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) |
+                                               (p[2] & 0x3F));
+  }
+
+  // An Arabic word whose word type takes at most 16 bytes of UTF-8 goes by those bytes, made
+  // here without decoding it; false, adding nothing, for a longer one. Letters are one- and
+  // two-byte sequences when nothing is lower-cased.
+  static bool AddArabicBytes(const unsigned char* word, std::size_t length, WordSink& sink) {
+    std::array<unsigned char, 32> bytes{};
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < length;) {
+      if (word[i] < 0x80) {
+        bytes[size++] = word[i++];
+      } else {
+        if (length - i < 2 || word[i] >= 0xE0) {
+          return false;  // only in a file that changed while it was read
+        }
+        const char16_t unit = Unit(word + i, 2);
+        i += 2;
+        // Written either way and kept only when no mark: vowel marks come and go unpredictably.
+        const char16_t kept = UnifiedAlef(unit);
+        bytes[size] = static_cast<unsigned char>(0xC0 | (kept >> 6));
+        bytes[size + 1] = static_cast<unsigned char>(0x80 | (kept & 0x3F));
+        const bool mark = (unit == 0x0640) | (static_cast<char16_t>(unit - 0x064B) <= 0x13);
+        size += mark ? 0 : 2;
+      }
+      if (size > 16) {
+        return false;
+      }
+    }
+    if (size > 0) {
+      sink.AddUtf8(bytes.data(), size, bytes.data() + bytes.size());
+    }
+    return true;
+  }
+
+  // The letter mask of 64 bytes found sixteen at a time: ASCII letters, and every byte above
+  // 0x7F taken for a letter first; then each sequence that begins in the block is looked up
+  // once and, when it is no letter, taken out again (with the bytes it has in the next block,
+  // left in `spill`). False where sixteen bytes cannot be taken at a time.
+  bool SequenceLetters(const unsigned char* data, std::uint64_t& spill,
+                       std::uint64_t& letters) const {
+#if defined(__SSE2__)
+    const __m128i lowerBit = _mm_set1_epi8(0x20);
+    const __m128i shift = _mm_set1_epi8(static_cast<char>(0x80 - 'a'));
+    const __m128i bound = _mm_set1_epi8(static_cast<char>(0x80 + 26));
+    const __m128i continuationEnd = _mm_set1_epi8(static_cast<char>(0xC0 ^ 0x80));
+    const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+    std::uint64_t high = 0;
+    std::uint64_t continuation = 0;
+    letters = 0;
+    for (int part = 0; part < 4; ++part) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * part));
+      const auto highPart = static_cast<std::uint32_t>(_mm_movemask_epi8(bytes));
+      const __m128i offset = _mm_add_epi8(_mm_or_si128(bytes, lowerBit), shift);
+      const auto ascii =
+          static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(offset, bound)));
+      // Bytes 0x80 to 0xBF: high, and below 0xC0 once the top bit is flipped to order them.
+      const auto belowLead = static_cast<std::uint32_t>(
+          _mm_movemask_epi8(_mm_cmplt_epi8(_mm_xor_si128(bytes, flip), continuationEnd)));
+      high |= std::uint64_t{highPart} << (16 * part);
+      continuation |= std::uint64_t{highPart & belowLead} << (16 * part);
+      letters |= std::uint64_t{ascii & ~highPart} << (16 * part);
+    }
+    letters = (letters | high) & ~spill;
+    spill = 0;
+    for (std::uint64_t leads = high & ~continuation; leads != 0; leads &= leads - 1) {
+      const auto at = static_cast<unsigned>(std::countr_zero(leads));
+      const unsigned char* const p = data + at;
+      unsigned length = 4;
+      bool letter = false;
+      if (p[0] < 0xE0) {
+        length = 2;
+        letter = kinds_[p[0] * 64 + (p[1] & 0x3F)] == 1;
+      } else if (p[0] < 0xF0) {
+        length = 3;
+        letter = letters_.lowerCase() && letters_.IsTextLetter(Unit(p, 3));
+      }
+      if (!letter) {
+        const std::uint64_t bytes = (std::uint64_t{1} << length) - 1;
+        letters &= ~(bytes << at);
+        if (at + length > 64) {
+          spill = bytes >> (64 - at);
+        }
+      }
+    }
+    return true;
+#else
+    (void)data;
+    (void)spill;
+    (void)letters;
+    return false;
+#endif
+  }
+
+  // A word holds letters only: one-, two- and three-byte sequences.
+  void Add(const unsigned char* word, std::size_t length, const unsigned char* textEnd,
+           WordSink& sink) const {
+    if (word[0] < 0x80 && IsAscii(word, length, textEnd)) {
+      sink.AddAscii(word, length, textEnd);
+      return;
+    }
+    if (!letters_.lowerCase()) {
+      if constexpr (!kArabic) {
+        sink.AddUtf8(word, length, textEnd);  // the bytes are the word type's own
+        return;
+      } else if (AddArabicBytes(word, length, sink)) {
         return;
       }
     }
-    // Short words counted meanwhile stay uncounted in the table until the batch is added, so a
-    // batch is only begun while none of its words can reach the limit; near it words go singly.
-    if (batchSpans_.empty() && table_.LargestCount() > kMaxCount - kBatchSize) {
-      const std::u16string_view wide = Widen(word, length);
-      if (!table_.AddWord(wide)) {
-        ThrowCountOverflow(wide, file);
+    char16_t* const units = sink.Space(length);
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < length;) {
+      const unsigned char lead = word[i];
+      const std::size_t sequence = lead < 0x80 ? 1 : lead >= 0xE0 ? 3 : 2;
+      if (sequence > length - i) {
+        break;  // only in a file that changed while it was read
       }
-      return;
-    }
-    const std::size_t offset = batchText_.size();
-    batchText_.resize(offset + length);
-    for (std::size_t i = 0; i < length; ++i) {
-      batchText_[offset + i] = units_[word[i]];
-    }
-    batchSpans_.emplace_back(offset, length);
-    if (batchSpans_.size() == kBatchSize) {
-      FlushBatch(file);
-    }
-  }
-
-  // A text of very many word types misses the full short-word counter for most short words,
-  // paying for a lookup there and in the table: once that is so, all words go to the table.
-  void GiveUpKeysIfMostlyMissed() {
-    constexpr std::size_t kWindow = 1 << 16;
-    if (++missesSinceCheck_ < kWindow) {
-      return;
-    }
-    if (keyed_ - keyedAtCheck_ < 2 * kWindow) {
-      shortWords_.Flush();
-      useKeys_ = false;
-    }
-    missesSinceCheck_ = 0;
-    keyedAtCheck_ = keyed_;
-  }
-
-  // Adds the waiting words to the table, their lookups overlapping.
-  void FlushBatch(const std::string& file) {
-    batchWords_.clear();
-    for (const auto& [offset, length] : batchSpans_) {
-      batchWords_.push_back(std::u16string_view(batchText_).substr(offset, length));
-    }
-    const std::size_t added = table_.AddWords(batchWords_);
-    if (added < batchWords_.size()) {
-      ThrowCountOverflow(batchWords_[added], file);
-    }
-    batchSpans_.clear();
-    batchText_.clear();
-  }
-
-  // The word's bytes, lower-cased when asked, zero-padded to 128 bits; zero when a byte is not
-  // ASCII.
-  ShortWordCounter::Key ShortKey(const unsigned char* word, std::size_t length,
-                                 const unsigned char* textEnd) const {
-    std::array<std::uint64_t, 2> halves{};
-    if (textEnd - word >= 16) {
-      std::memcpy(halves.data(), word, 16);
-      if (length < 16) {
-        const std::size_t bits = 8 * length;
-        halves[1] &= bits <= 64 ? 0 : (std::uint64_t{1} << (bits - 64)) - 1;
-        if (bits < 64) {
-          halves[0] &= (std::uint64_t{1} << bits) - 1;
+      const char16_t unit = letters_.Fold(sequence == 1 ? lead : Unit(word + i, sequence));
+      i += sequence;
+      if constexpr (kArabic) {
+        if (IsArabicMark(unit)) {
+          continue;
         }
-      }
-    } else {
-      for (std::size_t i = 0; i < length; ++i) {
-        halves[i / 8] |= std::uint64_t{word[i]} << (8 * (i % 8));
-      }
-    }
-    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-    if (((halves[0] | halves[1]) & kHighBits) != 0) {
-      return {};
-    }
-    if (lowerCase_) {
-      // Bytes from 'A' to 'Z' get 0x20 added, eight at once.
-      for (std::uint64_t& half : halves) {
-        const std::uint64_t atLeastA = half + 0x3F3F3F3F3F3F3F3FULL;
-        const std::uint64_t pastZ = half + 0x2525252525252525ULL;
-        half |= ((atLeastA & ~pastZ) & kHighBits) >> 2;
+        units[count++] = UnifiedAlef(unit);
+      } else {
+        units[count++] = unit;
       }
     }
-    return {halves[0], halves[1]};
+    if (count > 0) {
+      sink.Commit(units, count);
+    }
   }
 
-  std::u16string_view Widen(const unsigned char* word, std::size_t length) {
-    wide_.resize(length);
-    for (std::size_t i = 0; i < length; ++i) {
-      wide_[i] = units_[word[i]];
-    }
-    return wide_;
-  }
-
-  static constexpr std::size_t kBatchSize = 64;
-  static constexpr std::size_t kQueueSize = 16;
-
-  WordTable& table_;
-  ShortWordCounter shortWords_;
-  std::u16string batchText_;  // the waiting words, widened, one after the other
-  std::vector<std::pair<std::size_t, std::size_t>> batchSpans_;  // offset and length of each
-  std::vector<std::u16string_view> batchWords_;
-  std::vector<std::pair<const unsigned char*, std::size_t>> queue_;  // start and length of each
-  std::vector<ShortWordCounter::Key> keys_;
-  bool lowerCase_;
-  bool useKeys_ = true;           // while the byte keys stand for code units and are not given up
-  std::size_t keyed_ = 0;         // words looked up in the short-word counter
-  std::size_t keyedAtCheck_ = 0;  // keyed_ when the counter's misses were last weighed
-  std::size_t missesSinceCheck_ = 0;
-  std::array<char16_t, 256> units_{};
-  std::array<std::uint8_t, 256> letters_{};
-  std::u16string wide_;
+  const Letters& letters_;
+  const Kinds& kinds_;
 };
 
-void CountLineWords(std::u16string_view line, WordBatch& batch, const std::string& file) {
-  const char16_t* unit = line.data();
-  const char16_t* const end = unit + line.size();
-  while (true) {
-    while (unit != end && !IsLetter(*unit)) {
-      ++unit;
+// UTF-16 in either byte order; a lone last byte is no unit.
+template <bool kBigEndian>
+class Utf16Scanner {
+ public:
+  explicit Utf16Scanner(const Letters& letters) : letters_(letters) {}
+
+  std::size_t Scan(const unsigned char* data, std::size_t size, bool atEnd, WordSink& sink) const {
+    const std::size_t units = size / 2;
+    std::size_t wordStart = 0;
+    bool inWord = false;
+    // 64 units at a time: a mask of their letters, then one step per word boundary.
+    std::size_t block = 0;
+    for (; block + 64 <= units; block += 64) {
+      std::uint64_t letters = 0;
+      if (!AsciiLetters(data + 2 * block, letters)) {
+        letters = 0;
+        for (std::size_t k = 0; k < 64; ++k) {
+          letters |= std::uint64_t{letters_.IsTextLetter(UnitAt(data, block + k))} << k;
+        }
+      }
+      ForEachWordEnd(letters, block, 64, inWord, wordStart,
+                     [&](std::size_t begin, std::size_t end) { Add(data, begin, end, sink); });
     }
-    if (unit == end) {
-      break;
+    for (std::size_t i = block; i < units; ++i) {
+      const bool letter = letters_.IsTextLetter(UnitAt(data, i));
+      if (letter != inWord) {
+        if (letter) {
+          wordStart = i;
+        } else {
+          Add(data, wordStart, i, sink);
+        }
+        inWord = letter;
+      }
     }
-    const char16_t* const start = unit;
-    while (unit != end && IsLetter(*unit)) {
-      ++unit;
+    if (atEnd) {
+      if (inWord) {
+        Add(data, wordStart, units, sink);
+      }
+      return 0;
     }
-    batch.Add(std::u16string_view(start, static_cast<std::size_t>(unit - start)), file);
+    return size - 2 * (inWord ? wordStart : units);
   }
-  batch.Flush(file);
+
+ private:
+  static char16_t UnitAt(const unsigned char* data, std::size_t index) {
+    const unsigned char first = data[2 * index];
+    const unsigned char second = data[2 * index + 1];
+    return kBigEndian ? static_cast<char16_t>((first << 8) | second)
+                      : static_cast<char16_t>(first | (second << 8));
+  }
+
+  // The letter mask of 64 ASCII units, eight at a time; false when a unit is not ASCII.
+  static bool AsciiLetters(const unsigned char* data, std::uint64_t& letters) {
+#if defined(__SSE2__)
+    const __m128i notAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i lowerBit = _mm_set1_epi16(0x20);
+    const __m128i a = _mm_set1_epi16('a');
+    const __m128i count = _mm_set1_epi16(26);
+    const __m128i below = _mm_set1_epi16(-1);
+    std::uint32_t ascii = 0xFFFFFFFF;
+    letters = 0;
+    for (int part = 0; part < 4; ++part) {
+      __m128i masks[2];
+      std::uint32_t asciiParts = 0;
+      for (int half = 0; half < 2; ++half) {
+        __m128i units =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 32 * part + 16 * half));
+        if (kBigEndian) {
+          units = _mm_or_si128(_mm_slli_epi16(units, 8), _mm_srli_epi16(units, 8));
+        }
+        const __m128i isAscii =
+            _mm_cmpeq_epi16(_mm_and_si128(units, notAscii), _mm_setzero_si128());
+        asciiParts |= static_cast<std::uint32_t>(_mm_movemask_epi8(isAscii)) << (16 * half);
+        // (unit | 0x20) - 'a' from 0 to 25; an ASCII unit keeps this within signed range.
+        const __m128i offset = _mm_sub_epi16(_mm_or_si128(units, lowerBit), a);
+        masks[half] = _mm_and_si128(
+            isAscii, _mm_and_si128(_mm_cmplt_epi16(offset, count), _mm_cmpgt_epi16(offset, below)));
+      }
+      ascii &= asciiParts;
+      letters |= std::uint64_t{static_cast<std::uint32_t>(
+                     _mm_movemask_epi8(_mm_packs_epi16(masks[0], masks[1])))}
+                 << (16 * part);
+    }
+    return ascii == 0xFFFFFFFF;
+#else
+    (void)data;
+    (void)letters;
+    return false;
+#endif
+  }
+
+  void Add(const unsigned char* data, std::size_t begin, std::size_t end, WordSink& sink) const {
+    const std::size_t length = end - begin;
+    if (length <= 16) {
+      // Short ASCII words, most of the tokens, go by their key alone.
+      std::array<std::uint64_t, 2> halves{};
+      char16_t high = 0;
+      for (std::size_t i = 0; i < length; ++i) {
+        const char16_t unit = UnitAt(data, begin + i);
+        high |= unit;
+        halves[i / 8] |= std::uint64_t{static_cast<unsigned char>(unit)} << (8 * (i % 8));
+      }
+      if (high < 0x80) {
+        sink.AddAsciiKey(halves);
+        return;
+      }
+    }
+    char16_t* const units = sink.Space(length);
+    for (std::size_t i = 0; i < length; ++i) {
+      units[i] = letters_.Fold(UnitAt(data, begin + i));
+    }
+    sink.Commit(units, length);
+  }
+
+  const Letters& letters_;
+};
+
+// Counts the text with `scanner` into the sink, finishing it even when reading fails.
+template <typename Scanner>
+void CountWith(const Scanner& scanner, FileChunks& chunks, std::size_t skip, std::size_t unitSize,
+               WordSink& sink) {
+  try {
+    ScanText(chunks, skip, unitSize, [&](const unsigned char* data, std::size_t size, bool atEnd) {
+      return scanner.Scan(data, size, atEnd, sink);
+    });
+  } catch (...) {
+    sink.Finish();
+    throw;
+  }
+  sink.Finish();
 }
 
 }  // namespace
 
+void CountStandardTextFile(WordTable& table, const std::string& file, bool caseSensitive) {
+  FileChunks chunks(file);
+  const std::string_view head = chunks.bytes();
+  const Letters& letters = LettersFor(!caseSensitive);
+  WordSink sink(table, file, !caseSensitive);
+  if (head.starts_with(kUtf16LittleEndianMark)) {
+    CountWith(Utf16Scanner<false>(letters), chunks, kUtf16LittleEndianMark.size(), 2, sink);
+    return;
+  }
+  if (head.starts_with(kUtf16BigEndianMark)) {
+    CountWith(Utf16Scanner<true>(letters), chunks, kUtf16BigEndianMark.size(), 2, sink);
+    return;
+  }
+  const bool marked = head.starts_with(kUtf8Mark);
+  const std::size_t skip = marked ? kUtf8Mark.size() : 0;
+  const FileUtf8 utf8 = CheckUtf8File(chunks, skip);
+  chunks.Rewind();
+  if (utf8 == FileUtf8::kUtf8) {
+    CountWith(Utf8Scanner<false>(letters), chunks, skip, 1, sink);
+  } else if (utf8 == FileUtf8::kAscii || !marked) {
+    // Without a mark, bytes that are not UTF-8 are Windows-1252; ASCII reads the same either way,
+    // and fastest this way.
+    CountWith(Windows1252Scanner(letters), chunks, skip, 1, sink);
+  }
+}
+
+void CountArabicTextFile(WordTable& table, const std::string& file, bool caseSensitive) {
+  FileChunks chunks(file);
+  const std::size_t skip = chunks.bytes().starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
+  if (CheckUtf8File(chunks, skip) == FileUtf8::kInvalid) {
+    return;
+  }
+  chunks.Rewind();
+  const Letters& letters = LettersFor(!caseSensitive);
+  WordSink sink(table, file, !caseSensitive);
+  CountWith(Utf8Scanner<true>(letters), chunks, skip, 1, sink);
+}
+
 void ReadStandardText(WordTable& table, const FileList& files, bool caseSensitive,
                       ReadObserver& observer) {
-  WordBatch batch(table);
-  Windows1252Words windows1252(table, !caseSensitive);
-  std::u16string line;
   for (const std::string& file : files) {
     observer.BeforeFile(file);
-    const FileBytes bytes = LoadFileBytes(file);
-    const EncodedText text = StandardFileText(bytes.view());
-    // Line ends are no letters, so they end words by themselves: the lines need not be split
-    // apart before the words are found.
-    if (text.encoding == TextEncoding::kWindows1252) {
-      windows1252.Count(text.bytes, file);
-      continue;
-    }
-    windows1252.TableChangedElsewhere();
-    LineReader lines(text);
-    while (lines.Next(line)) {
-      if (!caseSensitive) {
-        LowerCaseInPlace(line);
-      }
-      CountLineWords(line, batch, file);
-    }
+    CountStandardTextFile(table, file, caseSensitive);
+  }
+}
+
+void ReadArabicText(WordTable& table, const FileList& files, bool caseSensitive,
+                    ReadObserver& observer) {
+  for (const std::string& file : files) {
+    observer.BeforeFile(file);
+    CountArabicTextFile(table, file, caseSensitive);
   }
 }
 

@@ -72,6 +72,7 @@ TEST_F(CliTest, HelpDescribesTheOptions) {
         "--batch", "--output", "--decimal-separator"}) {
     EXPECT_THAT(o.out, HasSubstr(option));
   }
+  EXPECT_THAT(o.out, HasSubstr("anything else as Windows-1252"));
 }
 
 TEST_F(CliTest, AUsageErrorExitsWith2) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,75 @@ TEST(IsStrictUtf8Test, AcceptsWellFormedTextOnly) {
   }
 }
 
+// The longest prefix of whole valid sequences, by the definition: each sequence decoded and
+// its value checked for the shortest form, surrogates and the upper bound.
+std::size_t ValidPrefixByDefinition(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0x80   ? 1
+                               : lead < 0xC0 ? 0
+                               : lead < 0xE0 ? 2
+                               : lead < 0xF0 ? 3
+                               : lead < 0xF8 ? 4
+                                             : 0;
+    if (length == 0 || at + length > text.size()) {
+      return at;
+    }
+    char32_t value = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[at + k]);
+      if ((next & 0xC0) != 0x80) {
+        return at;
+      }
+      value = (value << 6) | (next & 0x3F);
+    }
+    const char32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < shortest[length] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) {
+      return at;
+    }
+    at += length;
+  }
+  return at;
+}
+
+TEST(IsStrictUtf8Test, AgreesWithTheDefinitionOnLongMixedText) {
+  const std::string pieces[] = {"a",
+                                " ",
+                                "\xD0\x96",
+                                "\xD9\x8E",
+                                "\xC3\xA9",
+                                "\xE2\x82\xAC",
+                                "\xF0\x9F\x98\x80",
+                                "\xDF\xBF",
+                                "\xC2\x80",
+                                "\xED\x9F\xBF",
+                                "0123456789"};
+  const std::string breaks[] = {"\x80",         "\xC0\xAF",         "\xE0\x80\x80",
+                                "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xC3",
+                                "\xFF",         "\xD0\xD0"};
+  std::mt19937 random(42);
+  for (int sample = 0; sample < 3000; ++sample) {
+    std::string text;
+    for (std::size_t n = random() % 60; n > 0; --n) {
+      text += pieces[random() % std::size(pieces)];
+    }
+    if (sample % 2 == 0) {
+      text.insert(random() % (text.size() + 1), breaks[random() % std::size(breaks)]);
+    }
+    const std::size_t valid = ValidPrefixByDefinition(text);
+    const Utf8Prefix prefix = StrictUtf8Prefix(text);
+    EXPECT_EQ(IsStrictUtf8(text), valid == text.size()) << ::testing::PrintToString(text);
+    EXPECT_EQ(prefix.length, valid) << ::testing::PrintToString(text);
+    if (valid == text.size()) {
+      EXPECT_EQ(prefix.ascii,
+                std::all_of(text.begin(), text.end(),
+                            [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+          << ::testing::PrintToString(text);
+    }
+  }
+}
+
 struct LinesCase {
   std::string_view bytes;
   std::vector<std::u16string> lines;
@@ -105,8 +176,9 @@ TEST(StandardFileTextTest, ChoosesTheEncodingByByteOrderMark) {
   EXPECT_EQ(StandardFileText("\xEF\xBB\xBFx"sv).encoding, TextEncoding::kUtf8);
   EXPECT_EQ(StandardFileText("\xFF\xFEx\0"sv).encoding, TextEncoding::kUtf16LittleEndian);
   EXPECT_EQ(StandardFileText("\xFE\xFF\0x"sv).encoding, TextEncoding::kUtf16BigEndian);
-  EXPECT_EQ(StandardFileText("caf\xC3\xA9"sv).encoding, TextEncoding::kWindows1252);
-  EXPECT_EQ(StandardFileText(""sv).encoding, TextEncoding::kWindows1252);
+  EXPECT_EQ(StandardFileText("caf\xC3\xA9"sv).encoding, TextEncoding::kUtf8);
+  EXPECT_EQ(StandardFileText("caf\xE9"sv).encoding, TextEncoding::kWindows1252);
+  EXPECT_EQ(StandardFileText("caf\xC3\xA9\0\xE9"sv).encoding, TextEncoding::kWindows1252);
 }
 
 TEST(StandardFileTextTest, DecodesEachEncodingIntoLines) {
@@ -117,7 +189,8 @@ TEST(StandardFileTextTest, DecodesEachEncodingIntoLines) {
       {"\xEF\xBB\xBF"
        "caf\xE9"sv,
        {}},
-      {"caf\xC3\xA9"sv, {u"caf\u00C3\u00A9"}},
+      {"caf\xC3\xA9"sv, {u"caf\u00E9"}},
+      {"caf\xE9 \xC3\xA9"sv, {u"caf\u00E9 \u00C3\u00A9"}},
       {"\x80\x81\x8A\x8D\x8F\x90\x9D\x9F\xA0\xE9\xFF"sv,
        {u"\u20AC\u0081\u0160\u008D\u008F\u0090\u009D\u0178\u00A0\u00E9\u00FF"}},
       {"a\r\n\rb\0c"sv, {u"a", u"", u"b"}},

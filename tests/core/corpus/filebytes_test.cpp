@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "common/error.h"
 #include "temp_files.h"
@@ -29,6 +31,59 @@ TEST(ReadFileBytesTest, NamesTheFileAndTheReasonWhenItCannotBeOpened) {
     EXPECT_EQ(std::string(error.what()),
               "Cannot open file \"" + name + "\". " + std::strerror(ENOENT));
   }
+}
+
+struct ChunkCase {
+  std::size_t chunkSize;
+  std::size_t keep;  // bytes kept from the end of each chunk
+};
+
+// Reading on with some bytes kept gives every byte once, in order, with the kept ones again in
+// front; Rewind starts over.
+TEST(FileChunksTest, ReadsTheFileOnceThroughOneBufferKeepingWhatIsAsked) {
+  const testing::TempDir dir;
+  std::string bytes(5000, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 13 % 251);
+  const std::string name = dir.Write("chunks.txt", bytes);
+  const ChunkCase cases[] = {{16, 0}, {16, 5}, {100, 99}, {4096, 7}, {8192, 0}};
+  for (const ChunkCase& c : cases) {
+    detail::SetChunkSize(c.chunkSize);
+    FileChunks chunks(name);
+    for (int pass = 0; pass < 2; ++pass) {
+      std::string seen;
+      std::size_t kept = 0;
+      while (true) {
+        const std::string_view chunk = chunks.bytes();
+        ASSERT_GE(chunk.size(), kept);
+        EXPECT_EQ(chunk.substr(0, kept), std::string_view(seen).substr(seen.size() - kept));
+        seen += chunk.substr(kept);
+        if (chunks.atEnd()) {
+          break;
+        }
+        kept = std::min(c.keep, chunk.size());
+        chunks.Next(kept);
+      }
+      EXPECT_EQ(seen, bytes) << c.chunkSize << " " << c.keep << " pass " << pass;
+      chunks.Rewind();
+    }
+  }
+  detail::SetChunkSize(std::size_t{256} << 10);
+}
+
+TEST(FileChunksTest, RefusesToKeepMoreThanTheLongestWordTakes) {
+  const testing::TempDir dir;
+  const std::string name = dir.Write("long.txt", std::string(5 * kMaxWordLength, 'a'));
+  FileChunks chunks(name);
+  std::string error;
+  try {
+    while (!chunks.atEnd()) {
+      chunks.Next(chunks.bytes().size());
+    }
+  } catch (const Error& e) {
+    error = e.what();
+  }
+  EXPECT_EQ(error, "Cannot read file \"" + name +
+                       "\". It holds a word or line longer than 1048576 characters.");
 }
 
 }  // namespace

@@ -50,7 +50,15 @@ TEST(ReadStandardTextTest, CountsRunsOfLetters) {
       {0, kCaseSensitive, "don't e-mail"sv, {{"don", 1}, {"t", 1}, {"e", 1}, {"mail", 1}}},
       {0, kCaseSensitive, "\xEF\xBB\xBFna\xC3\xAFve"sv, {{"na\xC3\xAFve", 1}}},
       {0, kCaseSensitive, "\xEF\xBB\xBFnai\xCC\x88ve"sv, {{"nai", 1}, {"ve", 1}}},
-      {0, kCaseSensitive, "caf\xC3\xA9"sv, {{"caf\xC3\x83", 1}}},
+      {0, kCaseSensitive, "caf\xC3\xA9"sv, {{"caf\xC3\xA9", 1}}},
+      {0,
+       kCaseSensitive,
+       "caf\xE9 \xC3\xA9t\xC3\xA9"sv,
+       {{"caf\xC3\xA9", 1}, {"\xC3\x83", 1}, {"t\xC3\x83", 1}}},
+      {0,
+       kFoldCase,
+       "\xD0\x9F\xD1\x80\xD0\xB8 \xD0\xBF\xD1\x80\xD0\xB8"sv,
+       {{"\xD0\xBF\xD1\x80\xD0\xB8", 2}}},
       {0,
        kCaseSensitive,
        "\xEF\xBB\xBF"
@@ -117,19 +125,23 @@ TEST(ReadLineWordsTest, CountsWholeLines) {
   });
 }
 
-TEST(ReadDelimitedWordsTest, SplitsTheWholeTextAtTheSeparatorOnly) {
+TEST(ReadDelimitedWordsTest, SplitsAtTheSeparatorAndAtLineEnds) {
   ExpectCounts({
       {3,
        kCaseSensitive,
        "the cat\nsat  down\n"sv,
-       {{"the", 1}, {"cat\r\nsat", 1}, {"down\r\n", 1}}},
-      {3, kCaseSensitive, "the cat\rsat  down"sv, {{"the", 1}, {"cat\r\nsat", 1}, {"down\r\n", 1}}},
-      {3, kCaseSensitive, "a \n"sv, {{"a", 1}, {"\r\n", 1}}},
-      {3, kCaseSensitive, "a\tb c\n\nd "sv, {{"a\tb", 1}, {"c\r\n\r\nd", 1}, {"\r\n", 1}}},
-      {3, kFoldCase, "A a"sv, {{"a", 1}, {"a\r\n", 1}}},
-      {3, kCaseSensitive, "   \n"sv, {{"\r\n", 1}}},
-      {4, kCaseSensitive, "a\tb\t\tc"sv, {{"a", 1}, {"b", 1}, {"c\r\n", 1}}},
-      {4, kCaseSensitive, "a b\tc\n\td"sv, {{"a b", 1}, {"c\r\n", 1}, {"d\r\n", 1}}},
+       {{"the", 1}, {"cat", 1}, {"sat", 1}, {"down", 1}}},
+      {3,
+       kCaseSensitive,
+       "the cat\rsat\r\ndown"sv,
+       {{"the", 1}, {"cat", 1}, {"sat", 1}, {"down", 1}}},
+      {3, kCaseSensitive, "a \n"sv, {{"a", 1}}},
+      {3, kCaseSensitive, "a\tb c\n\nd "sv, {{"a\tb", 1}, {"c", 1}, {"d", 1}}},
+      {3, kFoldCase, "A a \xC3\x89t\xC3\xA9"sv, {{"a", 2}, {"\xC3\xA9t\xC3\xA9", 1}}},
+      {3, kCaseSensitive, "   \n\r\n"sv, {}},
+      {3, kCaseSensitive, "x y\0z"sv, {{"x", 1}, {"y", 1}}},
+      {4, kCaseSensitive, "a\tb\t\tc"sv, {{"a", 1}, {"b", 1}, {"c", 1}}},
+      {4, kCaseSensitive, "a b\tc\n\td"sv, {{"a b", 1}, {"c", 1}, {"d", 1}}},
       {4, kCaseSensitive, "x\t\xE9"sv, {}},
       {4, kCaseSensitive, ""sv, {}},
   });

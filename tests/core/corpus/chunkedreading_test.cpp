@@ -1,0 +1,339 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/error.h"
+#include "common/utf.h"
+#include "corpus/casefold.h"
+#include "corpus/countoverflow.h"
+#include "corpus/decoding.h"
+#include "corpus/filebytes.h"
+#include "corpus/isletter.h"
+#include "corpus/zmer.h"
+#include "temp_files.h"
+
+// Reading running text and word lists chunk by chunk, on the bytes, must give exactly what
+// decoding the whole file first and taking it unit by unit gives: the same word types in the same
+// order, the same counts, and a count past the limit refused at the same token.
+namespace termsift {
+namespace {
+
+using Table = std::vector<std::pair<std::u16string, Count>>;
+
+Table Entries(const WordTable& table) {
+  Table entries;
+  for (const WordTable::Entry& entry : table) {
+    entries.emplace_back(entry.word, entry.cell.H);
+  }
+  return entries;
+}
+
+bool IsArabicMark(char16_t unit) {
+  return unit == 0x0640 || (unit >= 0x064B && unit <= 0x065E);
+}
+
+char16_t UnifiedAlef(char16_t unit) {
+  return unit == 0x0622 || unit == 0x0623 || unit == 0x0625 || unit == 0x0671 ? u'\u0627' : unit;
+}
+
+// The whole file decoded into lines, lower-cased when asked, then taken unit by unit.
+void ReadWhole(WordTable& table, std::string_view bytes, int format, bool caseSensitive,
+               const std::string& file) {
+  const auto add = [&](std::u16string_view word) {
+    if (!table.AddWord(word)) {
+      ThrowCountOverflow(word, file);
+    }
+  };
+  LineReader lines(format == 0 ? StandardFileText(bytes) : Utf8FileText(bytes));
+  std::u16string line;
+  while (lines.Next(line)) {
+    if (!caseSensitive) {
+      LowerCaseInPlace(line);
+    }
+    std::u16string word;
+    for (const char16_t unit : line + u'\n') {
+      const bool inWord =
+          format <= 1 ? IsLetter(unit) : unit != (format == 3 ? u' ' : u'\t') && unit != u'\n';
+      if (inWord) {
+        if (format != 1 || !IsArabicMark(unit)) {
+          word += format == 1 ? UnifiedAlef(unit) : unit;
+        }
+      } else if (!word.empty()) {
+        add(word);
+        word.clear();
+      }
+    }
+  }
+}
+
+// Pieces of text that try the scanners: every script the letters know, case pairs whose
+// lower case leaves their encoding's length (U+0130, U+1E9E, U+212A, U+2126), marks, surrogate
+// pairs, long words, and every kind of line end.
+const std::vector<std::u16string> kWords = {u"the",
+                                            u"The",
+                                            u"THE",
+                                            u"a",
+                                            u"internationalisation",
+                                            u"INTERNATIONALISATIONS",
+                                            u"sixteen_letters",
+                                            u"abcdefghijklmnop",
+                                            u"abcdefghijklmnopq",
+                                            u"Stra\u00DFe",
+                                            u"STRA\u1E9E E",
+                                            u"\u212Aelvin",
+                                            u"\u0130stanbul",
+                                            u"caf\u00E9",
+                                            u"CAF\u00C9",
+                                            u"nai\u0308ve",
+                                            u"\u041F\u0440\u0438\u0432\u0435\u0442",
+                                            u"\u041F\u0420\u0418\u0412\u0415\u0422",
+                                            u"\u043C\u0438\u0440",
+                                            u"\u0623\u064E\u062D\u0652\u0645\u064E\u062F",
+                                            u"\u0643\u062A\u0640\u0640\u0627\u0628",
+                                            u"\u0640",
+                                            u"\u0647\u0670\u0630\u0627",
+                                            u"\u2126mega",
+                                            u"\u03A9\u03C9",
+                                            u"\u4E2D\u6587",
+                                            u"x\U0001F600y",
+                                            u"\u0160\u0153\u0178",
+                                            u"\u05D0\u05D1",
+                                            u"\u0780\u0781",
+                                            u"\u07CA\u07CB"};
+const std::vector<std::u16string> kGaps = {u" ",      u"  ",     u", ",   u"\n",     u"\r\n",
+                                           u"\r",     u"\t",     u"123",  u"-",      u"'",
+                                           u"\u00A0", u"\u2014", u"\n\r", u"\r\r\n", u" \t "};
+
+std::u16string RandomText(std::mt19937& random, std::size_t tokens) {
+  std::u16string text;
+  for (std::size_t i = 0; i < tokens; ++i) {
+    if (random() % 40 == 0) {
+      const std::u16string letters =
+          random() % 2 ? u"abcdefghijklmnopqrstuvwxyzABC" : u"\u0430\u0431\u0432\u0413\u0414";
+      for (std::size_t k = random() % 300; k > 0; --k) {
+        text += letters[random() % letters.size()];
+      }
+    } else {
+      text += kWords[random() % kWords.size()];
+    }
+    if (random() % 8 != 0) {
+      text += kGaps[random() % kGaps.size()];
+    }
+  }
+  return text;
+}
+
+std::string Utf16(std::u16string_view text, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (const char16_t unit : text) {
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+  }
+  return bytes;
+}
+
+// One text in every encoding a reader meets, and broken: a byte that is not UTF-8 and a U+0000.
+std::vector<std::pair<std::string, std::string>> Encodings(std::u16string_view text,
+                                                           std::mt19937& random) {
+  const std::string utf8 = ToUtf8(text);
+  std::string broken = utf8;
+  broken.insert(random() % broken.size(), "\xE9");
+  std::string nul = utf8;
+  nul.insert(random() % nul.size(), std::string(1, '\0'));
+  const std::string_view bytes = "aZ \xE9\xC9\x8A\x9A\x9F\xFF\r\n\x81\xC3\xA9\x80\x85";
+  std::string windows1252;
+  for (std::size_t i = 0; i < utf8.size() / 4; ++i) {
+    windows1252 += bytes[random() % bytes.size()];
+  }
+  return {{"UTF-8", utf8},
+          {"UTF-8 with mark", "\xEF\xBB\xBF" + utf8},
+          {"UTF-16LE", Utf16(text, false)},
+          {"UTF-16BE", Utf16(text, true)},
+          {"UTF-16LE, odd", Utf16(text, false) + "x"},
+          {"not UTF-8", broken},
+          {"not UTF-8 with mark", "\xEF\xBB\xBF" + broken},
+          {"U+0000", nul},
+          {"Windows-1252", windows1252}};
+}
+
+// Sets the chunk size for one test.
+class ChunkSize {
+ public:
+  explicit ChunkSize(std::size_t size) { detail::SetChunkSize(size); }
+  ~ChunkSize() { detail::SetChunkSize(std::size_t{256} << 10); }
+};
+
+struct Outcome {
+  Table table;
+  std::string error;
+};
+
+Outcome ReadChunked(const std::string& file, int format, bool caseSensitive, const Table& first) {
+  WordTable table;
+  for (const auto& [word, count] : first) {
+    table.AddCount(word, count);
+  }
+  FileList files = {file};
+  Outcome outcome;
+  try {
+    zmer(table, files, format, caseSensitive);
+  } catch (const Error& error) {
+    outcome.error = error.what();
+  }
+  outcome.table = Entries(table);
+  return outcome;
+}
+
+Outcome ReadReference(const std::string& file, std::string_view bytes, int format,
+                      bool caseSensitive, const Table& first) {
+  WordTable table;
+  for (const auto& [word, count] : first) {
+    table.AddCount(word, count);
+  }
+  Outcome outcome;
+  try {
+    ReadWhole(table, bytes, format, caseSensitive, file);
+  } catch (const Error& error) {
+    outcome.error = error.what();
+  }
+  outcome.table = Entries(table);
+  return outcome;
+}
+
+void ExpectSameAsReference(const testing::TempDir& dir, std::string_view bytes,
+                           const std::string& what) {
+  const std::string file = dir.Write("text.txt", bytes);
+  for (const int format : {0, 1, 3, 4}) {
+    for (const bool caseSensitive : {true, false}) {
+      const std::string label =
+          what + ", format " + std::to_string(format) + (caseSensitive ? "" : ", folded");
+      const Outcome reference = ReadReference(file, bytes, format, caseSensitive, {});
+      const Outcome chunked = ReadChunked(file, format, caseSensitive, {});
+      ASSERT_EQ(chunked.error, reference.error) << label;
+      ASSERT_TRUE(chunked.table == reference.table) << label;
+      // A count that passes the limit halfway through the file, for a short ASCII word type and
+      // for another one: refused at the same token, with the same table left behind.
+      for (const bool ascii : {true, false}) {
+        for (const auto& [word, count] : reference.table) {
+          const bool isAscii =
+              word.size() <= 16 &&
+              std::all_of(word.begin(), word.end(), [](char16_t u) { return u < 0x80; });
+          if (count < 2 || isAscii != ascii) {
+            continue;
+          }
+          const Table first = {{word, kMaxCount - count / 2}};
+          const Outcome full = ReadReference(file, bytes, format, caseSensitive, first);
+          const Outcome overflow = ReadChunked(file, format, caseSensitive, first);
+          ASSERT_FALSE(full.error.empty()) << label;
+          ASSERT_EQ(overflow.error, full.error) << label;
+          ASSERT_TRUE(overflow.table == full.table) << label << " " << full.error;
+          break;
+        }
+      }
+    }
+  }
+}
+
+TEST(ChunkedReadingTest, GivesWhatDecodingTheWholeFileGives) {
+  const testing::TempDir dir;
+  std::mt19937 random(20261215);
+  for (const std::size_t chunkSize : {16, 61, 1000}) {
+    const ChunkSize size(chunkSize);
+    for (int sample = 0; sample < 3; ++sample) {
+      const std::u16string text = RandomText(random, 400);
+      for (const auto& [name, bytes] : Encodings(text, random)) {
+        ExpectSameAsReference(dir, bytes,
+                              name + ", chunks of " + std::to_string(chunkSize) + ", sample " +
+                                  std::to_string(sample));
+      }
+    }
+  }
+}
+
+TEST(ChunkedReadingTest, GivesWhatDecodingTheWholeFileGivesInFullSizeChunks) {
+  const testing::TempDir dir;
+  std::mt19937 random(7);
+  const std::u16string text = RandomText(random, 120000);
+  for (const auto& [name, bytes] : Encodings(text, random)) {
+    ExpectSameAsReference(dir, bytes, name);
+  }
+}
+
+// A word counted in files of several encodings, one after the other, passes the limit at the
+// same token as when every file is decoded whole.
+TEST(ChunkedReadingTest, RefusesACountPastTheLimitAcrossFilesOfMixedEncodings) {
+  const testing::TempDir dir;
+  const std::u16string text = u"word other word \u0436 word word";
+  const std::vector<std::string> files = {dir.Write("plain.txt", ToUtf8(text)),
+                                          dir.Write("wide.txt", Utf16(text, false)),
+                                          dir.Write("marked.txt", "\xEF\xBB\xBF" + ToUtf8(text)),
+                                          dir.Write("big.txt", Utf16(text, true))};
+  for (Count headroom = 1; headroom <= 16; headroom += 3) {
+    WordTable reference;
+    reference.AddCount(u"word", kMaxCount - headroom);
+    std::string referenceError;
+    try {
+      for (const std::string& file : files) {
+        ReadWhole(reference, ReadFileBytes(file), 0, true, file);
+      }
+    } catch (const Error& error) {
+      referenceError = error.what();
+    }
+    WordTable table;
+    table.AddCount(u"word", kMaxCount - headroom);
+    FileList list = files;
+    std::string error;
+    try {
+      zmer(table, list, 0, true);
+    } catch (const Error& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(error, referenceError) << headroom;
+    EXPECT_TRUE(Entries(table) == Entries(reference)) << headroom;
+  }
+}
+
+struct LongWordCase {
+  int format;
+  std::string unit;  // the UTF-8 of one code unit
+  std::size_t length;
+  bool refused;
+};
+
+TEST(ChunkedReadingTest, RefusesAWordOrLineLongerThanTheLimitNamingTheFile) {
+  const testing::TempDir dir;
+  const std::size_t limit = kMaxWordLength;
+  const LongWordCase cases[] = {
+      {0, "a", limit, false},           {0, "a", limit + 1, true},
+      {0, "\xD0\xB6", limit, false},    {0, "\xD0\xB6", limit + 1, true},
+      {1, "\xD8\xA8", limit + 1, true}, {2, "a b", (limit - 9) / 3, false},
+      {2, "a b", limit / 3 + 1, true},  {3, "\xE4\xB8\xAD", limit + 1, true},
+
+  };
+  for (const LongWordCase& c : cases) {
+    std::string text = "before ";
+    for (std::size_t i = 0; i < c.length; ++i) {
+      text += c.unit;
+    }
+    const std::string file = dir.Write("long.txt", text + "\t1\n");
+    FileList files = {file};
+    WordTable table;
+    std::string error;
+    try {
+      zmer(table, files, c.format, true);
+    } catch (const Error& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(error, c.refused ? "Cannot read file \"" + file +
+                                     "\". It holds a word or line longer than 1048576 characters."
+                               : "")
+        << c.format << " " << c.length;
+  }
+}
+
+}  // namespace
+}  // namespace termsift

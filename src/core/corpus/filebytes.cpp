@@ -33,6 +33,14 @@ class FileDescriptor {
   throw Error(std::string(what) + " \"" + name + "\". " + std::strerror(error));
 }
 
+}  // namespace
+
+void ThrowOutOfMemory(const std::string& name) {
+  ThrowFileError("Cannot read file", name, ENOMEM);
+}
+
+namespace {
+
 // Reads into `buffer`; returns the byte count, 0 at the end of the file.
 std::size_t ReadSome(int descriptor, char* buffer, std::size_t size, const std::string& name) {
   while (true) {
@@ -165,10 +173,17 @@ FileBytes LoadFileBytes(const std::string& name) {
   FileBytes bytes;
   // One byte more than the size the file has now, so that its end shows without a second buffer;
   // a file that grows meanwhile, or whose size the system does not know, grows the buffer.
-  bytes.Reserve(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)) + 1);
+  const auto reserve = [&bytes, &name](std::size_t capacity) {
+    try {
+      bytes.Reserve(capacity);
+    } catch (const std::bad_alloc&) {
+      ThrowOutOfMemory(name);
+    }
+  };
+  reserve(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)) + 1);
   while (true) {
     if (bytes.size_ == bytes.capacity_) {
-      bytes.Reserve(std::max<std::size_t>(bytes.capacity_ * 2, 65536));
+      reserve(std::max<std::size_t>(bytes.capacity_ * 2, 65536));
     }
     const std::size_t count =
         ReadSome(file.get(), bytes.data_.get() + bytes.size_, bytes.capacity_ - bytes.size_, name);

@@ -75,6 +75,10 @@ class FileBytes {
   std::size_t capacity_ = 0;
 };
 
+// Error("Cannot read file \"<name>\". Cannot allocate memory"): the file, or what is read from
+// it, does not fit in memory.
+[[noreturn]] void ThrowOutOfMemory(const std::string& name);
+
 // All bytes of the file `name` (UTF-8). Throws Error("Cannot open file \"<name>\". <reason>") or
 // Error("Cannot read file \"<name>\". <reason>").
 FileBytes LoadFileBytes(const std::string& name);

@@ -257,7 +257,11 @@ void ReadConcordance(WordTable& table, const FileList& files, bool /*caseSensiti
     const FileBytes bytes = LoadFileBytes(file);
     const EncodedText text = Utf8FileText(bytes.view());
     // Room for every line's word type at once, rather than growing step by step past it.
-    table.Reserve(table.size() + MostLines(text.bytes));
+    try {
+      table.Reserve(table.size() + MostLines(text.bytes));
+    } catch (const std::bad_alloc&) {
+      ThrowOutOfMemory(file);
+    }
     LineReader lines(text);
     std::size_t lineNumber = 0;
     std::size_t passedOver = 0;

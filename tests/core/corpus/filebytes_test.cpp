@@ -1,10 +1,13 @@
 #include "corpus/filebytes.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "common/error.h"
@@ -19,6 +22,33 @@ TEST(ReadFileBytesTest, ReadsEveryByte) {
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 % 256);
   EXPECT_EQ(ReadFileBytes(dir.Write("binary.txt", bytes)), bytes);
   EXPECT_EQ(ReadFileBytes(dir.Write("empty.txt", "")), "");
+}
+
+// Reads `name` with at most 1 GiB of address space; exits 0 when the error names the file.
+[[noreturn]] void ReadWithLittleMemory(const std::string& name) {
+  constexpr rlim_t kLimit = rlim_t{1} << 30;
+  const rlimit limit{kLimit, kLimit};
+  ::setrlimit(RLIMIT_AS, &limit);
+  try {
+    ReadFileBytes(name);
+  } catch (const Error& error) {
+    const bool named =
+        std::string(error.what()) == "Cannot read file \"" + name + "\". " + std::strerror(ENOMEM);
+    ::_exit(named ? 0 : 1);
+  }
+  ::_exit(2);
+}
+
+// A file larger than the memory the process may take is an error naming it, not a crash.
+TEST(ReadFileBytesTest, NamesTheFileThatDoesNotFitInMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more memory than the limit allows";
+#else
+  const testing::TempDir dir;
+  const std::string name = dir.Write("huge.txt", "");
+  std::filesystem::resize_file(name, std::uintmax_t{4} << 30);  // sparse: takes no disk space
+  EXPECT_EXIT(ReadWithLittleMemory(name), ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 TEST(ReadFileBytesTest, NamesTheFileAndTheReasonWhenItCannotBeOpened) {

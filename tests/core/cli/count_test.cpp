@@ -78,12 +78,6 @@ TEST_F(CountTest, AListStandsInForTheFilesItWasCountedFrom) {
                                         "r2.txt", "--output", "list.txt"};
       if (fold) count.push_back("--ignore-case");
       const Outcome counted = Run(count);
-      if (c.format == 3 || c.format == 4) {
-        // Where these formats keep a line end inside a word type, no list can hold it.
-        if (counted.status == 1 && counted.err.find("holds a TAB, CR or LF") != std::string::npos) {
-          continue;
-        }
-      }
       ASSERT_EQ(counted.status, 0) << what << counted.err;
 
       const auto run = [&](const std::vector<std::string>& reference, const std::string& type,

@@ -6,6 +6,7 @@
 
 #include "common/error.h"
 #include "common/textfile.h"
+#include "exitstatus.h"
 #include "localeseparator.h"
 #include "results/resultfile.h"
 #include "results/resultsort.h"
@@ -39,7 +40,7 @@ fs::path BatchOutputPath(const CliArguments& arguments) {
 }  // namespace
 
 int RunCli(CliArguments arguments, std::ostream& out, std::ostream& messages, bool showProgress) {
-  try {
+  return ExitStatusOf(messages, [&] {
     RunSettings& settings = arguments.settings;
     settings.decimalSeparator =
         arguments.decimalSeparator ? *arguments.decimalSeparator : LocaleDecimalSeparator();
@@ -69,12 +70,7 @@ int RunCli(CliArguments arguments, std::ostream& out, std::ostream& messages, bo
       WriteResultFile(out, results.D, results.Subd, table);
     }
     return kExitSuccess;
-  } catch (const Error& error) {
-    messages << error.what() << '\n';
-  } catch (const std::exception& error) {
-    messages << "termsift-cli: " << error.what() << '\n';
-  }
-  return kExitFailure;
+  });
 }
 
 }  // namespace termsift::cli

@@ -9,6 +9,7 @@
 #include "common/error.h"
 #include "common/textfile.h"
 #include "common/utf.h"
+#include "exitstatus.h"
 #include "terminalhost.h"
 
 namespace termsift::cli {
@@ -163,7 +164,7 @@ void WriteFrequencyList(const WordTable& table, bool byCount,
 
 int RunCount(const CountArguments& arguments, std::ostream& out, std::ostream& messages,
              bool showProgress) {
-  try {
+  return ExitStatusOf(messages, [&] {
     TerminalHost host(messages, showProgress, std::filesystem::path());
     FileList files = arguments.files;
     WordTable table;
@@ -175,12 +176,7 @@ int RunCount(const CountArguments& arguments, std::ostream& out, std::ostream& m
     }
     WriteFrequencyList(table, arguments.byCount, arguments.output, out);
     return kExitSuccess;
-  } catch (const Error& error) {
-    messages << error.what() << '\n';
-  } catch (const std::exception& error) {
-    messages << "termsift-cli: " << error.what() << '\n';
-  }
-  return kExitFailure;
+  });
 }
 
 }  // namespace termsift::cli

@@ -25,7 +25,7 @@ TEST(ReadFileBytesTest, ReadsEveryByte) {
 }
 
 // Reads `name` with at most 1 GiB of address space; exits 0 when the error names the file.
-[[noreturn]] void ReadWithLittleMemory(const std::string& name) {
+[[noreturn, maybe_unused]] void ReadWithLittleMemory(const std::string& name) {
   constexpr rlim_t kLimit = rlim_t{1} << 30;
   const rlimit limit{kLimit, kLimit};
   ::setrlimit(RLIMIT_AS, &limit);

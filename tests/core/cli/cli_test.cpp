@@ -1,9 +1,7 @@
 // Runs the built termsift-cli as a user would and checks its output, messages and exit status.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "clirunner.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -27,11 +26,7 @@ const std::string kUsage =
     "Try 'termsift-cli --help'.\n";
 const std::string kNoData = "No data to process. Perhaps the input is in unexpected formating.";
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using termsift::testing::Outcome;
 
 class CliTest : public ::testing::Test {
  protected:
@@ -49,15 +44,7 @@ class CliTest : public ::testing::Test {
 
   // Runs the program in the temporary directory with a neutral locale.
   Outcome Run(const std::vector<std::string>& arguments, const std::string& pipe = "") const {
-    std::string command = "cd '" + dir_.path().string() + "' && LC_ALL=C '" TERMSIFT_CLI_PATH "'";
-    for (const std::string& argument : arguments) command += " '" + argument + "'";
-    command += " 2>stderr.txt" + pipe + " >stdout.bin";
-    Outcome outcome;
-    const int raw = std::system(command.c_str());
-    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    outcome.out = Read("stdout.bin");
-    outcome.err = Read("stderr.txt");
-    return outcome;
+    return termsift::testing::RunCliIn(dir_, arguments, pipe);
   }
 
   termsift::testing::TempDir dir_;

@@ -1,37 +1,24 @@
 // Runs `termsift-cli count` and batch summaries as a user would: a list written by count must
 // stand in for the files it was counted from, byte for byte.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "clirunner.h"
 #include "support/tempdir.h"
 
 namespace {
 
 const std::string kBom = "\xEF\xBB\xBF";
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using termsift::testing::Outcome;
 
 class CountTest : public ::testing::Test {
  protected:
   Outcome Run(const std::vector<std::string>& arguments) const {
-    std::string command = "cd '" + dir_.path().string() + "' && LC_ALL=C '" TERMSIFT_CLI_PATH "'";
-    for (const std::string& argument : arguments) command += " '" + argument + "'";
-    command += " >stdout.bin 2>stderr.txt";
-    Outcome outcome;
-    const int raw = std::system(command.c_str());
-    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    outcome.out = dir_.Read("stdout.bin");
-    outcome.err = dir_.Read("stderr.txt");
-    return outcome;
+    return termsift::testing::RunCliIn(dir_, arguments);
   }
   bool Exists(const std::string& name) const { return std::filesystem::exists(dir_.Path(name)); }
 

@@ -43,21 +43,19 @@ void BatchOutputFile::Write(const std::vector<std::string>& lines) {
     Append(lines);
     return;
   }
+  for (const std::string& line : lines) writer_->AddLine(line);
   if (writer_->WritesInPlace()) {
-    for (; linesPassedOn_ < lines.size(); ++linesPassedOn_) writer_->AddLine(lines[linesPassedOn_]);
     writer_->Flush();
     return;
   }
-  for (const std::string& line : lines) writer_->AddLine(line);
   writer_->Commit();
   writer_.reset();
-  linesPassedOn_ = lines.size();
 }
 
 void BatchOutputFile::Append(const std::vector<std::string>& lines) {
   std::string bytes;
-  for (; linesPassedOn_ < lines.size(); ++linesPassedOn_) {
-    bytes += lines[linesPassedOn_];
+  for (const std::string& line : lines) {
+    bytes += line;
     bytes += "\r\n";
   }
   const int descriptor = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);

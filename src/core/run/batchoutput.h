@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,7 +20,7 @@ class BatchOutputFile {
   // Throws Error("Cannot create file \"<path>\". <reason>").
   explicit BatchOutputFile(std::filesystem::path path);
 
-  // Writes the batch output list after a step: the lines not yet passed on. Throws Error.
+  // Writes the lines of one finished step after those of the steps before. Throws Error.
   void Write(const std::vector<std::string>& lines);
 
  private:
@@ -29,7 +28,6 @@ class BatchOutputFile {
 
   std::filesystem::path path_;
   std::optional<TextFileWriter> writer_;
-  std::size_t linesPassedOn_ = 0;
 };
 
 }  // namespace termsift

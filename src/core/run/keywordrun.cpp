@@ -95,7 +95,9 @@ std::size_t BatchPath(TRunContext& context, ReadObserver& observer, BatchOutputF
       }
       reported += KeywordStatistics(context) ? 1 : 0;
     }
+    // Only the step's own lines are kept: the file holds the others.
     output.Write(context.batchOutput);
+    context.batchOutput.clear();
   }
   if (context.summary) {
     context.summary->Write(context.reference, !settings.positiveOnly, settings.decimalSeparator);

@@ -21,7 +21,7 @@ struct TRunContext {
   ResultList& results;
   WordTable explored;
   WordTable reference;
-  std::vector<std::string> batchOutput;  // lines of the batch output file, UTF-8
+  std::vector<std::string> batchOutput;  // the batch step's lines for the batch output file, UTF-8
   FileList currentFiles;                 // batch run: the explored line being processed
   // The reference table's token total (as SaturatedTokenTotal gives it), kept by a batch run so
   // that no step sums the whole table; without it every pass sums the table.

@@ -92,31 +92,27 @@ void WordSink::Commit(const char16_t* word, std::size_t length) {
   }
 }
 
-void WordSink::CountKeyed(const Key& key) {
-  if (useKeys_) {
-    switch (shortWords_.Count(key)) {
-      case ShortWordCounter::Result::kCounted:
-        ++keyedHits_;
-        return;
-      case ShortWordCounter::Result::kOverflow:
-        ThrowCountOverflow(Widen(key), file_);
-      case ShortWordCounter::Result::kUnknown:
-        break;
-    }
+bool WordSink::CountKeyed(const Key& key) {
+  switch (shortWords_.Count(key)) {
+    case ShortWordCounter::Result::kCounted:
+      ++keyedHits_;
+      return true;
+    case ShortWordCounter::Result::kOverflow:
+      ThrowCountOverflow(WidenInto(key, widened_.data()), file_);
+    case ShortWordCounter::Result::kUnknown:
+      break;
   }
-  const std::u16string_view word = Widen(key);
-  if (!useKeys_ || shortWords_.Full()) {
-    if (!table_.AddWord(word)) {
-      ThrowCountOverflow(word, file_);
-    }
+  if (shortWords_.Full()) {
     GiveUpKeysIfMostlyMissed();
-    return;
+    return false;
   }
+  const std::u16string_view word = WidenInto(key, widened_.data());
   const std::size_t position = table_.AddCountFindingPosition(word, 1);
   if (position == WordTable::npos) {
     ThrowCountOverflow(word, file_);
   }
   shortWords_.Remember(key, position);
+  return true;
 }
 
 void WordSink::GiveUpKeysIfMostlyMissed() {
@@ -133,40 +129,49 @@ void WordSink::GiveUpKeysIfMostlyMissed() {
   keyedHits_ = 0;
 }
 
-std::u16string_view WordSink::Widen(const Key& key) {
-  std::array<char, 16> bytes{};
+std::u16string_view WordSink::WidenInto(const Key& key, char16_t* units) {
+  std::array<unsigned char, 16> bytes{};
   std::memcpy(bytes.data(), &key.low, 8);
   std::memcpy(bytes.data() + 8, &key.high, 8);
-  const std::string_view text(bytes.data(), std::find(bytes.begin(), bytes.end(), '\0'));
-  DecodeUtf8(text, widened_);
-  return widened_;
+  const std::size_t size = std::find(bytes.begin(), bytes.end(), 0) - bytes.begin();
+  if (((key.low | key.high) & 0x8080808080808080ULL) == 0) {
+    std::copy_n(bytes.begin(), size, units);
+    return {units, size};
+  }
+  return {units,
+          DecodeUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), size), units)};
 }
 
 void WordSink::Flush() {
-  for (std::size_t i = 0; i < held_; ++i) {
-    if (tokens_[i].key.low != 0) {
+  if (useKeys_) {
+    for (std::size_t i = 0; i < held_; ++i) {
       shortWords_.Prefetch(tokens_[i].key);
     }
   }
-  // In the order of the text: each keyed word by itself, each run of other words at once.
-  std::size_t done = 0;
+  // In the order of the text. A keyed word the counter holds, or takes in, is counted there by
+  // itself; the others gather in a run that the table looks up at once, so that the memory
+  // loads of its lookups overlap. The run is counted before any word the counter takes in, so
+  // the order of entry stays that of the text.
   try {
-    while (done < held_) {
-      if (tokens_[done].key.low != 0) {
-        CountKeyed(tokens_[done].key);
-        ++done;
+    run_.clear();
+    char16_t* widened = runText_.data();
+    for (std::size_t i = 0; i < held_; ++i) {
+      const Token& token = tokens_[i];
+      if (token.key.low == 0) {
+        run_.push_back(token.word);
         continue;
       }
-      run_.clear();
-      for (std::size_t i = done; i < held_ && tokens_[i].key.low == 0; ++i) {
-        run_.push_back(tokens_[i].word);
+      if (useKeys_) {
+        CountRun();
+        widened = runText_.data();
+        if (CountKeyed(token.key)) {
+          continue;
+        }
       }
-      const std::size_t added = table_.AddWords(run_);
-      if (added < run_.size()) {
-        ThrowCountOverflow(run_[added], file_);
-      }
-      done += run_.size();
+      run_.push_back(WidenInto(token.key, widened));
+      widened += run_.back().size();
     }
+    CountRun();
   } catch (...) {
     held_ = 0;
     arenaUsed_ = 0;
@@ -174,6 +179,14 @@ void WordSink::Flush() {
   }
   held_ = 0;
   arenaUsed_ = 0;
+}
+
+void WordSink::CountRun() {
+  const std::size_t added = table_.AddWords(run_);
+  if (added < run_.size()) {
+    ThrowCountOverflow(run_[added], file_);
+  }
+  run_.clear();
 }
 
 void WordSink::Finish() {

@@ -118,11 +118,16 @@ class WordSink {
 
   void AddLongAscii(const unsigned char* word, std::size_t length);
   void AddLongUtf8(const unsigned char* word, std::size_t length);
-  void CountKeyed(const Key& key);
+  // Counts the word in the short-word counter, taking it in there if there is room; false when
+  // the counter is full and lacks it, so that it goes to the table.
+  bool CountKeyed(const Key& key);
+  // Counts the words of run_ in the table and clears it.
+  void CountRun();
   // A text of very many word types misses the full short-word counter for most short words,
   // paying for a lookup there and in the table: once that is so, all words go to the table.
   void GiveUpKeysIfMostlyMissed();
-  std::u16string_view Widen(const Key& key);
+  // The word type of a key, written to `units` (room for 16).
+  static std::u16string_view WidenInto(const Key& key, char16_t* units);
   void Flush();
 
   WordTable& table_;
@@ -135,7 +140,8 @@ class WordSink {
   std::unique_ptr<char16_t[]> arena_;     // the text of the words held back
   std::size_t arenaSize_ = 0;
   std::size_t arenaUsed_ = 0;
-  std::u16string widened_;
+  std::array<char16_t, 16> widened_{};
+  std::array<char16_t, kBatchSize * 16> runText_{};  // keyed words of run_, widened
   bool useKeys_ = true;
   std::size_t keyedHits_ = 0;  // keyed words the counter held, since the misses were last weighed
   std::size_t missesSinceCheck_ = 0;

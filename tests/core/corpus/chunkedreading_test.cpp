@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 #include <string_view>
@@ -260,6 +261,33 @@ TEST(ChunkedReadingTest, GivesWhatDecodingTheWholeFileGivesInFullSizeChunks) {
   const std::u16string text = RandomText(random, 120000);
   for (const auto& [name, bytes] : Encodings(text, random)) {
     ExpectSameAsReference(dir, bytes, name);
+  }
+}
+
+// A text of more word types than the short-word counter holds, whose counter is given up
+// halfway; one frequent word passes the limit after that.
+TEST(ChunkedReadingTest, GivesWhatDecodingTheWholeFileGivesForManyWordTypes) {
+  const testing::TempDir dir;
+  for (const bool cyrillicToo : {false, true}) {
+    std::mt19937 random(5);
+    std::u16string text;
+    for (std::size_t i = 0; i < 300000; ++i) {
+      if (i % 50 == 0) {
+        text += u"Often ";
+        continue;
+      }
+      auto type = static_cast<std::uint32_t>(random() % 120000);
+      const char16_t first = cyrillicToo && type % 7 == 0 ? u'\u0430' : u'a';
+      for (std::size_t letters = 0; letters < 3 + type % 12; ++letters, type /= 5) {
+        text += static_cast<char16_t>(first + type % 5 + letters % 20);
+      }
+      text += i % 13 == 0 ? u"\r\n" : u" ";
+    }
+    const std::string utf8 = ToUtf8(text);
+    const std::string script = cyrillicToo ? "Latin and Cyrillic, " : "Latin, ";
+    ExpectSameAsReference(dir, utf8, script + "UTF-8");
+    ExpectSameAsReference(dir, "\xEF\xBB\xBF" + utf8, script + "UTF-8 with mark");
+    ExpectSameAsReference(dir, Utf16(text, false), script + "UTF-16LE");
   }
 }
 

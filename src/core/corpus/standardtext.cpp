@@ -92,11 +92,11 @@ const Letters& LettersFor(bool lowerCase) {
   return lowerCase ? folded : plain;
 }
 
-bool IsArabicMark(char16_t unit) {
+constexpr bool IsArabicMark(char16_t unit) {
   return unit == 0x0640 || (unit >= 0x064B && unit <= 0x065E);
 }
 
-char16_t UnifiedAlef(char16_t unit) {
+constexpr char16_t UnifiedAlef(char16_t unit) {
   return unit == 0x0622 || unit == 0x0623 || unit == 0x0625 || unit == 0x0671 ? char16_t{0x0627}
                                                                               : unit;
 }
@@ -277,7 +277,7 @@ class Utf8Scanner {
     // letters, then one step per word boundary.
     std::size_t block = 0;
     std::uint64_t previous = 0;  // the bit of the byte before the block
-    std::uint64_t spill = 0;     // bytes at the start of the block of a sequence that is no letter
+    std::uint64_t spill = 0;     // bytes at the start of the block of a letter begun before it
     for (; size >= 66 && block <= size - 66; block += 64) {
       std::uint64_t letters = 0;
       if (!SequenceLetters(data + block, spill, letters)) {
@@ -387,30 +387,33 @@ class Utf8Scanner {
   }
 
   // An Arabic word whose word type takes at most 16 bytes of UTF-8 goes by those bytes, made
-  // here without decoding it; false, adding nothing, for a longer one. Letters are one- and
-  // two-byte sequences when nothing is lower-cased.
+  // here without decoding it; false, adding nothing, for a longer one or one of more than
+  // kArabicBytes bytes. Letters are one- and two-byte sequences when nothing is lower-cased.
   static bool AddArabicBytes(const unsigned char* word, std::size_t length, WordSink& sink) {
-    std::array<unsigned char, 32> bytes{};
+    if (length > kArabicBytes) {
+      return false;
+    }
+    // Room for every byte of the word, so that only the end needs checking.
+    std::array<unsigned char, kArabicBytes + 2> bytes{};
     std::size_t size = 0;
     for (std::size_t i = 0; i < length;) {
-      if (word[i] < 0x80) {
-        bytes[size++] = word[i++];
-      } else {
-        if (length - i < 2 || word[i] >= 0xE0) {
-          return false;  // only in a file that changed while it was read
-        }
-        const char16_t unit = Unit(word + i, 2);
-        i += 2;
-        // Written either way and kept only when no mark: vowel marks come and go unpredictably.
-        const char16_t kept = UnifiedAlef(unit);
-        bytes[size] = static_cast<unsigned char>(0xC0 | (kept >> 6));
-        bytes[size + 1] = static_cast<unsigned char>(0x80 | (kept & 0x3F));
-        const bool mark = (unit == 0x0640) | (static_cast<char16_t>(unit - 0x064B) <= 0x13);
-        size += mark ? 0 : 2;
+      const unsigned char lead = word[i];
+      if (lead < 0x80) {
+        bytes[size++] = lead;
+        ++i;
+        continue;
       }
-      if (size > 16) {
-        return false;
+      if (length - i < 2 || lead >= 0xE0) {
+        return false;  // only in a file that changed while it was read
       }
+      const std::array<unsigned char, 2>& kept =
+          kArabicKept[((lead & 0x1F) << 6) | (word[i + 1] & 0x3F)];
+      std::memcpy(bytes.data() + size, kept.data(), 2);
+      size += kept[0] != 0 ? 2 : 0;
+      i += 2;
+    }
+    if (size > 16) {
+      return false;
     }
     if (size > 0) {
       sink.AddUtf8(bytes.data(), size, bytes.data() + bytes.size());
@@ -418,10 +421,31 @@ class Utf8Scanner {
     return true;
   }
 
-  // The letter mask of 64 bytes found sixteen at a time: ASCII letters, and every byte above
-  // 0x7F taken for a letter first; then each sequence that begins in the block is looked up
-  // once and, when it is no letter, taken out again (with the bytes it has in the next block,
-  // left in `spill`). False where sixteen bytes cannot be taken at a time.
+  static constexpr std::size_t kArabicBytes = 48;
+
+  using ArabicKept = std::array<std::array<unsigned char, 2>, 0x800>;
+
+  // For each unit below U+0800, the two bytes of UTF-8 that stand for it in an Arabic word: alef
+  // forms unified, zeros for a mark, which is left out.
+  static constexpr ArabicKept BuildArabicKept() {
+    ArabicKept kept{};
+    for (std::size_t unit = 0; unit < kept.size(); ++unit) {
+      if (!IsArabicMark(static_cast<char16_t>(unit))) {
+        const char16_t letter = UnifiedAlef(static_cast<char16_t>(unit));
+        kept[unit] = {static_cast<unsigned char>(0xC0 | (letter >> 6)),
+                      static_cast<unsigned char>(0x80 | (letter & 0x3F))};
+      }
+    }
+    return kept;
+  }
+
+  static constexpr ArabicKept kArabicKept = BuildArabicKept();
+
+  // The letter mask of 64 bytes found sixteen at a time: ASCII letters, and the two-byte
+  // sequences of the Arabic block (leads 0xD8 to 0xDB) by the ranges of its letters, each
+  // sequence by its lead and the next byte; other sequences that begin in the block are looked up
+  // one by one. The bits of a letter's bytes in the next block are left in `spill`. False where
+  // sixteen bytes cannot be taken at a time.
   bool SequenceLetters(const unsigned char* data, std::uint64_t& spill,
                        std::uint64_t& letters) const {
 #if defined(__SSE2__)
@@ -432,9 +456,12 @@ class Utf8Scanner {
     const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
     std::uint64_t high = 0;
     std::uint64_t continuation = 0;
+    std::uint64_t arabic = 0;
+    std::uint64_t arabicLetters = 0;
     letters = 0;
     for (int part = 0; part < 4; ++part) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * part));
+      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * part + 1));
       const auto highPart = static_cast<std::uint32_t>(_mm_movemask_epi8(bytes));
       const __m128i offset = _mm_add_epi8(_mm_or_si128(bytes, lowerBit), shift);
       const auto ascii =
@@ -442,13 +469,24 @@ class Utf8Scanner {
       // Bytes 0x80 to 0xBF: high, and below 0xC0 once the top bit is flipped to order them.
       const auto belowLead = static_cast<std::uint32_t>(
           _mm_movemask_epi8(_mm_cmplt_epi8(_mm_xor_si128(bytes, flip), continuationEnd)));
+      const __m128i arabicLead =
+          _mm_cmpeq_epi8(_mm_and_si128(bytes, _mm_set1_epi8(static_cast<char>(0xFC))),
+                         _mm_set1_epi8(static_cast<char>(0xD8)));
+      // The unit less U+0600, from the lead's low two bits and the next byte's low six.
+      const __m128i unit = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(bytes, _mm_set1_epi8(3)), 6),
+                                        _mm_and_si128(next, _mm_set1_epi8(0x3F)));
+      const auto arabicLetter = static_cast<std::uint32_t>(
+          _mm_movemask_epi8(_mm_and_si128(arabicLead, ArabicLetterUnits(unit))));
+      const auto arabicPart = static_cast<std::uint32_t>(_mm_movemask_epi8(arabicLead));
       high |= std::uint64_t{highPart} << (16 * part);
       continuation |= std::uint64_t{highPart & belowLead} << (16 * part);
+      arabic |= std::uint64_t{arabicPart} << (16 * part);
+      arabicLetters |= std::uint64_t{arabicLetter} << (16 * part);
       letters |= std::uint64_t{ascii & ~highPart} << (16 * part);
     }
-    letters = (letters | high) & ~spill;
-    spill = 0;
-    for (std::uint64_t leads = high & ~continuation; leads != 0; leads &= leads - 1) {
+    letters |= arabicLetters | (arabicLetters << 1) | spill;
+    spill = arabicLetters >> 63;
+    for (std::uint64_t leads = high & ~continuation & ~arabic; leads != 0; leads &= leads - 1) {
       const auto at = static_cast<unsigned>(std::countr_zero(leads));
       const unsigned char* const p = data + at;
       unsigned length = 4;
@@ -460,9 +498,9 @@ class Utf8Scanner {
         length = 3;
         letter = letters_.lowerCase() && letters_.IsTextLetter(Unit(p, 3));
       }
-      if (!letter) {
+      if (letter) {
         const std::uint64_t bytes = (std::uint64_t{1} << length) - 1;
-        letters &= ~(bytes << at);
+        letters |= bytes << at;
         if (at + length > 64) {
           spill = bytes >> (64 - at);
         }
@@ -476,6 +514,26 @@ class Utf8Scanner {
     return false;
 #endif
   }
+
+#if defined(__SSE2__)
+  // 0xFF where U+0600 plus the byte is a letter: U+0621..U+065E, U+066E..U+066F, U+0671..U+06D3
+  // but U+0674, U+06EE..U+06EF, U+06FA..U+06FF.
+  static __m128i ArabicLetterUnits(__m128i unit) {
+    const __m128i flipped = _mm_xor_si128(unit, _mm_set1_epi8(static_cast<char>(0x80)));
+    const auto above = [&](int byte) {
+      return _mm_cmpgt_epi8(flipped, _mm_set1_epi8(static_cast<char>(byte ^ 0x80)));
+    };
+    const auto below = [&](int byte) {
+      return _mm_cmplt_epi8(flipped, _mm_set1_epi8(static_cast<char>(byte ^ 0x80)));
+    };
+    const __m128i letters = _mm_and_si128(above(0x20), below(0x5F));
+    const __m128i later = _mm_andnot_si128(_mm_cmpeq_epi8(unit, _mm_set1_epi8(0x74)),
+                                           _mm_and_si128(above(0x70), below(0xD4)));
+    const __m128i pairs =
+        _mm_cmpeq_epi8(_mm_and_si128(unit, _mm_set1_epi8(0x7E)), _mm_set1_epi8(0x6E));
+    return _mm_or_si128(_mm_or_si128(letters, later), _mm_or_si128(pairs, above(0xF9)));
+  }
+#endif
 
   // A word holds letters only: one-, two- and three-byte sequences.
   void Add(const unsigned char* word, std::size_t length, const unsigned char* textEnd,

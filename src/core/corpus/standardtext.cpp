@@ -8,6 +8,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <tmmintrin.h>
 #endif
 
 #include "corpus/casefold.h"
@@ -268,7 +269,8 @@ class Windows1252Scanner {
 template <bool kArabic>
 class Utf8Scanner {
  public:
-  explicit Utf8Scanner(const Letters& letters) : letters_(letters), kinds_(KindsFor(letters)) {}
+  explicit Utf8Scanner(const Letters& letters)
+      : letters_(letters), kinds_(KindsFor(letters)), shuffle_(HasByteShuffle()) {}
 
   std::size_t Scan(const unsigned char* data, std::size_t size, bool atEnd, WordSink& sink) const {
     std::size_t wordStart = 0;
@@ -441,6 +443,129 @@ class Utf8Scanner {
 
   static constexpr ArabicKept kArabicKept = BuildArabicKept();
 
+#if defined(__SSE2__)
+  // An Arabic word of at most sixteen characters, all from U+0600 to U+06FF (which lower-casing
+  // leaves alone), whose word type takes at most 16 bytes of UTF-8: keyed by those bytes, made
+  // sixteen bytes at a time with byte shuffles and no branch on its characters. False, adding
+  // nothing, for any other word, or where 32 bytes from `word` cannot be read.
+  [[gnu::target("ssse3")]] static bool AddArabicShuffled(const unsigned char* word,
+                                                         std::size_t length,
+                                                         const unsigned char* textEnd,
+                                                         WordSink& sink) {
+    if (length > 32 || length % 2 != 0 || textEnd - word < 32) {
+      return false;
+    }
+    const std::size_t characters = length / 2;
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(word));
+    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(word + 16));
+    // Characters as 16-bit lanes, the lead byte low.
+    const __m128i arabicLead = _mm_set1_epi16(0xD8);
+    const auto arabic = [&](__m128i lanes) {
+      return _mm_cmpeq_epi16(_mm_and_si128(lanes, _mm_set1_epi16(0xFC)), arabicLead);
+    };
+    const std::uint32_t inWord = (std::uint32_t{1} << characters) - 1;
+    const auto arabicLanes = static_cast<std::uint32_t>(
+        _mm_movemask_epi8(_mm_packs_epi16(arabic(first), arabic(second))));
+    if ((arabicLanes & inWord) != inWord) {
+      return false;
+    }
+    const auto marks = static_cast<std::uint32_t>(
+        _mm_movemask_epi8(_mm_packs_epi16(ArabicMarkLanes(first), ArabicMarkLanes(second))));
+    const std::uint32_t kept = ~marks & inWord;
+    const std::uint32_t firstKept = kept & 0xFF;
+    const std::size_t size = 2 * (kShuffles.counts[firstKept] + kShuffles.counts[kept >> 8]);
+    if (size > 16) {
+      return false;
+    }
+    if (size == 0) {
+      return true;
+    }
+    const __m128i low = _mm_shuffle_epi8(
+        UnifiedAlefLanes(first),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(kShuffles.keep[firstKept].data())));
+    const __m128i high = _mm_shuffle_epi8(
+        UnifiedAlefLanes(second),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(kShuffles.keep[kept >> 8].data())));
+    const __m128i key = _mm_or_si128(
+        low, _mm_shuffle_epi8(high, _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+                                        kShuffles.after[kShuffles.counts[firstKept]].data()))));
+    std::array<unsigned char, 16> bytes;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes.data()), key);
+    sink.AddUtf8(bytes.data(), size, bytes.data() + bytes.size());
+    return true;
+  }
+
+  // 0xFFFF in the lanes of tatweel and the marks U+064B..U+065E.
+  static __m128i ArabicMarkLanes(__m128i lanes) {
+    const __m128i second = _mm_srli_epi16(lanes, 8);
+    const __m128i lead =
+        _mm_cmpeq_epi16(_mm_and_si128(lanes, _mm_set1_epi16(0xFF)), _mm_set1_epi16(0xD9));
+    const __m128i mark = _mm_or_si128(_mm_cmpeq_epi16(second, _mm_set1_epi16(0x80)),
+                                      _mm_and_si128(_mm_cmpgt_epi16(second, _mm_set1_epi16(0x8A)),
+                                                    _mm_cmplt_epi16(second, _mm_set1_epi16(0x9F))));
+    return _mm_and_si128(lead, mark);
+  }
+
+  // The lanes with every alef form made plain alef.
+  static __m128i UnifiedAlefLanes(__m128i lanes) {
+    const auto is = [&](int bytes) {
+      return _mm_cmpeq_epi16(lanes, _mm_set1_epi16(static_cast<short>(bytes)));
+    };
+    const __m128i forms =
+        _mm_or_si128(_mm_or_si128(is(0xA2D8), is(0xA3D8)), _mm_or_si128(is(0xA5D8), is(0xB1D9)));
+    return _mm_or_si128(_mm_andnot_si128(forms, lanes),
+                        _mm_and_si128(forms, _mm_set1_epi16(static_cast<short>(0xA7D8))));
+  }
+#else
+  static bool AddArabicShuffled(const unsigned char*, std::size_t, const unsigned char*,
+                                WordSink&) {
+    return false;
+  }
+#endif
+
+  static bool HasByteShuffle() {
+#if defined(__SSE2__)
+    return __builtin_cpu_supports("ssse3");
+#else
+    return false;
+#endif
+  }
+
+  // Byte shuffles for eight 16-bit lanes: for each set of lanes to keep, the shuffle that moves
+  // them to the front (zeros after them) and their count; and the shuffle that moves lanes back
+  // by a count of lanes.
+  struct Shuffles {
+    std::array<std::array<unsigned char, 16>, 256> keep{};
+    std::array<unsigned char, 256> counts{};
+    std::array<std::array<unsigned char, 16>, 9> after{};
+  };
+
+  static constexpr Shuffles BuildShuffles() {
+    Shuffles shuffles;
+    for (std::size_t set = 0; set < 256; ++set) {
+      std::array<unsigned char, 16>& keep = shuffles.keep[set];
+      keep.fill(0x80);  // a shuffle index with its top bit set gives zero
+      unsigned char count = 0;
+      for (unsigned char lane = 0; lane < 8; ++lane) {
+        if ((set >> lane) & 1) {
+          keep[2 * count] = static_cast<unsigned char>(2 * lane);
+          keep[2 * count + 1] = static_cast<unsigned char>(2 * lane + 1);
+          ++count;
+        }
+      }
+      shuffles.counts[set] = count;
+    }
+    for (std::size_t count = 0; count <= 8; ++count) {
+      for (std::size_t byte = 0; byte < 16; ++byte) {
+        shuffles.after[count][byte] =
+            byte >= 2 * count ? static_cast<unsigned char>(byte - 2 * count) : 0x80;
+      }
+    }
+    return shuffles;
+  }
+
+  static constexpr Shuffles kShuffles = BuildShuffles();
+
   // The letter mask of 64 bytes found sixteen at a time: ASCII letters, and the two-byte
   // sequences of the Arabic block (leads 0xD8 to 0xDB) by the ranges of its letters, each
   // sequence by its lead and the next byte; other sequences that begin in the block are looked up
@@ -542,6 +667,11 @@ class Utf8Scanner {
       sink.AddAscii(word, length, textEnd);
       return;
     }
+    if constexpr (kArabic) {
+      if (shuffle_ && AddArabicShuffled(word, length, textEnd, sink)) {
+        return;
+      }
+    }
     if (!letters_.lowerCase()) {
       if constexpr (!kArabic) {
         sink.AddUtf8(word, length, textEnd);  // the bytes are the word type's own
@@ -576,6 +706,7 @@ class Utf8Scanner {
 
   const Letters& letters_;
   const Kinds& kinds_;
+  bool shuffle_;  // whether AddArabicShuffled may run
 };
 
 // UTF-16 in either byte order; a lone last byte is no unit.

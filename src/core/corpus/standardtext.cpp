@@ -481,14 +481,13 @@ class Utf8Scanner {
       return true;
     }
     const __m128i low = _mm_shuffle_epi8(
-        UnifiedAlefLanes(first),
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(kShuffles.keep[firstKept].data())));
+        first, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kShuffles.keep[firstKept].data())));
     const __m128i high = _mm_shuffle_epi8(
-        UnifiedAlefLanes(second),
+        second,
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(kShuffles.keep[kept >> 8].data())));
-    const __m128i key = _mm_or_si128(
+    const __m128i key = UnifiedAlefLanes(_mm_or_si128(
         low, _mm_shuffle_epi8(high, _mm_loadu_si128(reinterpret_cast<const __m128i*>(
-                                        kShuffles.after[kShuffles.counts[firstKept]].data()))));
+                                        kShuffles.after[kShuffles.counts[firstKept]].data())))));
     std::array<unsigned char, 16> bytes;
     _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes.data()), key);
     sink.AddUtf8(bytes.data(), size, bytes.data() + bytes.size());

@@ -273,6 +273,33 @@ class Utf8Scanner {
       : letters_(letters), kinds_(KindsFor(letters)), shuffle_(HasByteShuffle()) {}
 
   std::size_t Scan(const unsigned char* data, std::size_t size, bool atEnd, WordSink& sink) const {
+    if constexpr (kArabic) {
+      if (shuffle_) {
+        return ScanShuffled(data, size, atEnd, sink);
+      }
+    }
+    return ScanWith<false>(data, size, atEnd, sink);
+  }
+
+ private:
+#if defined(__SSE2__)
+  // The scan on a processor with byte shuffles, everything it calls inlined into it, so that
+  // AddArabicShuffled, which needs them, is inlined too.
+  [[gnu::target("ssse3"), gnu::flatten]] std::size_t ScanShuffled(const unsigned char* data,
+                                                                  std::size_t size, bool atEnd,
+                                                                  WordSink& sink) const {
+    return ScanWith<true>(data, size, atEnd, sink);
+  }
+#else
+  std::size_t ScanShuffled(const unsigned char* data, std::size_t size, bool atEnd,
+                           WordSink& sink) const {
+    return ScanWith<false>(data, size, atEnd, sink);
+  }
+#endif
+
+  template <bool kShuffle>
+  [[gnu::always_inline]] std::size_t ScanWith(const unsigned char* data, std::size_t size,
+                                              bool atEnd, WordSink& sink) const {
     std::size_t wordStart = 0;
     bool inWord = false;
     // 64 bytes at a time, while two more bytes follow them: a mask of the bytes that belong to
@@ -300,7 +327,7 @@ class Utf8Scanner {
       previous = letters >> 63;
       ForEachWordEnd(letters, block, 64, inWord, wordStart,
                      [&](std::size_t begin, std::size_t end) {
-                       Add(data + begin, end - begin, data + size, sink);
+                       AddWord<kShuffle>(data + begin, end - begin, data + size, sink);
                      });
     }
     // The rest character by character.
@@ -328,7 +355,7 @@ class Utf8Scanner {
         if (letter) {
           wordStart = i;
         } else {
-          Add(data + wordStart, i - wordStart, data + size, sink);
+          AddWord<kShuffle>(data + wordStart, i - wordStart, data + size, sink);
         }
         inWord = letter;
       }
@@ -341,12 +368,11 @@ class Utf8Scanner {
       if (!atEnd) {
         return size - wordStart;
       }
-      Add(data + wordStart, size - wordStart, data + size, sink);
+      AddWord<kShuffle>(data + wordStart, size - wordStart, data + size, sink);
     }
     return 0;
   }
 
- private:
   static constexpr std::uint8_t kInherit = 2;
   static constexpr std::uint8_t kSlow = 3;
 
@@ -659,17 +685,25 @@ class Utf8Scanner {
   }
 #endif
 
+  // Under `kShuffle`, most Arabic words are keyed by AddArabicShuffled; the others go to Add,
+  // kept out of the scan loop.
+  template <bool kShuffle>
+  [[gnu::always_inline]] void AddWord(const unsigned char* word, std::size_t length,
+                                      const unsigned char* textEnd, WordSink& sink) const {
+    if constexpr (kShuffle) {
+      if (word[0] >= 0x80 && AddArabicShuffled(word, length, textEnd, sink)) {
+        return;
+      }
+    }
+    Add(word, length, textEnd, sink);
+  }
+
   // A word holds letters only: one-, two- and three-byte sequences.
-  void Add(const unsigned char* word, std::size_t length, const unsigned char* textEnd,
-           WordSink& sink) const {
+  [[gnu::noinline]] void Add(const unsigned char* word, std::size_t length,
+                             const unsigned char* textEnd, WordSink& sink) const {
     if (word[0] < 0x80 && IsAscii(word, length, textEnd)) {
       sink.AddAscii(word, length, textEnd);
       return;
-    }
-    if constexpr (kArabic) {
-      if (shuffle_ && AddArabicShuffled(word, length, textEnd, sink)) {
-        return;
-      }
     }
     if (!letters_.lowerCase()) {
       if constexpr (!kArabic) {

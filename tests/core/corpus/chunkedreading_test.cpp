@@ -104,6 +104,26 @@ const std::vector<std::u16string> kWords = {u"the",
                                             u"\u05D0\u05D1",
                                             u"\u0780\u0781",
                                             u"\u07CA\u07CB"};
+// Arabic words whose marks and alef forms leave their UTF-8 under, at or over 16 bytes, whose
+// bytes run past 32, that mix in other letters, or that letters outside the Arabic ones cut.
+const std::vector<std::u16string> kArabicWords = {
+    u"\u0671\u0644\u0652\u062D\u064E\u0645\u0652\u062F\u064F",
+    u"\u0625\u0650\u064A\u0651\u064E\u0627\u0643\u064E",
+    u"\u0622\u0645\u064E\u0646\u064F\u0648\u0627",
+    u"\u0627\u064B\u0671\u0623\u065E\u0625\u0622",
+    u"\u064E\u0650",
+    u"\u0627\u0644\u0652\u0645\u064F\u0633\u0652\u062A\u064E\u0642\u0650\u064A\u0645\u064E",
+    u"\u0641\u064E\u0633\u064E\u064A\u064E\u0643\u0652\u0641\u0650\u064A\u0643\u064F\u0647\u064F"
+    u"\u0645",
+    u"\u0628\u0650\u0633\u0652\u0645\u0650\u0627\u0644\u0644\u0651\u064E\u0647\u0650\u0640\u0640"
+    u"\u0640\u0640",
+    u"\u0628\u0628\u0628\u0628\u0628\u0628\u0628\u0628\u0628\u0628\u0628\u0628\u0628\u0628\u0628"
+    u"\u0628",
+    u"abc\u0623\u064E\u0628",
+    u"\u0628\u065Ex",
+    u"\u0628\u00E9\u0623\u064E",
+    u"\u0710\u0628\u064B",
+    u"\u0628\u0674\u0628\u06E1\u0645"};
 const std::vector<std::u16string> kGaps = {u" ",      u"  ",     u", ",   u"\n",     u"\r\n",
                                            u"\r",     u"\t",     u"123",  u"-",      u"'",
                                            u"\u00A0", u"\u2014", u"\n\r", u"\r\r\n", u" \t "};
@@ -112,13 +132,16 @@ std::u16string RandomText(std::mt19937& random, std::size_t tokens) {
   std::u16string text;
   for (std::size_t i = 0; i < tokens; ++i) {
     if (random() % 40 == 0) {
-      const std::u16string letters =
-          random() % 2 ? u"abcdefghijklmnopqrstuvwxyzABC" : u"\u0430\u0431\u0432\u0413\u0414";
+      const std::u16string alphabets[] = {
+          u"abcdefghijklmnopqrstuvwxyzABC", u"\u0430\u0431\u0432\u0413\u0414",
+          u"\u0627\u0671\u0623\u0628\u064E\u0650\u0651\u0640\u06E1"};
+      const std::u16string& letters = alphabets[random() % 3];
       for (std::size_t k = random() % 300; k > 0; --k) {
         text += letters[random() % letters.size()];
       }
     } else {
-      text += kWords[random() % kWords.size()];
+      const std::vector<std::u16string>& words = random() % 4 == 0 ? kArabicWords : kWords;
+      text += words[random() % words.size()];
     }
     if (random() % 8 != 0) {
       text += kGaps[random() % kGaps.size()];
@@ -266,6 +289,21 @@ TEST(ChunkedReadingTest, GivesWhatDecodingTheWholeFileGivesInFullSizeChunks) {
 
 // A text of more word types than the short-word counter holds, whose counter is given up
 // halfway; one frequent word passes the limit after that.
+// Every unit of the Arabic block between two Arabic letters, twice at different offsets, with
+// room after them, so that the scanners take each in blocks of many bytes at once.
+TEST(ChunkedReadingTest, GivesWhatDecodingTheWholeFileGivesForEveryArabicUnit) {
+  const testing::TempDir dir;
+  std::u16string text;
+  for (const std::u16string_view gap : {u" ", u"  "}) {
+    for (char16_t unit = 0x0600; unit < 0x0700; ++unit) {
+      text += std::u16string{u'\u0628', unit, u'\u0628'};
+      text += gap;
+    }
+  }
+  text += std::u16string(100, u' ');
+  ExpectSameAsReference(dir, ToUtf8(text), "the Arabic block");
+}
+
 TEST(ChunkedReadingTest, GivesWhatDecodingTheWholeFileGivesForManyWordTypes) {
   const testing::TempDir dir;
   for (const bool cyrillicToo : {false, true}) {

@@ -306,7 +306,7 @@ class Utf8Scanner {
     // letters, then one step per word boundary.
     std::size_t block = 0;
     std::uint64_t previous = 0;  // the bit of the byte before the block
-    std::uint64_t spill = 0;     // bytes at the start of the block of a letter begun before it
+    std::uint64_t spill = 0;     // bytes at the start of the block of a sequence that is no letter
     for (; size >= 66 && block <= size - 66; block += 64) {
       std::uint64_t letters = 0;
       if (!SequenceLetters(data + block, spill, letters)) {
@@ -591,11 +591,13 @@ class Utf8Scanner {
 
   static constexpr Shuffles kShuffles = BuildShuffles();
 
-  // The letter mask of 64 bytes found sixteen at a time: ASCII letters, and the two-byte
-  // sequences of the Arabic block (leads 0xD8 to 0xDB) by the ranges of its letters, each
-  // sequence by its lead and the next byte; other sequences that begin in the block are looked up
-  // one by one. The bits of a letter's bytes in the next block are left in `spill`. False where
-  // sixteen bytes cannot be taken at a time.
+  // The letter mask of 64 bytes found sixteen at a time: ASCII letters, and every byte above
+  // 0x7F taken for a letter first; then each sequence that begins in the block and is no letter
+  // is taken out again (with the bytes it has in the next block, left in `spill`). Arabic text
+  // has the two-byte sequences of the Arabic block (leads 0xD8 to 0xDB) sorted by the ranges of
+  // its letters, each by its lead and the next byte, and looks up only the other sequences one
+  // by one; other text looks up every sequence. False where sixteen bytes cannot be taken at a
+  // time.
   bool SequenceLetters(const unsigned char* data, std::uint64_t& spill,
                        std::uint64_t& letters) const {
 #if defined(__SSE2__)
@@ -607,11 +609,10 @@ class Utf8Scanner {
     std::uint64_t high = 0;
     std::uint64_t continuation = 0;
     std::uint64_t arabic = 0;
-    std::uint64_t arabicLetters = 0;
+    std::uint64_t arabicOthers = 0;  // leads of Arabic sequences that are no letters
     letters = 0;
     for (int part = 0; part < 4; ++part) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * part));
-      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * part + 1));
       const auto highPart = static_cast<std::uint32_t>(_mm_movemask_epi8(bytes));
       const __m128i offset = _mm_add_epi8(_mm_or_si128(bytes, lowerBit), shift);
       const auto ascii =
@@ -619,23 +620,27 @@ class Utf8Scanner {
       // Bytes 0x80 to 0xBF: high, and below 0xC0 once the top bit is flipped to order them.
       const auto belowLead = static_cast<std::uint32_t>(
           _mm_movemask_epi8(_mm_cmplt_epi8(_mm_xor_si128(bytes, flip), continuationEnd)));
-      const __m128i arabicLead =
-          _mm_cmpeq_epi8(_mm_and_si128(bytes, _mm_set1_epi8(static_cast<char>(0xFC))),
-                         _mm_set1_epi8(static_cast<char>(0xD8)));
-      // The unit less U+0600, from the lead's low two bits and the next byte's low six.
-      const __m128i unit = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(bytes, _mm_set1_epi8(3)), 6),
-                                        _mm_and_si128(next, _mm_set1_epi8(0x3F)));
-      const auto arabicLetter = static_cast<std::uint32_t>(
-          _mm_movemask_epi8(_mm_and_si128(arabicLead, ArabicLetterUnits(unit))));
-      const auto arabicPart = static_cast<std::uint32_t>(_mm_movemask_epi8(arabicLead));
+      if constexpr (kArabic) {
+        const __m128i next =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * part + 1));
+        const __m128i arabicLead =
+            _mm_cmpeq_epi8(_mm_and_si128(bytes, _mm_set1_epi8(static_cast<char>(0xFC))),
+                           _mm_set1_epi8(static_cast<char>(0xD8)));
+        // The unit less U+0600, from the lead's low two bits and the next byte's low six.
+        const __m128i unit = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(bytes, _mm_set1_epi8(3)), 6),
+                                          _mm_and_si128(next, _mm_set1_epi8(0x3F)));
+        const auto others = static_cast<std::uint32_t>(
+            _mm_movemask_epi8(_mm_andnot_si128(ArabicLetterUnits(unit), arabicLead)));
+        arabic |= std::uint64_t{static_cast<std::uint32_t>(_mm_movemask_epi8(arabicLead))}
+                  << (16 * part);
+        arabicOthers |= std::uint64_t{others} << (16 * part);
+      }
       high |= std::uint64_t{highPart} << (16 * part);
       continuation |= std::uint64_t{highPart & belowLead} << (16 * part);
-      arabic |= std::uint64_t{arabicPart} << (16 * part);
-      arabicLetters |= std::uint64_t{arabicLetter} << (16 * part);
       letters |= std::uint64_t{ascii & ~highPart} << (16 * part);
     }
-    letters |= arabicLetters | (arabicLetters << 1) | spill;
-    spill = arabicLetters >> 63;
+    letters = (letters | high) & ~(spill | arabicOthers | (arabicOthers << 1));
+    spill = arabicOthers >> 63;
     for (std::uint64_t leads = high & ~continuation & ~arabic; leads != 0; leads &= leads - 1) {
       const auto at = static_cast<unsigned>(std::countr_zero(leads));
       const unsigned char* const p = data + at;
@@ -648,9 +653,9 @@ class Utf8Scanner {
         length = 3;
         letter = letters_.lowerCase() && letters_.IsTextLetter(Unit(p, 3));
       }
-      if (letter) {
+      if (!letter) {
         const std::uint64_t bytes = (std::uint64_t{1} << length) - 1;
-        letters |= bytes << at;
+        letters &= ~(bytes << at);
         if (at + length > 64) {
           spill = bytes >> (64 - at);
         }
@@ -691,16 +696,22 @@ class Utf8Scanner {
   [[gnu::always_inline]] void AddWord(const unsigned char* word, std::size_t length,
                                       const unsigned char* textEnd, WordSink& sink) const {
     if constexpr (kShuffle) {
-      if (word[0] >= 0x80 && AddArabicShuffled(word, length, textEnd, sink)) {
-        return;
+      if (word[0] < 0x80 || !AddArabicShuffled(word, length, textEnd, sink)) {
+        AddOutOfLine(word, length, textEnd, sink);
       }
+    } else {
+      Add(word, length, textEnd, sink);
     }
+  }
+
+  [[gnu::noinline]] void AddOutOfLine(const unsigned char* word, std::size_t length,
+                                      const unsigned char* textEnd, WordSink& sink) const {
     Add(word, length, textEnd, sink);
   }
 
   // A word holds letters only: one-, two- and three-byte sequences.
-  [[gnu::noinline]] void Add(const unsigned char* word, std::size_t length,
-                             const unsigned char* textEnd, WordSink& sink) const {
+  void Add(const unsigned char* word, std::size_t length, const unsigned char* textEnd,
+           WordSink& sink) const {
     if (word[0] < 0x80 && IsAscii(word, length, textEnd)) {
       sink.AddAscii(word, length, textEnd);
       return;

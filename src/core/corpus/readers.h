@@ -16,13 +16,14 @@
 namespace termsift {
 
 // Format 0: every maximal run of letters within a line is a word. Decoded by byte-order mark;
-// without one, bytes that are strict UTF-8 throughout are UTF-8, any others Windows-1252.
+// without one, bytes that are strict UTF-8 throughout are UTF-8, any others Windows-1252. A
+// large file is counted on up to `threads` threads, with the same result.
 void ReadStandardText(WordTable& table, const FileList& files, bool caseSensitive,
-                      ReadObserver& observer);
+                      ReadObserver& observer, unsigned threads = 1);
 
 // Format 1: as format 0 with the alef forms unified and tatweel and vowel marks left out.
 void ReadArabicText(WordTable& table, const FileList& files, bool caseSensitive,
-                    ReadObserver& observer);
+                    ReadObserver& observer, unsigned threads = 1);
 
 // Format 2: every line, unchanged, is a word; an empty line is the empty word type.
 void ReadLineWords(WordTable& table, const FileList& files, bool caseSensitive,
@@ -36,9 +37,9 @@ void ReadDelimitedWords(WordTable& table, const FileList& files, bool caseSensit
 // One file of each format, as the readers above count it. The readers of a list pass every file
 // the same short-word counter in front of the table.
 void CountStandardTextFile(WordTable& table, ShortWordCounter& shortWords, const std::string& file,
-                           bool caseSensitive);
+                           bool caseSensitive, unsigned threads);
 void CountArabicTextFile(WordTable& table, ShortWordCounter& shortWords, const std::string& file,
-                         bool caseSensitive);
+                         bool caseSensitive, unsigned threads);
 void CountLineWordsFile(WordTable& table, const std::string& file, bool caseSensitive);
 void CountDelimitedWordsFile(WordTable& table, ShortWordCounter& shortWords,
                              const std::string& file, bool caseSensitive, char16_t separator);

@@ -32,17 +32,12 @@ std::optional<std::size_t> StartUtf8Text(FileChunks& chunks) {
   return skip;
 }
 
-// Reads a UTF-8 file chunk by chunk up to its first zero byte and hands every chunk to
-// scan(bytes, final), which returns how many bytes at its end go on in the next chunk. Nothing
-// when the file is not strict UTF-8.
+// Hands the rest of a UTF-8 text, read through `chunks` from `skip` bytes on up to its first zero
+// byte, chunk by chunk to scan(bytes, final), which returns how many bytes at its end go on in the
+// next chunk.
 template <typename Scan>
-void ScanUtf8File(const std::string& file, Scan scan) {
-  FileChunks chunks(file);
-  const std::optional<std::size_t> skip = StartUtf8Text(chunks);
-  if (!skip) {
-    return;
-  }
-  std::string_view bytes = chunks.bytes().substr(std::min(*skip, chunks.bytes().size()));
+void ScanUtf8Text(FileChunks& chunks, std::size_t skip, Scan scan) {
+  std::string_view bytes = chunks.bytes().substr(std::min(skip, chunks.bytes().size()));
   while (true) {
     const std::size_t nul = bytes.find('\0');
     if (nul != std::string_view::npos) {
@@ -56,6 +51,43 @@ void ScanUtf8File(const std::string& file, Scan scan) {
     chunks.Next(keep);
     bytes = chunks.bytes();
   }
+}
+
+// Reads a UTF-8 file chunk by chunk up to its first zero byte as ScanUtf8Text does. Nothing when
+// the file is not strict UTF-8.
+template <typename Scan>
+void ScanUtf8File(const std::string& file, Scan scan) {
+  FileChunks chunks(file);
+  const std::optional<std::size_t> skip = StartUtf8Text(chunks);
+  if (skip) {
+    ScanUtf8Text(chunks, *skip, scan);
+  }
+}
+
+// Hands every line of a chunk of text, without its line end, to onLine(line) and returns how many
+// bytes at the chunk's end, an unfinished line, go on in the next chunk (none when `final`).
+template <typename OnLine>
+std::size_t TakeLines(std::string_view bytes, bool final, OnLine onLine) {
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = FindLineEnd(bytes, start);
+    if (end == bytes.size()) {
+      break;
+    }
+    const bool cr = bytes[end] == '\r';
+    if (cr && end + 1 == bytes.size() && !final) {
+      break;  // an LF may follow in the next chunk
+    }
+    onLine(bytes.substr(start, end - start));
+    start = end + (cr && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
+  }
+  if (!final) {
+    return bytes.size() - start;
+  }
+  if (start < bytes.size()) {
+    onLine(bytes.substr(start));
+  }
+  return 0;
 }
 
 // Hands the lines of a UTF-8 file, decoded one at a time into one reused buffer and lower-cased
@@ -73,28 +105,8 @@ void ForEachFileLine(const std::string& file, bool lowerCase, OnLine onLine) {
     }
     onLine(std::u16string_view(line));
   };
-  ScanUtf8File(file, [&](std::string_view bytes, bool final) -> std::size_t {
-    std::size_t start = 0;
-    while (true) {
-      const std::size_t end = FindLineEnd(bytes, start);
-      if (end == bytes.size()) {
-        break;
-      }
-      const bool cr = bytes[end] == '\r';
-      if (cr && end + 1 == bytes.size() && !final) {
-        break;  // an LF may follow in the next chunk
-      }
-      take(bytes.substr(start, end - start));
-      start = end + (cr && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
-    }
-    if (!final) {
-      return bytes.size() - start;
-    }
-    if (start < bytes.size()) {
-      take(bytes.substr(start));
-    }
-    return 0;
-  });
+  ScanUtf8File(file,
+               [&](std::string_view bytes, bool final) { return TakeLines(bytes, final, take); });
 }
 
 // Words waiting for the table with their counts, added together so that their lookups overlap.
@@ -112,18 +124,34 @@ class CountBatch {
     }
   }
 
+  // A word given as strict UTF-8, decoded straight into the batch.
+  void AddUtf8(std::string_view word, Count count, const std::string& file) {
+    const std::size_t offset = text_.size();
+    text_.resize(offset + word.size());
+    const std::size_t length = DecodeUtf8(word, text_.data() + offset);
+    text_.resize(offset + length);
+    spans_.emplace_back(offset, length);
+    counts_.push_back(count);
+    if (counts_.size() == kSize) {
+      Flush(file);
+    }
+  }
+
+  // Counts the words held; when one is refused, those before it stay counted and none is held
+  // any longer, so that a second Flush after the error adds nothing twice.
   void Flush(const std::string& file) {
     words_.clear();
     for (const auto& [offset, length] : spans_) {
       words_.push_back(std::u16string_view(text_).substr(offset, length));
     }
     const std::size_t added = table_.AddCounts(words_, counts_);
-    if (added < words_.size()) {
-      ThrowCountOverflow(words_[added], file);
-    }
+    const std::u16string refused(added < words_.size() ? words_[added] : std::u16string_view());
     spans_.clear();
     counts_.clear();
     text_.clear();
+    if (added < words_.size()) {
+      ThrowCountOverflow(refused, file);
+    }
   }
 
  private:
@@ -135,37 +163,117 @@ class CountBatch {
   std::vector<std::u16string_view> words_;
 };
 
-// How many lines a frequency list holds at most: each adds at most one word type.
-std::size_t MostLines(std::string_view bytes) {
-  const auto lineFeeds = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-  const auto returns = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\r'));
-  return lineFeeds + returns + 1;
+// How many line ends (CR LF, CR, LF) `text` holds; `lastCr` carries over whether the text before
+// it ended in a CR, so that a CR LF split between two pieces counts once.
+std::size_t CountLineEnds(std::string_view text, bool& lastCr) {
+  if (text.empty()) {
+    return 0;
+  }
+  const auto lineFeeds = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+  std::size_t ends = lineFeeds;
+  std::size_t pairs = lastCr && text.front() == '\n' ? 1 : 0;
+  for (std::size_t cr = text.find('\r'); cr != std::string_view::npos;
+       cr = text.find('\r', cr + 1)) {
+    ++ends;
+    pairs += cr + 1 < text.size() && text[cr + 1] == '\n' ? 1 : 0;
+  }
+  lastCr = text.back() == '\r';
+  return ends - pairs;
 }
 
-// The lines of a file's bytes whatever their encoding: CR LF, CR and LF each end one, a byte-order
-// mark alone is no line, and a line end at the very end starts no empty last line.
-std::size_t CountByteLines(std::string_view bytes) {
+// Reads a frequency list through `chunks` to its end: when it is strict UTF-8 after an optional
+// byte-order mark, how many lines its text holds at most (each adds at most one word type) and
+// the mark's length, ready to be read again from the start; nullopt when it is not.
+struct ListText {
+  std::size_t skip = 0;
+  std::size_t mostLines = 0;
+};
+std::optional<ListText> MeasureUtf8List(FileChunks& chunks) {
+  ListText list;
+  list.skip = chunks.bytes().starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
+  std::string_view bytes = chunks.bytes().substr(std::min(list.skip, chunks.bytes().size()));
+  std::size_t lineEnds = 0;
+  bool lastCr = false;
+  bool beforeNul = true;  // the text ends at the first zero byte
+  while (true) {
+    const Utf8Prefix prefix = StrictUtf8Prefix(bytes);
+    if (prefix.invalid || (chunks.atEnd() && prefix.length < bytes.size())) {
+      return std::nullopt;
+    }
+    if (beforeNul) {
+      std::string_view text = bytes.substr(0, prefix.length);
+      const std::size_t nul = text.find('\0');
+      beforeNul = nul == std::string_view::npos;
+      lineEnds += CountLineEnds(text.substr(0, nul), lastCr);
+    }
+    if (chunks.atEnd()) {
+      break;
+    }
+    chunks.Next(bytes.size() - prefix.length);
+    bytes = chunks.bytes();
+  }
+  chunks.Rewind();
+  list.mostLines = lineEnds + 1;
+  return list;
+}
+
+// The lines of a file's bytes whatever their encoding, read through `chunks` from its start:
+// CR LF, CR and LF each end one, a byte-order mark alone is no line, and a line end at the very
+// end starts no empty last line. The zero byte of a UTF-16 line end belongs to it.
+std::size_t CountByteLines(FileChunks& chunks) {
+  chunks.Rewind();
+  std::string_view bytes = chunks.bytes();
   for (const std::string_view mark : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"}) {
     if (bytes.starts_with(mark)) {
       bytes.remove_prefix(mark.size());
       break;
     }
   }
+  // What the bytes just read were: text, or a line end that the next byte may still continue.
+  enum class After { kText, kCr, kCrZero, kLineFeed };
+  After after = After::kText;
+  bool lineOpen = false;  // a line has begun that no line end has closed yet
   std::size_t lines = 0;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    ++lines;
-    const std::size_t end = bytes.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) break;
-    // The zero byte of a UTF-16 line end belongs to it; CR then LF is one line end.
-    const auto skipZero = [&](std::size_t at) {
-      return at < bytes.size() && bytes[at] == '\0' ? at + 1 : at;
-    };
-    std::size_t next = skipZero(end + 1);
-    if (bytes[end] == '\r' && next < bytes.size() && bytes[next] == '\n') next = skipZero(next + 1);
-    start = next;
+  while (true) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      const char byte = bytes[i];
+      if ((after == After::kCr && byte == '\0') ||
+          (after != After::kText && after != After::kLineFeed && byte == '\n')) {
+        after = byte == '\0' ? After::kCrZero : After::kLineFeed;
+        continue;
+      }
+      if (after == After::kLineFeed && byte == '\0') {
+        after = After::kText;
+        continue;
+      }
+      after = After::kText;
+      if (byte != '\r' && byte != '\n') {
+        lines += lineOpen ? 0 : 1;
+        lineOpen = true;
+        i = FindLineEnd(bytes, i) - 1;  // the rest of the line is text
+        continue;
+      }
+      lines += lineOpen ? 0 : 1;
+      lineOpen = false;
+      after = byte == '\r' ? After::kCr : After::kLineFeed;
+    }
+    if (chunks.atEnd()) {
+      return lines;
+    }
+    chunks.Next(0);
+    bytes = chunks.bytes();
   }
-  return lines;
+}
+
+// How many UTF-16 code units the strict UTF-8 `bytes` decode to.
+std::size_t Utf16Length(std::string_view bytes) {
+  std::size_t units = 0;
+  for (const char byte : bytes) {
+    const auto value = static_cast<unsigned char>(byte);
+    units += (value & 0xC0) != 0x80 ? 1 : 0;  // every sequence one unit
+    units += value >= 0xF0 ? 1 : 0;           // a four-byte one two
+  }
+  return units;
 }
 
 // One piece of a word list: ASCII pieces are counted by their bytes, the others decoded.
@@ -250,39 +358,49 @@ void ReadConcordance(WordTable& table, const FileList& files, bool /*caseSensiti
                      ReadObserver& observer) {
   constexpr std::size_t kLinesNamed = 5;
   CountBatch batch(table);
-  std::u16string line;
   std::vector<std::size_t> firstPassedOver;
   for (const std::string& file : files) {
     observer.BeforeFile(file);
-    const FileBytes bytes = LoadFileBytes(file);
-    const EncodedText text = Utf8FileText(bytes.view());
+    FileChunks chunks(file);
+    const std::optional<ListText> list = MeasureUtf8List(chunks);
     // Room for every line's word type at once, rather than growing step by step past it.
     try {
-      table.Reserve(table.size() + MostLines(text.bytes));
+      table.Reserve(table.size() + (list ? list->mostLines : 1));
     } catch (const std::bad_alloc&) {
       ThrowOutOfMemory(file);
     }
-    LineReader lines(text);
     std::size_t lineNumber = 0;
     std::size_t passedOver = 0;
     firstPassedOver.clear();
-    while (lines.Next(line)) {
+    const auto take = [&](std::string_view line) {
+      if (line.size() > kMaxWordLength && Utf16Length(line) > kMaxWordLength) {
+        ThrowWordTooLong(file);
+      }
       ++lineNumber;
-      const std::size_t tab = line.find(u'\t');
+      const std::size_t tab = line.find('\t');
       const std::optional<Count> count =
-          tab == std::u16string::npos ? std::nullopt
-                                      : ReadListCount(std::u16string_view(line).substr(tab + 1));
+          tab == std::string_view::npos ? std::nullopt : ReadListCount(line.substr(tab + 1));
       if (count) {
-        batch.Add(std::u16string_view(line).substr(0, tab), *count, file);
+        batch.AddUtf8(line.substr(0, tab), *count, file);
       } else if (++passedOver <= kLinesNamed) {
         firstPassedOver.push_back(lineNumber);
       }
+    };
+    if (list) {
+      try {
+        ScanUtf8Text(chunks, list->skip, [&](std::string_view bytes, bool final) {
+          return TakeLines(bytes, final, take);
+        });
+      } catch (...) {
+        batch.Flush(file);
+        throw;
+      }
+      batch.Flush(file);
     }
-    batch.Flush(file);
     // A file that gave no count at all may not have decoded (UTF-16, another code page): then
     // every line of its bytes counts as passed over.
     if (passedOver == lineNumber) {
-      for (std::size_t byteLine = lineNumber + 1, byteLines = CountByteLines(bytes.view());
+      for (std::size_t byteLine = lineNumber + 1, byteLines = CountByteLines(chunks);
            byteLine <= byteLines; ++byteLine) {
         if (++passedOver <= kLinesNamed) {
           firstPassedOver.push_back(byteLine);

@@ -1,6 +1,9 @@
 #include "corpus/readers.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -64,32 +67,6 @@ void ScanUtf8File(const std::string& file, Scan scan) {
   }
 }
 
-// Hands every line of a chunk of text, without its line end, to onLine(line) and returns how many
-// bytes at the chunk's end, an unfinished line, go on in the next chunk (none when `final`).
-template <typename OnLine>
-std::size_t TakeLines(std::string_view bytes, bool final, OnLine onLine) {
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = FindLineEnd(bytes, start);
-    if (end == bytes.size()) {
-      break;
-    }
-    const bool cr = bytes[end] == '\r';
-    if (cr && end + 1 == bytes.size() && !final) {
-      break;  // an LF may follow in the next chunk
-    }
-    onLine(bytes.substr(start, end - start));
-    start = end + (cr && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
-  }
-  if (!final) {
-    return bytes.size() - start;
-  }
-  if (start < bytes.size()) {
-    onLine(bytes.substr(start));
-  }
-  return 0;
-}
-
 // Hands the lines of a UTF-8 file, decoded one at a time into one reused buffer and lower-cased
 // when asked, to onLine(line).
 template <typename OnLine>
@@ -105,8 +82,28 @@ void ForEachFileLine(const std::string& file, bool lowerCase, OnLine onLine) {
     }
     onLine(std::u16string_view(line));
   };
-  ScanUtf8File(file,
-               [&](std::string_view bytes, bool final) { return TakeLines(bytes, final, take); });
+  ScanUtf8File(file, [&](std::string_view bytes, bool final) -> std::size_t {
+    std::size_t start = 0;
+    while (true) {
+      const std::size_t end = FindLineEnd(bytes, start);
+      if (end == bytes.size()) {
+        break;
+      }
+      const bool cr = bytes[end] == '\r';
+      if (cr && end + 1 == bytes.size() && !final) {
+        break;  // an LF may follow in the next chunk
+      }
+      take(bytes.substr(start, end - start));
+      start = end + (cr && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
+    }
+    if (!final) {
+      return bytes.size() - start;
+    }
+    if (start < bytes.size()) {
+      take(bytes.substr(start));
+    }
+    return 0;
+  });
 }
 
 // Words waiting for the table with their counts, added together so that their lookups overlap.
@@ -276,6 +273,91 @@ std::size_t Utf16Length(std::string_view bytes) {
   return units;
 }
 
+// The offset of the first TAB, CR or LF in `bytes` at or after `from`; bytes.size() when none is.
+std::size_t FindTabOrLineEnd(std::string_view bytes, std::size_t from) {
+  constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  // The lowest bit set marks the first zero byte (the first byte being the lowest one).
+  const auto zeroBytes = [](std::uint64_t word) { return (word - kLowBits) & ~word & kHighBits; };
+  std::size_t at = from;
+  // Eight bytes at a time: words end at varying places, which a loop byte by byte mispredicts.
+  for (; bytes.size() - at >= 8; at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + at, 8);
+    if constexpr (std::endian::native != std::endian::little) {
+      word = __builtin_bswap64(word);
+    }
+    const std::uint64_t found = zeroBytes(word ^ (kLowBits * '\t')) |
+                                zeroBytes(word ^ (kLowBits * '\n')) |
+                                zeroBytes(word ^ (kLowBits * '\r'));
+    if (found != 0) {
+      return at + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+    }
+  }
+  while (at < bytes.size() && bytes[at] != '\t' && bytes[at] != '\n' && bytes[at] != '\r') {
+    ++at;
+  }
+  return at;
+}
+
+// One line of a frequency list: its bytes without the line end, the offset of its first TAB
+// (npos when it has none) and the count after that TAB, when one reads.
+struct ListLine {
+  std::string_view bytes;
+  std::size_t tab = std::string_view::npos;
+  std::optional<Count> count;
+};
+
+// Hands every line of a chunk of a frequency list to onLine(line) and returns how many bytes at
+// the chunk's end, an unfinished line, go on in the next chunk (none when `final`). CR LF, CR and
+// LF each end a line; a line end at the very end starts no empty last line.
+template <typename OnLine>
+std::size_t TakeListLines(std::string_view bytes, bool final, OnLine onLine) {
+  // Up to fifteen digits, the first not zero, are a count that is neither zero nor too large.
+  constexpr std::size_t kPlainDigits = 15;
+  std::size_t start = 0;
+  while (true) {
+    ListLine line;
+    std::size_t end = FindTabOrLineEnd(bytes, start);
+    if (end < bytes.size() && bytes[end] == '\t') {
+      line.tab = end - start;
+      // Most counts are plain digits up to the line end: read them on the way to it.
+      const std::size_t first = end + 1;
+      std::size_t digit = first;
+      Count value = 0;
+      while (digit < bytes.size() && digit - first < kPlainDigits && bytes[digit] >= '0' &&
+             bytes[digit] <= '9') {
+        value = value * 10 + static_cast<Count>(bytes[digit] - '0');
+        ++digit;
+      }
+      if (digit > first && bytes[first] != '0' && digit < bytes.size() &&
+          (bytes[digit] == '\n' || bytes[digit] == '\r')) {
+        line.count = value;
+        end = digit;
+      } else {
+        end = FindLineEnd(bytes, first);
+      }
+    }
+    const bool unfinished =
+        end == bytes.size() || (bytes[end] == '\r' && end + 1 == bytes.size());  // LF may follow
+    if (unfinished && !final) {
+      return bytes.size() - start;
+    }
+    if (start == bytes.size()) {
+      return 0;
+    }
+    line.bytes = bytes.substr(start, end - start);
+    if (line.tab != std::string_view::npos && !line.count) {
+      line.count = ReadListCount(line.bytes.substr(line.tab + 1));
+    }
+    onLine(line);
+    if (end == bytes.size()) {
+      return 0;
+    }
+    start = end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
+  }
+}
+
 // One piece of a word list: ASCII pieces are counted by their bytes, the others decoded.
 void AddPiece(std::string_view piece, bool lowerCase, WordSink& sink) {
   const auto* const bytes = reinterpret_cast<const unsigned char*>(piece.data());
@@ -372,16 +454,13 @@ void ReadConcordance(WordTable& table, const FileList& files, bool /*caseSensiti
     std::size_t lineNumber = 0;
     std::size_t passedOver = 0;
     firstPassedOver.clear();
-    const auto take = [&](std::string_view line) {
-      if (line.size() > kMaxWordLength && Utf16Length(line) > kMaxWordLength) {
+    const auto take = [&](const ListLine& line) {
+      if (line.bytes.size() > kMaxWordLength && Utf16Length(line.bytes) > kMaxWordLength) {
         ThrowWordTooLong(file);
       }
       ++lineNumber;
-      const std::size_t tab = line.find('\t');
-      const std::optional<Count> count =
-          tab == std::string_view::npos ? std::nullopt : ReadListCount(line.substr(tab + 1));
-      if (count) {
-        batch.AddUtf8(line.substr(0, tab), *count, file);
+      if (line.count) {
+        batch.AddUtf8(line.bytes.substr(0, line.tab), *line.count, file);
       } else if (++passedOver <= kLinesNamed) {
         firstPassedOver.push_back(lineNumber);
       }
@@ -389,7 +468,7 @@ void ReadConcordance(WordTable& table, const FileList& files, bool /*caseSensiti
     if (list) {
       try {
         ScanUtf8Text(chunks, list->skip, [&](std::string_view bytes, bool final) {
-          return TakeLines(bytes, final, take);
+          return TakeListLines(bytes, final, take);
         });
       } catch (...) {
         batch.Flush(file);

@@ -178,13 +178,15 @@ std::size_t CountLineEnds(std::string_view text, bool& lastCr) {
   return ends - pairs;
 }
 
-// Reads a frequency list through `chunks` to its end: when it is strict UTF-8 after an optional
-// byte-order mark, how many lines its text holds at most (each adds at most one word type) and
-// the mark's length, ready to be read again from the start; nullopt when it is not.
+// What a first reading of a frequency list finds: its byte-order mark's length and how many
+// lines its text holds at most (each adds at most one word type).
 struct ListText {
   std::size_t skip = 0;
   std::size_t mostLines = 0;
 };
+
+// Reads a frequency list through `chunks` to its end, then rewinds them: what its text holds when
+// it is strict UTF-8 after an optional byte-order mark, nullopt when it is not.
 std::optional<ListText> MeasureUtf8List(FileChunks& chunks) {
   ListText list;
   list.skip = chunks.bytes().starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
@@ -445,12 +447,6 @@ void ReadConcordance(WordTable& table, const FileList& files, bool /*caseSensiti
     observer.BeforeFile(file);
     FileChunks chunks(file);
     const std::optional<ListText> list = MeasureUtf8List(chunks);
-    // Room for every line's word type at once, rather than growing step by step past it.
-    try {
-      table.Reserve(table.size() + (list ? list->mostLines : 1));
-    } catch (const std::bad_alloc&) {
-      ThrowOutOfMemory(file);
-    }
     std::size_t lineNumber = 0;
     std::size_t passedOver = 0;
     firstPassedOver.clear();
@@ -466,6 +462,12 @@ void ReadConcordance(WordTable& table, const FileList& files, bool /*caseSensiti
       }
     };
     if (list) {
+      // Room for every line's word type at once, rather than growing step by step past it.
+      try {
+        table.Reserve(table.size() + list->mostLines);
+      } catch (const std::bad_alloc&) {
+        ThrowOutOfMemory(file);
+      }
       try {
         ScanUtf8Text(chunks, list->skip, [&](std::string_view bytes, bool final) {
           return TakeListLines(bytes, final, take);

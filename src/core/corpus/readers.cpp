@@ -397,11 +397,11 @@ void ReadLineWords(WordTable& table, const FileList& files, bool caseSensitive,
   }
 }
 
-void CountDelimitedWordsFile(WordTable& table, const std::string& file, bool caseSensitive,
-                             char16_t separator) {
+void CountDelimitedWordsFile(WordTable& table, ShortWordCounter& shortWords,
+                             const std::string& file, bool caseSensitive, char16_t separator) {
   const bool lowerCase = !caseSensitive;
   const auto split = static_cast<char>(separator);
-  WordSink sink(table, file, lowerCase);
+  WordSink sink(table, shortWords, file, lowerCase);
   try {
     ScanUtf8File(file, [&](std::string_view bytes, bool final) -> std::size_t {
       std::size_t start = 0;
@@ -432,9 +432,10 @@ void CountDelimitedWordsFile(WordTable& table, const std::string& file, bool cas
 
 void ReadDelimitedWords(WordTable& table, const FileList& files, bool caseSensitive,
                         char16_t separator, ReadObserver& observer) {
+  ShortWordCounter shortWords(table);
   for (const std::string& file : files) {
     observer.BeforeFile(file);
-    CountDelimitedWordsFile(table, file, caseSensitive, separator);
+    CountDelimitedWordsFile(table, shortWords, file, caseSensitive, separator);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "corpus/shortwordcounter.h"
 #include "corpus/wordtable.h"
 #include "corpus/zmer.h"
 
@@ -32,13 +33,15 @@ void ReadLineWords(WordTable& table, const FileList& files, bool caseSensitive,
 void ReadDelimitedWords(WordTable& table, const FileList& files, bool caseSensitive,
                         char16_t separator, ReadObserver& observer);
 
-// One file of each format, as the readers above count it, with nothing carried from one file to
-// the next: files may be counted into tables of their own and the tables merged in list order.
-void CountStandardTextFile(WordTable& table, const std::string& file, bool caseSensitive);
-void CountArabicTextFile(WordTable& table, const std::string& file, bool caseSensitive);
+// One file of each format, as the readers above count it. The readers of a list pass every file
+// the same short-word counter in front of the table.
+void CountStandardTextFile(WordTable& table, ShortWordCounter& shortWords, const std::string& file,
+                           bool caseSensitive);
+void CountArabicTextFile(WordTable& table, ShortWordCounter& shortWords, const std::string& file,
+                         bool caseSensitive);
 void CountLineWordsFile(WordTable& table, const std::string& file, bool caseSensitive);
-void CountDelimitedWordsFile(WordTable& table, const std::string& file, bool caseSensitive,
-                             char16_t separator);
+void CountDelimitedWordsFile(WordTable& table, ShortWordCounter& shortWords,
+                             const std::string& file, bool caseSensitive, char16_t separator);
 
 // Format 5: "word<TAB>count" lines; the count is an integer text and must be positive. Word
 // types are taken exactly as written, whatever `caseSensitive` says. The lines of a file passed

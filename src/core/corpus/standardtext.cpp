@@ -654,11 +654,12 @@ void CountWith(const Scanner& scanner, FileChunks& chunks, std::size_t skip, std
 
 }  // namespace
 
-void CountStandardTextFile(WordTable& table, const std::string& file, bool caseSensitive) {
+void CountStandardTextFile(WordTable& table, ShortWordCounter& shortWords, const std::string& file,
+                           bool caseSensitive) {
   FileChunks chunks(file);
   const std::string_view head = chunks.bytes();
   const Letters& letters = LettersFor(!caseSensitive);
-  WordSink sink(table, file, !caseSensitive);
+  WordSink sink(table, shortWords, file, !caseSensitive);
   if (head.starts_with(kUtf16LittleEndianMark)) {
     CountWith(Utf16Scanner<false>(letters), chunks, kUtf16LittleEndianMark.size(), 2, sink);
     return;
@@ -680,7 +681,8 @@ void CountStandardTextFile(WordTable& table, const std::string& file, bool caseS
   }
 }
 
-void CountArabicTextFile(WordTable& table, const std::string& file, bool caseSensitive) {
+void CountArabicTextFile(WordTable& table, ShortWordCounter& shortWords, const std::string& file,
+                         bool caseSensitive) {
   FileChunks chunks(file);
   const std::size_t skip = chunks.bytes().starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
   if (CheckUtf8File(chunks, skip) == FileUtf8::kInvalid) {
@@ -688,23 +690,25 @@ void CountArabicTextFile(WordTable& table, const std::string& file, bool caseSen
   }
   chunks.Rewind();
   const Letters& letters = LettersFor(!caseSensitive);
-  WordSink sink(table, file, !caseSensitive);
+  WordSink sink(table, shortWords, file, !caseSensitive);
   CountWith(Utf8Scanner<true>(letters), chunks, skip, 1, sink);
 }
 
 void ReadStandardText(WordTable& table, const FileList& files, bool caseSensitive,
                       ReadObserver& observer) {
+  ShortWordCounter shortWords(table);
   for (const std::string& file : files) {
     observer.BeforeFile(file);
-    CountStandardTextFile(table, file, caseSensitive);
+    CountStandardTextFile(table, shortWords, file, caseSensitive);
   }
 }
 
 void ReadArabicText(WordTable& table, const FileList& files, bool caseSensitive,
                     ReadObserver& observer) {
+  ShortWordCounter shortWords(table);
   for (const std::string& file : files) {
     observer.BeforeFile(file);
-    CountArabicTextFile(table, file, caseSensitive);
+    CountArabicTextFile(table, shortWords, file, caseSensitive);
   }
 }
 

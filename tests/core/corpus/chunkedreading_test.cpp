@@ -440,25 +440,34 @@ TEST(ChunkedReadingTest, GivesWhatDecodingTheWholeFileGivesInFullSizeChunks) {
   }
 }
 
+// `tokens` words drawn from about `types` word types of 3 to 14 letters, Latin or also
+// Cyrillic, and `frequent` every 50 words.
+std::u16string ManyTypesText(std::size_t tokens, std::uint32_t types, std::u16string_view frequent,
+                             bool cyrillicToo) {
+  std::mt19937 random(5);
+  std::u16string text;
+  for (std::size_t i = 0; i < tokens; ++i) {
+    if (i % 50 == 0) {
+      text += frequent;
+      text += u' ';
+      continue;
+    }
+    auto type = static_cast<std::uint32_t>(random() % types);
+    const char16_t first = cyrillicToo && type % 7 == 0 ? u'\u0430' : u'a';
+    for (std::size_t letters = 0; letters < 3 + type % 12; ++letters, type /= 20) {
+      text += static_cast<char16_t>(first + type % 20);
+    }
+    text += i % 13 == 0 ? u"\r\n" : u" ";
+  }
+  return text;
+}
+
 // A text of more word types than the short-word counter holds, whose counter is given up
 // halfway; one frequent word passes the limit after that.
 TEST(ChunkedReadingTest, GivesWhatDecodingTheWholeFileGivesForManyWordTypes) {
   const testing::TempDir dir;
   for (const bool cyrillicToo : {false, true}) {
-    std::mt19937 random(5);
-    std::u16string text;
-    for (std::size_t i = 0; i < 300000; ++i) {
-      if (i % 50 == 0) {
-        text += u"Often ";
-        continue;
-      }
-      auto type = static_cast<std::uint32_t>(random() % 120000);
-      const char16_t first = cyrillicToo && type % 7 == 0 ? u'\u0430' : u'a';
-      for (std::size_t letters = 0; letters < 3 + type % 12; ++letters, type /= 5) {
-        text += static_cast<char16_t>(first + type % 5 + letters % 20);
-      }
-      text += i % 13 == 0 ? u"\r\n" : u" ";
-    }
+    const std::u16string text = ManyTypesText(300000, 120000, u"Often", cyrillicToo);
     const std::string utf8 = ToUtf8(text);
     const std::string script = cyrillicToo ? "Latin and Cyrillic, " : "Latin, ";
     ExpectSameAsReference(dir, utf8, script + "UTF-8");
@@ -468,15 +477,21 @@ TEST(ChunkedReadingTest, GivesWhatDecodingTheWholeFileGivesForManyWordTypes) {
 }
 
 // A word counted in files of several encodings, one after the other, passes the limit at the
-// same token as when every file is decoded whole.
+// same token as when every file is decoded whole; so it does after a file of so many word types
+// that the short-word counter, shared by the files of a list, is given up halfway through it.
 TEST(ChunkedReadingTest, RefusesACountPastTheLimitAcrossFilesOfMixedEncodings) {
   const testing::TempDir dir;
   const std::u16string text = u"word other word \u0436 word word";
-  const std::vector<std::string> files = {dir.Write("plain.txt", ToUtf8(text)),
-                                          dir.Write("wide.txt", Utf16(text, false)),
-                                          dir.Write("marked.txt", "\xEF\xBB\xBF" + ToUtf8(text)),
-                                          dir.Write("big.txt", Utf16(text, true))};
-  for (Count headroom = 1; headroom <= 16; headroom += 3) {
+  const std::size_t manyTokens = 200000;
+  const std::vector<std::string> files = {
+      dir.Write("plain.txt", ToUtf8(text)),
+      dir.Write("many.txt", ToUtf8(ManyTypesText(manyTokens, 150000, u"word", false))),
+      dir.Write("wide.txt", Utf16(text, false)),
+      dir.Write("marked.txt", "\xEF\xBB\xBF" + ToUtf8(text)),
+      dir.Write("big.txt", Utf16(text, true))};
+  const Count beforeWide = 4 + manyTokens / 50;
+  for (const Count headroom : {Count{1}, Count{7}, Count{16}, beforeWide / 2, beforeWide + 1,
+                               beforeWide + 4, beforeWide + 7, beforeWide + 13}) {
     WordTable reference;
     reference.AddCount(u"word", kMaxCount - headroom);
     std::string referenceError;

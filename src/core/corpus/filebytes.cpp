@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -94,6 +95,23 @@ FileChunks::FileChunks(const std::string& name)
   }
 }
 
+FileChunks::FileChunks(const std::string& name, std::uint64_t begin, std::uint64_t end)
+    : name_(name), descriptor_(::open(name.c_str(), O_RDONLY | O_CLOEXEC)), left_(end - begin) {
+  if (descriptor_ < 0) {
+    ThrowFileError("Cannot open file", name, errno);
+  }
+  try {
+    if (::lseek(descriptor_, static_cast<off_t>(begin), SEEK_SET) < 0) {
+      ThrowFileError("Cannot read file", name, errno);
+    }
+    wholeFile_ = begin == 0;
+    Fill();
+  } catch (...) {
+    ::close(descriptor_);
+    throw;
+  }
+}
+
 FileChunks::~FileChunks() {
   ::close(descriptor_);
 }
@@ -118,6 +136,7 @@ void FileChunks::Rewind() {
   size_ = 0;
   atEnd_ = false;
   wholeFile_ = true;
+  left_ = std::numeric_limits<std::uint64_t>::max();
   Fill();
 }
 
@@ -134,12 +153,45 @@ void FileChunks::Fill() {
   }
   data_ = buffer.data.get();
   while (size_ < needed) {
-    const std::size_t count = ReadSome(descriptor_, data_ + size_, needed - size_, name_);
+    const std::size_t count = left_ == 0
+                                  ? 0
+                                  : ReadSome(descriptor_, data_ + size_,
+                                             std::min<std::uint64_t>(needed - size_, left_), name_);
     if (count == 0) {
       atEnd_ = true;
       return;
     }
     size_ += count;
+    left_ -= count;
+  }
+}
+
+std::optional<std::uint64_t> FindUnit(const std::string& name, std::uint64_t from,
+                                      std::string_view unit) {
+  const int descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) {
+    ThrowFileError("Cannot open file", name, errno);
+  }
+  const FileDescriptor file(descriptor);
+  std::array<char, 65536> block;
+  for (std::uint64_t offset = from;;) {
+    ssize_t count;
+    do {
+      count = ::pread(file.get(), block.data(), block.size(), static_cast<off_t>(offset));
+    } while (count < 0 && errno == EINTR);
+    if (count < 0) {
+      ThrowFileError("Cannot read file", name, errno);
+    }
+    const auto size = static_cast<std::size_t>(count);
+    if (size < unit.size()) {
+      return std::nullopt;
+    }
+    for (std::size_t at = 0; at + unit.size() <= size; at += unit.size()) {
+      if (std::string_view(block.data() + at, unit.size()) == unit) {
+        return offset + at;
+      }
+    }
+    offset += size - size % unit.size();
   }
 }
 

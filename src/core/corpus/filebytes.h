@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +32,8 @@ class FileChunks {
   // Opens the file and reads the first chunk. Throws Error("Cannot open file \"<name>\".
   // <reason>") or Error("Cannot read file \"<name>\". <reason>").
   explicit FileChunks(const std::string& name);
+  // As above, for the bytes from offset `begin` up to offset `end` (or the end of the file).
+  FileChunks(const std::string& name, std::uint64_t begin, std::uint64_t end);
   FileChunks(const FileChunks&) = delete;
   FileChunks& operator=(const FileChunks&) = delete;
   ~FileChunks();
@@ -41,7 +46,7 @@ class FileChunks {
   // Keeps the last `keep` bytes of bytes() in front and reads on after them. Throws
   // ThrowWordTooLong when `keep` is more than any word of kMaxWordLength code units can take.
   void Next(std::size_t keep);
-  // Starts again at the beginning of the file.
+  // Starts again at the beginning of the file, reading it to its end.
   void Rewind();
 
  private:
@@ -49,6 +54,7 @@ class FileChunks {
 
   const std::string& name_;
   int descriptor_;
+  std::uint64_t left_ = std::numeric_limits<std::uint64_t>::max();  // bytes still to read
   char* data_ = nullptr;
   std::size_t size_ = 0;
   bool atEnd_ = false;
@@ -74,6 +80,11 @@ class FileBytes {
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
 };
+
+// The offset of the first `unit` in the file at or after `from`, at an offset a whole number of
+// units from `from`; nullopt when there is none. Throws as FileChunks does.
+std::optional<std::uint64_t> FindUnit(const std::string& name, std::uint64_t from,
+                                      std::string_view unit);
 
 // Error("Cannot read file \"<name>\". Cannot allocate memory"): the file, or what is read from
 // it, does not fit in memory.

@@ -6,20 +6,20 @@ namespace termsift {
 
 namespace {
 
-int HexDigit(char16_t unit) {
-  if (unit >= u'0' && unit <= u'9') return unit - u'0';
-  if (unit >= u'A' && unit <= u'F') return unit - u'A' + 10;
-  if (unit >= u'a' && unit <= u'f') return unit - u'a' + 10;
+int HexDigit(char byte) {
+  if (byte >= '0' && byte <= '9') return byte - '0';
+  if (byte >= 'A' && byte <= 'F') return byte - 'A' + 10;
+  if (byte >= 'a' && byte <= 'f') return byte - 'a' + 10;
   return -1;
 }
 
-std::optional<Count> ReadHex(std::u16string_view digits, bool negative) {
+std::optional<Count> ReadHex(std::string_view digits, bool negative) {
   if (digits.empty()) {
     return std::nullopt;
   }
   std::uint64_t pattern = 0;
-  for (const char16_t unit : digits) {
-    const int digit = HexDigit(unit);
+  for (const char byte : digits) {
+    const int digit = HexDigit(byte);
     if (digit < 0) {
       return std::nullopt;
     }
@@ -34,16 +34,16 @@ std::optional<Count> ReadHex(std::u16string_view digits, bool negative) {
   return value > 0 ? std::optional<Count>(static_cast<Count>(value)) : std::nullopt;
 }
 
-std::optional<Count> ReadDecimal(std::u16string_view digits, bool negative) {
+std::optional<Count> ReadDecimal(std::string_view digits, bool negative) {
   if (digits.empty()) {
     return std::nullopt;
   }
   Count value = 0;
-  for (const char16_t unit : digits) {
-    if (unit < u'0' || unit > u'9') {
+  for (const char byte : digits) {
+    if (byte < '0' || byte > '9') {
       return std::nullopt;
     }
-    const auto digit = static_cast<Count>(unit - u'0');
+    const auto digit = static_cast<Count>(byte - '0');
     if (value > (kMaxCount - digit) / 10) {
       return std::nullopt;
     }
@@ -55,18 +55,18 @@ std::optional<Count> ReadDecimal(std::u16string_view digits, bool negative) {
 
 }  // namespace
 
-std::optional<Count> ReadListCount(std::u16string_view text) {
-  const std::size_t start = text.find_first_not_of(u' ');
-  if (start == std::u16string_view::npos) {
+std::optional<Count> ReadListCount(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(' ');
+  if (start == std::string_view::npos) {
     return std::nullopt;
   }
   text.remove_prefix(start);
   bool negative = false;
-  if (text.front() == u'+' || text.front() == u'-') {
-    negative = text.front() == u'-';
+  if (text.front() == '+' || text.front() == '-') {
+    negative = text.front() == '-';
     text.remove_prefix(1);
   }
-  for (const std::u16string_view prefix : {u"0x", u"0X", u"$", u"x", u"X"}) {
+  for (const std::string_view prefix : {"0x", "0X", "$", "x", "X"}) {
     if (text.starts_with(prefix)) {
       return ReadHex(text.substr(prefix.size()), negative);
     }

@@ -3,9 +3,11 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <filesystem>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -206,6 +208,128 @@ void CountFilesInParallel(WordTable& table, const FileList& files, const CountOn
     for (const RecordingObserver::Report& report : count.reports.reports) {
       observer.LinesPassedOver(report.file, report.count, report.firstLines);
     }
+  }
+}
+
+namespace {
+
+// Below this a piece is not worth a thread and a merge.
+std::atomic<std::uint64_t> smallestPiece{std::uint64_t{16} << 20};
+
+}  // namespace
+
+namespace detail {
+void SetSmallestPiece(std::uint64_t size) {
+  smallestPiece.store(size, std::memory_order_relaxed);
+}
+}  // namespace detail
+
+std::vector<std::uint64_t> CutsAfterLineEnds(const std::string& file, std::uint64_t skip,
+                                             std::string_view lineEnd, unsigned threads) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (error || size <= skip) {
+    return {};
+  }
+  const std::uint64_t text = size - skip;
+  const std::uint64_t pieces =
+      std::min<std::uint64_t>(threads, text / smallestPiece.load(std::memory_order_relaxed));
+  std::vector<std::uint64_t> cuts;
+  for (std::uint64_t k = 1; k < pieces; ++k) {
+    const std::uint64_t from = skip + (text * k / pieces) / lineEnd.size() * lineEnd.size();
+    const std::optional<std::uint64_t> at = FindUnit(file, from, lineEnd);
+    if (!at) {
+      break;
+    }
+    const std::uint64_t cut = *at + lineEnd.size();
+    if (cut >= size) {
+      break;
+    }
+    if (cuts.empty() || cut > cuts.back()) {
+      cuts.push_back(cut);
+    }
+  }
+  return cuts;
+}
+
+namespace {
+
+struct PieceCount {
+  WordTable table;
+  bool failed = false;
+  bool endedAtZero = false;
+};
+
+// Joins the threads when it goes, also when an error leaves early.
+class Joined {
+ public:
+  explicit Joined(std::vector<std::thread>& threads) : threads_(threads) {}
+  Joined(const Joined&) = delete;
+  Joined& operator=(const Joined&) = delete;
+  ~Joined() { JoinAll(); }
+  void JoinAll() {
+    for (std::thread& thread : threads_) {
+      if (thread.joinable()) {
+        thread.join();
+      }
+    }
+  }
+
+ private:
+  std::vector<std::thread>& threads_;
+};
+
+}  // namespace
+
+void CountPiecesInParallel(WordTable& table, ShortWordCounter& shortWords, const std::string& file,
+                           std::uint64_t skip, std::span<const std::uint64_t> cuts,
+                           const CountPiece& countPiece) {
+  constexpr std::uint64_t kToTheEnd = std::numeric_limits<std::uint64_t>::max();
+  const auto endOf = [&cuts](std::size_t i) {
+    return i + 1 < cuts.size() ? cuts[i + 1] : kToTheEnd;
+  };
+  std::vector<PieceCount> counts(cuts.size());
+  std::vector<std::thread> threads;
+  Joined joined(threads);
+  for (std::size_t i = 0; i < cuts.size(); ++i) {
+    try {
+      threads.emplace_back([&, i] {
+        PieceCount& count = counts[i];
+        try {
+          ShortWordCounter pieceWords(count.table);
+          FileChunks chunks(file, cuts[i], endOf(i));
+          count.endedAtZero = countPiece(count.table, pieceWords, chunks);
+        } catch (...) {
+          // Counted again here, which then meets the same failure in its place.
+          count.failed = true;
+          count.table.clear();
+        }
+      });
+    } catch (const std::system_error&) {
+      // No thread to be had: this piece and the rest are counted here.
+      for (std::size_t rest = i; rest < cuts.size(); ++rest) {
+        counts[rest].failed = true;
+      }
+      break;
+    }
+  }
+  bool ended = false;
+  {
+    FileChunks chunks(file, skip, cuts.front());
+    ended = countPiece(table, shortWords, chunks);
+  }
+  joined.JoinAll();
+  for (std::size_t i = 0; i < cuts.size() && !ended; ++i) {
+    PieceCount& count = counts[i];
+    if (count.failed || table.LargestCount() > kMaxCount - count.table.LargestCount()) {
+      FileChunks chunks(file, cuts[i], endOf(i));
+      ended = countPiece(table, shortWords, chunks);
+    } else {
+      Merge(table, count.table);
+      shortWords.TableChangedElsewhere();
+      ended = count.endedAtZero;
+    }
+    count.table.clear();
   }
 }
 

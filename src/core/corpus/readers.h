@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "corpus/shortwordcounter.h"
 #include "corpus/wordtable.h"
 #include "corpus/zmer.h"
 
@@ -15,13 +16,14 @@
 namespace termsift {
 
 // Format 0: every maximal run of letters within a line is a word. Decoded by byte-order mark;
-// without one, bytes that are strict UTF-8 throughout are UTF-8, any others Windows-1252.
+// without one, bytes that are strict UTF-8 throughout are UTF-8, any others Windows-1252. A
+// large file is counted on up to `threads` threads, with the same result.
 void ReadStandardText(WordTable& table, const FileList& files, bool caseSensitive,
-                      ReadObserver& observer);
+                      ReadObserver& observer, unsigned threads = 1);
 
 // Format 1: as format 0 with the alef forms unified and tatweel and vowel marks left out.
 void ReadArabicText(WordTable& table, const FileList& files, bool caseSensitive,
-                    ReadObserver& observer);
+                    ReadObserver& observer, unsigned threads = 1);
 
 // Format 2: every line, unchanged, is a word; an empty line is the empty word type.
 void ReadLineWords(WordTable& table, const FileList& files, bool caseSensitive,
@@ -32,13 +34,15 @@ void ReadLineWords(WordTable& table, const FileList& files, bool caseSensitive,
 void ReadDelimitedWords(WordTable& table, const FileList& files, bool caseSensitive,
                         char16_t separator, ReadObserver& observer);
 
-// One file of each format, as the readers above count it, with nothing carried from one file to
-// the next: files may be counted into tables of their own and the tables merged in list order.
-void CountStandardTextFile(WordTable& table, const std::string& file, bool caseSensitive);
-void CountArabicTextFile(WordTable& table, const std::string& file, bool caseSensitive);
+// One file of each format, as the readers above count it. The readers of a list pass every file
+// the same short-word counter in front of the table.
+void CountStandardTextFile(WordTable& table, ShortWordCounter& shortWords, const std::string& file,
+                           bool caseSensitive, unsigned threads);
+void CountArabicTextFile(WordTable& table, ShortWordCounter& shortWords, const std::string& file,
+                         bool caseSensitive, unsigned threads);
 void CountLineWordsFile(WordTable& table, const std::string& file, bool caseSensitive);
-void CountDelimitedWordsFile(WordTable& table, const std::string& file, bool caseSensitive,
-                             char16_t separator);
+void CountDelimitedWordsFile(WordTable& table, ShortWordCounter& shortWords,
+                             const std::string& file, bool caseSensitive, char16_t separator);
 
 // Format 5: "word<TAB>count" lines; the count is an integer text and must be positive. Word
 // types are taken exactly as written, whatever `caseSensitive` says. The lines of a file passed

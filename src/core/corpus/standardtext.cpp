@@ -3,8 +3,10 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -15,6 +17,7 @@
 #include "corpus/decoding.h"
 #include "corpus/filebytes.h"
 #include "corpus/isletter.h"
+#include "corpus/parallelcount.h"
 #include "corpus/readers.h"
 #include "corpus/wordsink.h"
 
@@ -126,8 +129,9 @@ std::size_t FindZeroUnit(const unsigned char* data, std::size_t size) {
 // Reads the text of a file after its first `skip` bytes, chunk by chunk, up to its first
 // zero code unit of `unitSize` bytes, and hands every chunk to scan(data, size, atEnd), which
 // returns how many bytes at its end belong to a word or character that goes on in the next.
+// True when the text ended at a zero code unit.
 template <typename Scan>
-void ScanText(FileChunks& chunks, std::size_t skip, std::size_t unitSize, Scan scan) {
+bool ScanText(FileChunks& chunks, std::size_t skip, std::size_t unitSize, Scan scan) {
   std::string_view bytes = chunks.bytes();
   bytes.remove_prefix(std::min(skip, bytes.size()));
   while (true) {
@@ -142,11 +146,11 @@ void ScanText(FileChunks& chunks, std::size_t skip, std::size_t unitSize, Scan s
     }
     if (zero < bytes.size()) {
       scan(data, zero, true);
-      return;
+      return true;
     }
     const std::size_t keep = scan(data, bytes.size(), chunks.atEnd());
     if (chunks.atEnd()) {
-      return;
+      return false;
     }
     chunks.Next(keep);
     bytes = chunks.bytes();
@@ -870,74 +874,116 @@ class Utf16Scanner {
   const Letters& letters_;
 };
 
-// Counts the text with `scanner` into the sink, finishing it even when reading fails.
+// Counts the text with `scanner` into the sink, finishing it even when reading fails; true when
+// the text ended at a zero code unit.
 template <typename Scanner>
-void CountWith(const Scanner& scanner, FileChunks& chunks, std::size_t skip, std::size_t unitSize,
+bool CountWith(const Scanner& scanner, FileChunks& chunks, std::size_t skip, std::size_t unitSize,
                WordSink& sink) {
+  bool endedAtZero = false;
   try {
-    ScanText(chunks, skip, unitSize, [&](const unsigned char* data, std::size_t size, bool atEnd) {
-      return scanner.Scan(data, size, atEnd, sink);
-    });
+    endedAtZero = ScanText(chunks, skip, unitSize,
+                           [&](const unsigned char* data, std::size_t size, bool atEnd) {
+                             return scanner.Scan(data, size, atEnd, sink);
+                           });
   } catch (...) {
     sink.Finish();
     throw;
   }
   sink.Finish();
+  return endedAtZero;
+}
+
+// The file whose text is counted, and where to.
+struct TextCount {
+  WordTable& table;
+  ShortWordCounter& shortWords;
+  const std::string& file;
+  bool lowerCase;
+  unsigned threads;
+};
+
+// Counts the text after the first `skip` bytes with `scanner`. A large text is cut after line
+// ends (`lineEnd`, one code unit) into pieces counted on several threads at once.
+template <typename Scanner>
+void CountText(const Scanner& scanner, std::optional<FileChunks>& chunks, std::size_t skip,
+               std::string_view lineEnd, const TextCount& count) {
+  const std::vector<std::uint64_t> cuts =
+      count.threads > 1 && !chunks->atEnd()
+          ? CutsAfterLineEnds(count.file, skip, lineEnd, count.threads)
+          : std::vector<std::uint64_t>{};
+  if (cuts.empty()) {
+    WordSink sink(count.table, count.shortWords, count.file, count.lowerCase);
+    CountWith(scanner, *chunks, skip, lineEnd.size(), sink);
+    return;
+  }
+  chunks.reset();  // every piece reads through chunks of its own
+  CountPiecesInParallel(
+      count.table, count.shortWords, count.file, skip, cuts,
+      [&](WordTable& table, ShortWordCounter& shortWords, FileChunks& pieceChunks) {
+        WordSink sink(table, shortWords, count.file, count.lowerCase);
+        return CountWith(scanner, pieceChunks, 0, lineEnd.size(), sink);
+      });
 }
 
 }  // namespace
 
-void CountStandardTextFile(WordTable& table, const std::string& file, bool caseSensitive) {
-  FileChunks chunks(file);
-  const std::string_view head = chunks.bytes();
+void CountStandardTextFile(WordTable& table, ShortWordCounter& shortWords, const std::string& file,
+                           bool caseSensitive, unsigned threads) {
+  std::optional<FileChunks> chunks(std::in_place, file);
+  const std::string_view head = chunks->bytes();
   const Letters& letters = LettersFor(!caseSensitive);
-  WordSink sink(table, file, !caseSensitive);
+  const TextCount count{table, shortWords, file, !caseSensitive, threads};
   if (head.starts_with(kUtf16LittleEndianMark)) {
-    CountWith(Utf16Scanner<false>(letters), chunks, kUtf16LittleEndianMark.size(), 2, sink);
+    CountText(Utf16Scanner<false>(letters), chunks, kUtf16LittleEndianMark.size(),
+              std::string_view("\n\0", 2), count);
     return;
   }
   if (head.starts_with(kUtf16BigEndianMark)) {
-    CountWith(Utf16Scanner<true>(letters), chunks, kUtf16BigEndianMark.size(), 2, sink);
+    CountText(Utf16Scanner<true>(letters), chunks, kUtf16BigEndianMark.size(),
+              std::string_view("\0\n", 2), count);
     return;
   }
   const bool marked = head.starts_with(kUtf8Mark);
   const std::size_t skip = marked ? kUtf8Mark.size() : 0;
-  const FileUtf8 utf8 = CheckUtf8File(chunks, skip);
-  chunks.Rewind();
+  const FileUtf8 utf8 = CheckUtf8File(*chunks, skip);
+  chunks->Rewind();
   if (utf8 == FileUtf8::kUtf8) {
-    CountWith(Utf8Scanner<false>(letters), chunks, skip, 1, sink);
+    CountText(Utf8Scanner<false>(letters), chunks, skip, "\n", count);
   } else if (utf8 == FileUtf8::kAscii || !marked) {
     // Without a mark, bytes that are not UTF-8 are Windows-1252; ASCII reads the same either way,
     // and fastest this way.
-    CountWith(Windows1252Scanner(letters), chunks, skip, 1, sink);
+    CountText(Windows1252Scanner(letters), chunks, skip, "\n", count);
   }
 }
 
-void CountArabicTextFile(WordTable& table, const std::string& file, bool caseSensitive) {
-  FileChunks chunks(file);
-  const std::size_t skip = chunks.bytes().starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
-  if (CheckUtf8File(chunks, skip) == FileUtf8::kInvalid) {
+void CountArabicTextFile(WordTable& table, ShortWordCounter& shortWords, const std::string& file,
+                         bool caseSensitive, unsigned threads) {
+  std::optional<FileChunks> chunks(std::in_place, file);
+  const std::size_t skip = chunks->bytes().starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
+  if (CheckUtf8File(*chunks, skip) == FileUtf8::kInvalid) {
     return;
   }
-  chunks.Rewind();
+  chunks->Rewind();
   const Letters& letters = LettersFor(!caseSensitive);
-  WordSink sink(table, file, !caseSensitive);
-  CountWith(Utf8Scanner<true>(letters), chunks, skip, 1, sink);
+  CountText(Utf8Scanner<true>(letters), chunks, skip, "\n",
+            TextCount{table, shortWords, file, !caseSensitive, threads});
 }
 
 void ReadStandardText(WordTable& table, const FileList& files, bool caseSensitive,
-                      ReadObserver& observer) {
+                      ReadObserver& observer, unsigned threads) {
+  ShortWordCounter shortWords(table);
   for (const std::string& file : files) {
     observer.BeforeFile(file);
-    CountStandardTextFile(table, file, caseSensitive);
+    CountStandardTextFile(table, shortWords, file, caseSensitive, threads);
   }
 }
 
 void ReadArabicText(WordTable& table, const FileList& files, bool caseSensitive,
-                    ReadObserver& observer) {
+                    ReadObserver& observer, unsigned threads) {
+  ShortWordCounter shortWords(table);
   for (const std::string& file : files) {
     observer.BeforeFile(file);
-    CountArabicTextFile(table, file, caseSensitive);
+    CountArabicTextFile(table, shortWords, file, caseSensitive, threads);
   }
 }
 

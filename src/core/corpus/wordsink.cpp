@@ -46,8 +46,9 @@ ShortWordCounter::Key UnitsKey(const char16_t* word, std::size_t length) {
 
 }  // namespace
 
-WordSink::WordSink(WordTable& table, const std::string& file, bool lowerCase)
-    : table_(table), shortWords_(table), file_(file), lowerCase_(lowerCase) {
+WordSink::WordSink(WordTable& table, ShortWordCounter& shortWords, const std::string& file,
+                   bool lowerCase)
+    : table_(table), shortWords_(shortWords), file_(file), lowerCase_(lowerCase) {
   run_.reserve(kBatchSize);
 }
 
@@ -121,8 +122,10 @@ void WordSink::GiveUpKeysIfMostlyMissed() {
     return;
   }
   if (keyedHits_ < kWindow) {
-    // The counts held so far go to the table now: from here on it alone counts.
+    // The counts held so far go to the table now: from here on, to the end of the file, it alone
+    // counts, and the counter looks at the table's counts afresh for the next file.
     shortWords_.Flush();
+    shortWords_.TableChangedElsewhere();
     useKeys_ = false;
   }
   missesSinceCheck_ = 0;

@@ -16,17 +16,20 @@ namespace termsift {
 
 // Takes the words of one file, in order, and counts them in the table as one AddWord each would,
 // only faster: a word type whose UTF-8 fits in 16 bytes is counted by a ShortWordCounter keyed by
-// that UTF-8, zero-padded, and only longer ones are looked up by their text; the words are held
+// that UTF-8, zero-padded, and only longer ones are looked up by their text. The counter belongs
+// to the caller, so that the files of a list share it and only the first file that holds a word
+// type pays for taking it in; the words are held
 // back in small batches so that the memory loads of their lookups overlap. The order of entry,
 // the counts and the word at which a count past kMaxCount is refused are exactly those of adding
 // the words one by one.
-//   WordSink sink(table, file, lowerCase);
+//   WordSink sink(table, shortWords, file, lowerCase);
 //   char16_t* word = sink.Space(length);  // write the word's units, then
 //   sink.Commit(word, units);
 //   sink.Finish();
 class WordSink {
  public:
-  WordSink(WordTable& table, const std::string& file, bool lowerCase);
+  // `shortWords` counts in front of `table`.
+  WordSink(WordTable& table, ShortWordCounter& shortWords, const std::string& file, bool lowerCase);
 
   // A word of `length` ASCII bytes, lower-cased here when asked. The 16 bytes from `word` are
   // read when `textEnd - word` allows.
@@ -131,7 +134,7 @@ class WordSink {
   void Flush();
 
   WordTable& table_;
-  ShortWordCounter shortWords_;
+  ShortWordCounter& shortWords_;
   const std::string& file_;
   bool lowerCase_;
   std::array<Token, kBatchSize> tokens_{};

@@ -11,12 +11,19 @@ namespace {
 
 using Reader = std::function<void(WordTable&, const FileList&, bool, ReadObserver&)>;
 
-Reader ReaderOf(int format) {
+// `threads`: how many threads one large file of running text may be counted on.
+Reader ReaderOf(int format, unsigned threads) {
   switch (format) {
     case 0:
-      return ReadStandardText;
+      return [threads](WordTable& table, const FileList& files, bool caseSensitive,
+                       ReadObserver& observer) {
+        ReadStandardText(table, files, caseSensitive, observer, threads);
+      };
     case 1:
-      return ReadArabicText;
+      return [threads](WordTable& table, const FileList& files, bool caseSensitive,
+                       ReadObserver& observer) {
+        ReadArabicText(table, files, caseSensitive, observer, threads);
+      };
     case 2:
       return ReadLineWords;
     case 3:
@@ -42,15 +49,15 @@ void zmer(WordTable& Slovnik, FileList& JmenavStupuAktualne, int DruhVstupu, boo
           ReadObserver& observer) {
   TidyFileList(JmenavStupuAktualne, observer);
   const FileList& files = JmenavStupuAktualne;
-  const Reader reader = ReaderOf(DruhVstupu);
-  if (!reader) {
-    return;
-  }
   const unsigned threads = CountingThreads();
   if (!WorthCountingInParallel(files, threads)) {
-    reader(Slovnik, files, caseSensitive, observer);
+    // One file at a time, each large one on every thread.
+    if (const Reader reader = ReaderOf(DruhVstupu, threads)) {
+      reader(Slovnik, files, caseSensitive, observer);
+    }
     return;
   }
+  const Reader reader = ReaderOf(DruhVstupu, 1);
   // Each file is read by the same reader, alone; the merge keeps the result the same.
   const CountOneFile countOne = [&reader, caseSensitive](WordTable& table, const std::string& file,
                                                          ReadObserver& fileObserver) {

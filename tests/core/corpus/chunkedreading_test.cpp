@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "corpus/decoding.h"
 #include "corpus/filebytes.h"
 #include "corpus/isletter.h"
+#include "corpus/listcount.h"
 #include "corpus/zmer.h"
 #include "temp_files.h"
 
@@ -53,6 +56,10 @@ void ReadWhole(WordTable& table, std::string_view bytes, int format, bool caseSe
   while (lines.Next(line)) {
     if (!caseSensitive) {
       LowerCaseInPlace(line);
+    }
+    if (format == 2) {
+      add(line);
+      continue;
     }
     std::u16string word;
     for (const char16_t unit : line + u'\n') {
@@ -194,6 +201,28 @@ class ChunkSize {
 struct Outcome {
   Table table;
   std::string error;
+  std::string passedOver;  // how many lines had no valid count, and the first of them
+};
+
+// The lines passed over as "<count>: <first line> ...".
+std::string PassedOver(std::size_t count, std::span<const std::size_t> firstLines) {
+  std::string text = std::to_string(count) + ":";
+  for (const std::size_t line : firstLines) {
+    text += " " + std::to_string(line);
+  }
+  return text;
+}
+
+class PassedOverRecorder : public ReadObserver {
+ public:
+  explicit PassedOverRecorder(std::string& text) : text_(text) {}
+  void LinesPassedOver(const std::string& /*file*/, std::size_t count,
+                       std::span<const std::size_t> firstLines) override {
+    text_ += PassedOver(count, firstLines);
+  }
+
+ private:
+  std::string& text_;
 };
 
 Outcome ReadChunked(const std::string& file, int format, bool caseSensitive, const Table& first) {
@@ -203,8 +232,9 @@ Outcome ReadChunked(const std::string& file, int format, bool caseSensitive, con
   }
   FileList files = {file};
   Outcome outcome;
+  PassedOverRecorder recorder(outcome.passedOver);
   try {
-    zmer(table, files, format, caseSensitive);
+    zmer(table, files, format, caseSensitive, recorder);
   } catch (const Error& error) {
     outcome.error = error.what();
   }
@@ -231,7 +261,7 @@ Outcome ReadReference(const std::string& file, std::string_view bytes, int forma
 void ExpectSameAsReference(const testing::TempDir& dir, std::string_view bytes,
                            const std::string& what) {
   const std::string file = dir.Write("text.txt", bytes);
-  for (const int format : {0, 1, 3, 4}) {
+  for (const int format : {0, 1, 2, 3, 4}) {
     for (const bool caseSensitive : {true, false}) {
       const std::string label =
           what + ", format " + std::to_string(format) + (caseSensitive ? "" : ", folded");
@@ -262,6 +292,152 @@ void ExpectSameAsReference(const testing::TempDir& dir, std::string_view bytes,
   }
 }
 
+// The lines of a file's bytes whatever their encoding, found in the whole file at once.
+std::size_t ByteLines(std::string_view bytes) {
+  for (const std::string_view mark : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"}) {
+    if (bytes.starts_with(mark)) {
+      bytes.remove_prefix(mark.size());
+      break;
+    }
+  }
+  std::size_t lines = 0;
+  std::size_t start = 0;
+  const auto skipZero = [&](std::size_t at) {
+    return at < bytes.size() && bytes[at] == '\0' ? at + 1 : at;
+  };
+  while (start < bytes.size()) {
+    ++lines;
+    const std::size_t end = bytes.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      break;
+    }
+    std::size_t next = skipZero(end + 1);
+    if (bytes[end] == '\r' && next < bytes.size() && bytes[next] == '\n') {
+      next = skipZero(next + 1);
+    }
+    start = next;
+  }
+  return lines;
+}
+
+// A frequency list decoded whole into lines, each with the count after its first TAB.
+Outcome ReadWholeList(const std::string& file, std::string_view bytes, const Table& first) {
+  WordTable table;
+  for (const auto& [word, count] : first) {
+    table.AddCount(word, count);
+  }
+  Outcome outcome;
+  LineReader lines(Utf8FileText(bytes));
+  std::u16string line;
+  std::size_t number = 0;
+  std::vector<std::size_t> passedOver;
+  try {
+    while (lines.Next(line)) {
+      ++number;
+      const std::size_t tab = line.find(u'\t');
+      const std::optional<Count> count =
+          tab == std::u16string::npos ? std::nullopt : ReadListCount(ToUtf8(line.substr(tab + 1)));
+      if (!count) {
+        passedOver.push_back(number);
+      } else if (!table.AddCount(line.substr(0, tab), *count)) {
+        ThrowCountOverflow(line.substr(0, tab), file);
+      }
+    }
+    if (passedOver.size() == number) {
+      for (std::size_t byteLine = number + 1; byteLine <= ByteLines(bytes); ++byteLine) {
+        passedOver.push_back(byteLine);
+      }
+    }
+    if (!passedOver.empty()) {
+      outcome.passedOver =
+          PassedOver(passedOver.size(),
+                     std::span(passedOver).first(std::min<std::size_t>(passedOver.size(), 5)));
+    }
+  } catch (const Error& error) {
+    outcome.error = error.what();
+  }
+  outcome.table = Entries(table);
+  return outcome;
+}
+
+// Lines of a frequency list that try its reader: counts of every form, good and bad, words of
+// every script, lines without a count or without a TAB, and every kind of line end. Counts near
+// the limit go with word types of their own, so that the limit is passed only where asked.
+std::u16string RandomList(std::mt19937& random, std::size_t lines) {
+  const std::vector<std::u16string> counts = {
+      u"1",   u"7",      u"42",  u"1234567", u"999999999999999",
+      u"007", u" 12",    u"+3",  u"0x1F",    u"$ff",
+      u"X10", u"-1",     u"0",   u"",        u"1 ",
+      u"x",   u"\uFF15", u"4\t5"};
+  const std::vector<std::u16string> hugeCounts = {u"9999999999999999", u"9007199254740991",
+                                                  u"9007199254740992", u"123456789012345678901"};
+  const std::vector<std::u16string> ends = {u"\n", u"\n", u"\r\n", u"\r", u"\n\r", u"\r\r\n"};
+  std::u16string text;
+  for (std::size_t i = 0; i < lines; ++i) {
+    const std::size_t kind = random() % 40;
+    if (kind == 0) {
+      text +=
+          u"huge" + FromUtf8(std::to_string(i)) + u"\t" + hugeCounts[random() % hugeCounts.size()];
+    } else if (kind == 1) {
+      text += kWords[random() % kWords.size()];  // no count
+    } else {
+      text += kWords[random() % kWords.size()] + u"\t" + counts[random() % counts.size()];
+    }
+    if (i + 1 < lines || random() % 2 == 0) {
+      text += ends[random() % ends.size()];
+    }
+  }
+  return text;
+}
+
+void ExpectListSameAsReference(const testing::TempDir& dir, std::string_view bytes,
+                               const std::string& what) {
+  const std::string file = dir.Write("list.txt", bytes);
+  const Outcome reference = ReadWholeList(file, bytes, {});
+  const Outcome chunked = ReadChunked(file, 5, true, {});
+  ASSERT_EQ(chunked.error, reference.error) << what;
+  ASSERT_EQ(chunked.passedOver, reference.passedOver) << what;
+  ASSERT_TRUE(chunked.table == reference.table) << what;
+  // A count that passes the limit halfway through the file: refused at the same line, with the
+  // same table left behind.
+  for (const auto& [word, count] : reference.table) {
+    if (count >= 2 && count < kMaxCount / 2) {
+      const Table first = {{word, kMaxCount - count / 2}};
+      const Outcome full = ReadWholeList(file, bytes, first);
+      const Outcome overflow = ReadChunked(file, 5, true, first);
+      ASSERT_FALSE(full.error.empty()) << what;
+      ASSERT_EQ(overflow.error, full.error) << what;
+      ASSERT_TRUE(overflow.table == full.table) << what;
+      break;
+    }
+  }
+}
+
+// Lines and line ends split at every place between chunks; files that are not UTF-8, or whose
+// text a zero byte ends, have their lines passed over as the whole file's bytes show them.
+TEST(ChunkedReadingTest, ReadsFrequencyListsAsDecodingTheWholeFileDoes) {
+  const testing::TempDir dir;
+  std::mt19937 random(42);
+  for (const std::size_t chunkSize : {3, 7, 61, 1000, 256 << 10}) {
+    const ChunkSize size(chunkSize);
+    for (int sample = 0; sample < 3; ++sample) {
+      const std::u16string text = RandomList(random, 300);
+      auto encodings = Encodings(text, random);
+      encodings.emplace_back("UTF-16LE without mark", Utf16(text, false).substr(2));
+      encodings.emplace_back("no count", ToUtf8(u"a\r\nb\n\n\xE9t\r"));
+      // Line ends whose last byte, the zero of a UTF-16 LF, begins a chunk of 3 or 7 bytes.
+      for (const std::u16string_view lines : {u"\n", u"ab\n", u"a\rb\n"}) {
+        encodings.emplace_back("no count, UTF-16LE", Utf16(lines, false));
+      }
+      for (const auto& [name, bytes] : encodings) {
+        ExpectListSameAsReference(dir, bytes,
+                                  name + ", chunks of " + std::to_string(chunkSize) + ", sample " +
+                                      std::to_string(sample));
+      }
+    }
+  }
+}
+
 TEST(ChunkedReadingTest, GivesWhatDecodingTheWholeFileGives) {
   const testing::TempDir dir;
   std::mt19937 random(20261215);
@@ -287,6 +463,28 @@ TEST(ChunkedReadingTest, GivesWhatDecodingTheWholeFileGivesInFullSizeChunks) {
   }
 }
 
+// `tokens` words drawn from about `types` word types of 3 to 14 letters, Latin or also
+// Cyrillic, and `frequent` every 50 words.
+std::u16string ManyTypesText(std::size_t tokens, std::uint32_t types, std::u16string_view frequent,
+                             bool cyrillicToo) {
+  std::mt19937 random(5);
+  std::u16string text;
+  for (std::size_t i = 0; i < tokens; ++i) {
+    if (i % 50 == 0) {
+      text += frequent;
+      text += u' ';
+      continue;
+    }
+    auto type = static_cast<std::uint32_t>(random() % types);
+    const char16_t first = cyrillicToo && type % 7 == 0 ? u'\u0430' : u'a';
+    for (std::size_t letters = 0; letters < 3 + type % 12; ++letters, type /= 20) {
+      text += static_cast<char16_t>(first + type % 20);
+    }
+    text += i % 13 == 0 ? u"\r\n" : u" ";
+  }
+  return text;
+}
+
 // A text of more word types than the short-word counter holds, whose counter is given up
 // halfway; one frequent word passes the limit after that.
 // Every unit of the Arabic block between two Arabic letters, twice at different offsets, with
@@ -307,20 +505,7 @@ TEST(ChunkedReadingTest, GivesWhatDecodingTheWholeFileGivesForEveryArabicUnit) {
 TEST(ChunkedReadingTest, GivesWhatDecodingTheWholeFileGivesForManyWordTypes) {
   const testing::TempDir dir;
   for (const bool cyrillicToo : {false, true}) {
-    std::mt19937 random(5);
-    std::u16string text;
-    for (std::size_t i = 0; i < 300000; ++i) {
-      if (i % 50 == 0) {
-        text += u"Often ";
-        continue;
-      }
-      auto type = static_cast<std::uint32_t>(random() % 120000);
-      const char16_t first = cyrillicToo && type % 7 == 0 ? u'\u0430' : u'a';
-      for (std::size_t letters = 0; letters < 3 + type % 12; ++letters, type /= 5) {
-        text += static_cast<char16_t>(first + type % 5 + letters % 20);
-      }
-      text += i % 13 == 0 ? u"\r\n" : u" ";
-    }
+    const std::u16string text = ManyTypesText(300000, 120000, u"Often", cyrillicToo);
     const std::string utf8 = ToUtf8(text);
     const std::string script = cyrillicToo ? "Latin and Cyrillic, " : "Latin, ";
     ExpectSameAsReference(dir, utf8, script + "UTF-8");
@@ -330,15 +515,21 @@ TEST(ChunkedReadingTest, GivesWhatDecodingTheWholeFileGivesForManyWordTypes) {
 }
 
 // A word counted in files of several encodings, one after the other, passes the limit at the
-// same token as when every file is decoded whole.
+// same token as when every file is decoded whole; so it does after a file of so many word types
+// that the short-word counter, shared by the files of a list, is given up halfway through it.
 TEST(ChunkedReadingTest, RefusesACountPastTheLimitAcrossFilesOfMixedEncodings) {
   const testing::TempDir dir;
   const std::u16string text = u"word other word \u0436 word word";
-  const std::vector<std::string> files = {dir.Write("plain.txt", ToUtf8(text)),
-                                          dir.Write("wide.txt", Utf16(text, false)),
-                                          dir.Write("marked.txt", "\xEF\xBB\xBF" + ToUtf8(text)),
-                                          dir.Write("big.txt", Utf16(text, true))};
-  for (Count headroom = 1; headroom <= 16; headroom += 3) {
+  const std::size_t manyTokens = 200000;
+  const std::vector<std::string> files = {
+      dir.Write("plain.txt", ToUtf8(text)),
+      dir.Write("many.txt", ToUtf8(ManyTypesText(manyTokens, 150000, u"word", false))),
+      dir.Write("wide.txt", Utf16(text, false)),
+      dir.Write("marked.txt", "\xEF\xBB\xBF" + ToUtf8(text)),
+      dir.Write("big.txt", Utf16(text, true))};
+  const Count beforeWide = 4 + manyTokens / 50;
+  for (const Count headroom : {Count{1}, Count{7}, Count{16}, beforeWide / 2, beforeWide + 1,
+                               beforeWide + 4, beforeWide + 7, beforeWide + 13}) {
     WordTable reference;
     reference.AddCount(u"word", kMaxCount - headroom);
     std::string referenceError;
@@ -374,10 +565,20 @@ TEST(ChunkedReadingTest, RefusesAWordOrLineLongerThanTheLimitNamingTheFile) {
   const testing::TempDir dir;
   const std::size_t limit = kMaxWordLength;
   const LongWordCase cases[] = {
-      {0, "a", limit, false},           {0, "a", limit + 1, true},
-      {0, "\xD0\xB6", limit, false},    {0, "\xD0\xB6", limit + 1, true},
-      {1, "\xD8\xA8", limit + 1, true}, {2, "a b", (limit - 9) / 3, false},
-      {2, "a b", limit / 3 + 1, true},  {3, "\xE4\xB8\xAD", limit + 1, true},
+      {0, "a", limit, false},
+      {0, "a", limit + 1, true},
+      {0, "\xD0\xB6", limit, false},
+      {0, "\xD0\xB6", limit + 1, true},
+      {1, "\xD8\xA8", limit + 1, true},
+      {2, "a b", (limit - 9) / 3, false},
+      {2, "a b", limit / 3 + 1, true},
+      {3, "\xE4\xB8\xAD", limit + 1, true},
+      // A frequency-list line is "before ", the units, a TAB and a count: nine units more.
+      {5, "a", limit - 9, false},
+      {5, "a", limit - 8, true},
+      {5, "\xE4\xB8\xAD", limit - 9, false},
+      {5, "\xF0\x9F\x98\x80", limit / 2 - 4, true},
+      {5, "a", 5 * limit, true},
 
   };
   for (const LongWordCase& c : cases) {

@@ -22,8 +22,12 @@ using Reader = std::function<void(WordTable&, const FileList&, bool, ReadObserve
 Reader ReaderOf(int format) {
   const char16_t separator = format == 3 ? u' ' : u'\t';
   const std::vector<Reader> readers = {
-      ReadStandardText,
-      ReadArabicText,
+      [](WordTable& table, const FileList& files, bool caseSensitive, ReadObserver& observer) {
+        ReadStandardText(table, files, caseSensitive, observer);
+      },
+      [](WordTable& table, const FileList& files, bool caseSensitive, ReadObserver& observer) {
+        ReadArabicText(table, files, caseSensitive, observer);
+      },
       ReadLineWords,
       [separator](WordTable& table, const FileList& files, bool caseSensitive,
                   ReadObserver& observer) {
@@ -184,6 +188,96 @@ TEST_F(ParallelCountTest, StopsBeforeTheFileWhereTheObserverStops) {
     const Outcome sequential = CountList(format, true, files, 0, {}, files[4]);
     EXPECT_EQ(sequential.error, "stopped");
     EXPECT_EQ(CountList(format, true, files, 2, {}, files[4]), sequential) << "format " << format;
+  }
+}
+
+// Makes every file of more than `size` bytes worth cutting into pieces, read in chunks smaller
+// than that, for one test.
+class SmallPieces {
+ public:
+  explicit SmallPieces(std::uint64_t size) {
+    detail::SetSmallestPiece(size);
+    detail::SetChunkSize(size / 4);
+  }
+  ~SmallPieces() {
+    detail::SetSmallestPiece(std::uint64_t{16} << 20);
+    detail::SetChunkSize(std::size_t{256} << 10);
+  }
+};
+
+// Running text of every encoding, cut into pieces counted on several threads, gives the table of
+// counting it front to back: also when the text ends at a zero unit in one piece, when a word in
+// a later piece is too long, and when a count passes the limit in any piece.
+TEST(CountPiecesTest, GivesTheTableOfCountingFrontToBack) {
+  const testing::TempDir dir;
+  const SmallPieces small(512);
+  std::u16string text;
+  for (int line = 0; line < 300; ++line) {
+    text += u"Word \u0436\u0416 w" + std::u16string(static_cast<std::size_t>(line % 7), u'x') +
+            (line % 2 ? u" caf\u00E9 \u0623\u064E\u062D\r\n"
+                      : u"\tnew" + FromUtf8(std::to_string(line)) + u"\n");
+  }
+  const std::string utf8 = ToUtf8(text);
+  std::string wide = "\xFF\xFE";
+  std::string bigEndian = "\xFE\xFF";
+  for (const char16_t unit : text) {
+    wide += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+    bigEndian += {static_cast<char>(unit >> 8), static_cast<char>(unit & 0xFF)};
+  }
+  std::string windows1252 = "Caf\xE9 ";
+  while (windows1252.size() < utf8.size()) windows1252 += "na\xEFve WORD word\r\n";
+  std::string zeroLate = utf8;
+  zeroLate.insert(zeroLate.size() * 3 / 4, 1, '\0');
+  std::string zeroEarly = utf8;
+  zeroEarly.insert(zeroEarly.size() / 5, 1, '\0');
+  const std::string tooLong = utf8 + std::string(kMaxWordLength + 1, 'a') + "\nword\n";
+  const std::vector<std::pair<std::string, std::string>> texts = {
+      {"utf8.txt", utf8},
+      {"marked.txt", "\xEF\xBB\xBF" + utf8},
+      {"wide.txt", wide},
+      {"big.txt", bigEndian},
+      {"cp1252.txt", windows1252},
+      {"zero-late.txt", zeroLate},
+      {"zero-early.txt", zeroEarly},
+      {"too-long.txt", tooLong}};
+  for (const auto& [name, bytes] : texts) {
+    const FileList files = {dir.Write(name, bytes)};
+    for (const int format : {0, 1}) {
+      for (const bool caseSensitive : {true, false}) {
+        const Outcome whole = CountList(format, caseSensitive, files, 0);
+        for (const unsigned threads : {2U, 3U, 8U}) {
+          const auto inPieces = [&](const std::vector<std::pair<std::u16string, Count>>& before) {
+            Outcome outcome;
+            WordTable table;
+            for (const auto& [word, count] : before) table.AddCount(word, count);
+            HearingObserver observer(outcome.heard);
+            try {
+              (format == 0 ? ReadStandardText : ReadArabicText)(table, files, caseSensitive,
+                                                                observer, threads);
+            } catch (const Error& error) {
+              outcome.error = error.what();
+            }
+            for (const WordTable::Entry& entry : table) {
+              outcome.table.emplace_back(ToUtf8(entry.word), entry.cell.H);
+            }
+            return outcome;
+          };
+          const std::string label = name + ", format " + std::to_string(format) +
+                                    (caseSensitive ? "" : ", folded") + ", threads " +
+                                    std::to_string(threads);
+          EXPECT_EQ(inPieces({}), whole) << label;
+          // The word of every line, near enough to the limit to pass it at the start, in the
+          // middle and at the end of the text.
+          const auto word = caseSensitive ? u"Word" : u"word";
+          for (const Count headroom : {Count{1}, Count{150}, Count{299}}) {
+            const std::vector<std::pair<std::u16string, Count>> before = {
+                {word, kMaxCount - headroom}};
+            EXPECT_EQ(inPieces(before), CountList(format, caseSensitive, files, 0, before))
+                << label << ", headroom " << headroom;
+          }
+        }
+      }
+    }
   }
 }
 

@@ -426,7 +426,7 @@ class Utf8Scanner {
       return false;
     }
     // Room for every byte of the word, so that only the end needs checking.
-    std::array<unsigned char, kArabicBytes + 2> bytes{};
+    std::array<unsigned char, kArabicBytes> bytes{};
     std::size_t size = 0;
     for (std::size_t i = 0; i < length;) {
       const unsigned char lead = word[i];

@@ -19,49 +19,39 @@ namespace termsift {
 
 namespace {
 
-// A file's reports, kept by a worker until the file is merged.
+// What a reader told its observer while counting a group of files, kept by a worker until the
+// group is merged.
 class RecordingObserver : public ReadObserver {
  public:
-  struct Report {
+  struct Event {
+    bool beforeFile = false;  // BeforeFile(file); otherwise LinesPassedOver
     std::string file;
     std::size_t count = 0;
     std::vector<std::size_t> firstLines;
   };
 
+  void BeforeFile(const std::string& name) override { events.push_back({true, name, 0, {}}); }
   void LinesPassedOver(const std::string& file, std::size_t count,
                        std::span<const std::size_t> firstLines) override {
-    reports.push_back({file, count, {firstLines.begin(), firstLines.end()}});
+    events.push_back({false, file, count, {firstLines.begin(), firstLines.end()}});
   }
 
-  std::vector<Report> reports;
+  std::vector<Event> events;
 };
 
-// Passes on everything but BeforeFile, which the merging thread has already called.
-class AfterBeforeFileObserver : public ReadObserver {
- public:
-  explicit AfterBeforeFileObserver(ReadObserver& observer) : observer_(observer) {}
-  void LinesPassedOver(const std::string& file, std::size_t count,
-                       std::span<const std::size_t> firstLines) override {
-    observer_.LinesPassedOver(file, count, firstLines);
-  }
-
- private:
-  ReadObserver& observer_;
-};
-
-struct FileCount {
+struct GroupCount {
   WordTable table;
-  RecordingObserver reports;
+  RecordingObserver heard;
   bool failed = false;
   bool done = false;
 };
 
-// Worker threads that count the files of a list ahead of the merge, at most `window` files
+// Worker threads that count the groups of a list ahead of the merge, at most `window` groups
 // ahead of it, each into a table of its own. Stops and joins them when it goes.
 class Workers {
  public:
-  Workers(const FileList& files, const CountOneFile& countOne, unsigned threads)
-      : files_(files), countOne_(countOne), counts_(files.size()), window_(2 * threads) {
+  Workers(std::span<const FileList> groups, const CountFiles& countFiles, unsigned threads)
+      : groups_(groups), countFiles_(countFiles), counts_(groups.size()), window_(2 * threads) {
     try {
       for (unsigned i = 0; i < threads; ++i) {
         threads_.emplace_back([this] { Work(); });
@@ -75,11 +65,11 @@ class Workers {
   Workers& operator=(const Workers&) = delete;
   ~Workers() { Stop(); }
 
-  // Waits for file `index`, the next in list order, and hands over its count.
-  FileCount Take(std::size_t index) {
+  // Waits for group `index`, the next in list order, and hands over its count.
+  GroupCount Take(std::size_t index) {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return counts_[index].done; });
-    FileCount count = std::move(counts_[index]);
+    GroupCount count = std::move(counts_[index]);
     taken_ = index + 1;
     lock.unlock();
     changed_.notify_all();
@@ -104,15 +94,15 @@ class Workers {
       {
         std::unique_lock lock(mutex_);
         changed_.wait(lock,
-                      [&] { return stop_ || next_ >= files_.size() || next_ < taken_ + window_; });
-        if (stop_ || next_ >= files_.size()) {
+                      [&] { return stop_ || next_ >= groups_.size() || next_ < taken_ + window_; });
+        if (stop_ || next_ >= groups_.size()) {
           return;
         }
         index = next_++;
       }
-      FileCount count;
+      GroupCount count;
       try {
-        countOne_(count.table, files_[index], count.reports);
+        countFiles_(count.table, groups_[index], count.heard);
       } catch (...) {
         // Counted again on the merging thread, which then meets the same failure in its place.
         count.failed = true;
@@ -127,19 +117,19 @@ class Workers {
     }
   }
 
-  const FileList& files_;
-  const CountOneFile& countOne_;
-  std::vector<FileCount> counts_;
+  std::span<const FileList> groups_;
+  const CountFiles& countFiles_;
+  std::vector<GroupCount> counts_;
   const std::size_t window_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::size_t next_ = 0;   // the next file a worker takes up
-  std::size_t taken_ = 0;  // files handed over to the merge
+  std::size_t next_ = 0;   // the next group a worker takes up
+  std::size_t taken_ = 0;  // groups handed over to the merge
   bool stop_ = false;
   std::vector<std::thread> threads_;
 };
 
-// Adds a file's table to the whole, in the file's own order of entry, so that new word types
+// Adds a group's table to the whole, in the group's own order of entry, so that new word types
 // enter the whole in the order in which a sequential count would have met them.
 void Merge(WordTable& table, const WordTable& part) {
   constexpr std::size_t kChunk = 256;
@@ -169,45 +159,76 @@ unsigned CountingThreads() {
   return std::max(1U, std::thread::hardware_concurrency());
 }
 
-bool WorthCountingInParallel(const FileList& files, unsigned threads) {
-  constexpr std::uintmax_t kLargeFile = std::uintmax_t{1} << 20;
+namespace {
+
+// A group of files smaller than this is not worth a thread and a merge.
+std::atomic<std::uint64_t> smallestGroup{std::uint64_t{8} << 20};
+
+}  // namespace
+
+std::vector<FileList> GroupsForThreads(const FileList& files, unsigned threads) {
   if (threads < 2 || files.size() < 2) {
-    return false;
+    return {};
   }
-  std::uintmax_t total = 0;
+  const std::uint64_t smallest = smallestGroup.load(std::memory_order_relaxed);
+  std::vector<FileList> groups(1);
+  std::uint64_t bytes = 0;
   for (const std::string& file : files) {
+    if (bytes >= smallest) {
+      groups.emplace_back();
+      bytes = 0;
+    }
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(file, error);
-    total += error ? 0 : size;
+    bytes += error ? 0 : size;
+    groups.back().push_back(file);
   }
-  return total / files.size() >= kLargeFile;
+  if (groups.size() < 2) {
+    return {};
+  }
+  return groups;
 }
 
-void CountFilesInParallel(WordTable& table, const FileList& files, const CountOneFile& countOne,
-                          ReadObserver& observer, unsigned threads) {
-  AfterBeforeFileObserver afterBeforeFile(observer);
+void CountGroupsInParallel(WordTable& table, std::span<const FileList> groups,
+                           const CountFiles& countFiles, ReadObserver& observer, unsigned threads) {
   std::optional<Workers> workers;
   try {
-    workers.emplace(files, countOne,
-                    static_cast<unsigned>(std::min<std::size_t>(threads, files.size())));
+    workers.emplace(groups, countFiles,
+                    static_cast<unsigned>(std::min<std::size_t>(threads, groups.size())));
   } catch (const std::system_error&) {
-    // No threads to be had: every file is counted here, as without them.
+    // No threads to be had: every group is counted here, as without them.
   }
-  for (std::size_t index = 0; index < files.size(); ++index) {
-    observer.BeforeFile(files[index]);
+  for (std::size_t index = 0; index < groups.size(); ++index) {
+    const FileList& group = groups[index];
     if (!workers) {
-      countOne(table, files[index], afterBeforeFile);
+      countFiles(table, group, observer);
       continue;
     }
-    const FileCount count = workers->Take(index);
+    const GroupCount count = workers->Take(index);
     if (count.failed || table.LargestCount() > kMaxCount - count.table.LargestCount()) {
-      countOne(table, files[index], afterBeforeFile);
+      countFiles(table, group, observer);
       continue;
+    }
+    // The observer hears what it would have heard, in order; where it stops the count at a file,
+    // the files of the group before that one still count.
+    std::size_t started = 0;
+    try {
+      for (const RecordingObserver::Event& event : count.heard.events) {
+        if (event.beforeFile) {
+          observer.BeforeFile(event.file);
+          ++started;
+        } else {
+          observer.LinesPassedOver(event.file, event.count, event.firstLines);
+        }
+      }
+    } catch (...) {
+      ReadObserver heardAlready;
+      countFiles(table,
+                 FileList(group.begin(), group.begin() + static_cast<std::ptrdiff_t>(started)),
+                 heardAlready);
+      throw;
     }
     Merge(table, count.table);
-    for (const RecordingObserver::Report& report : count.reports.reports) {
-      observer.LinesPassedOver(report.file, report.count, report.firstLines);
-    }
   }
 }
 
@@ -221,6 +242,9 @@ std::atomic<std::uint64_t> smallestPiece{std::uint64_t{16} << 20};
 namespace detail {
 void SetSmallestPiece(std::uint64_t size) {
   smallestPiece.store(size, std::memory_order_relaxed);
+}
+void SetSmallestGroup(std::uint64_t size) {
+  smallestGroup.store(size, std::memory_order_relaxed);
 }
 }  // namespace detail
 

@@ -15,10 +15,10 @@
 
 namespace termsift {
 
-// Counts the one file `file` into `table` as a reader does within a list, keeping nothing from
-// one call to the next. It may call observer.BeforeFile, which the callers here ignore.
-using CountOneFile =
-    std::function<void(WordTable& table, const std::string& file, ReadObserver& observer)>;
+// Counts the files of a group into `table`, in order, as a reader counts a list, telling
+// `observer` of each file before it is opened.
+using CountFiles =
+    std::function<void(WordTable& table, const FileList& files, ReadObserver& observer)>;
 
 // Counts one piece of a file, read through `chunks`, into `table` through `shortWords`, as a
 // reader counts a whole file; true when the text ended within the piece (at a zero code unit),
@@ -29,20 +29,22 @@ using CountPiece =
 // How many threads may count at once: the processors this process may run on.
 unsigned CountingThreads();
 
-// Whether counting `files` on `threads` threads is worth the cost of merging their tables: a
-// list of several files large enough that counting, not merging, takes the time.
-bool WorthCountingInParallel(const FileList& files, unsigned threads);
+// The files of a list in groups of consecutive files of at least 8 MiB (the last may hold
+// less), large enough that counting a group, not merging it, takes the time: the units that threads
+// count at once. Empty when the list is not worth counting on several threads: one thread, or fewer
+// than two groups.
+std::vector<FileList> GroupsForThreads(const FileList& files, unsigned threads);
 
-// Counts `files` into `table` exactly as calling countOne for each file in list order would:
-// the same table, entry order and counts, the same reports, the same error at the same point
-// (a file that cannot be read, a count that would pass kMaxCount) with the same table then.
-// Files are counted on `threads` threads, each into a table of its own, and merged in list
-// order on the calling thread, which calls observer.BeforeFile before merging each file.
-// A file whose merge could pass kMaxCount, or whose count failed, is counted again from the
-// state before it, one token at a time, so that any error and the table are those of a
-// sequential count.
-void CountFilesInParallel(WordTable& table, const FileList& files, const CountOneFile& countOne,
-                          ReadObserver& observer, unsigned threads);
+// Counts the groups into `table` exactly as calling countFiles for each group in list order
+// would: the same table, entry order and counts, the same observer calls in the same order, the
+// same error at the same point (a file that cannot be read, a count that would pass kMaxCount,
+// the observer stopping the count before a file) with the same table then. Groups are counted on
+// `threads` threads, each into a table of its own, and merged in list order on the calling
+// thread, which passes on what the group's count told the observer before merging it. A group
+// whose merge could pass kMaxCount, or whose count failed, is counted again from the state
+// before it, so that any error and the table are those of a sequential count.
+void CountGroupsInParallel(WordTable& table, std::span<const FileList> groups,
+                           const CountFiles& countFiles, ReadObserver& observer, unsigned threads);
 
 // Where a large text may be cut into `threads` pieces of about equal size for counting them at
 // once: the offsets just past a line end (`lineEnd`, one code unit) near the points that divide
@@ -60,8 +62,10 @@ void CountPiecesInParallel(WordTable& table, ShortWordCounter& shortWords, const
                            const CountPiece& countPiece);
 
 namespace detail {
-// The smallest piece CutsAfterLineEnds makes (16 MiB unless changed); tests make it small.
+// The smallest piece CutsAfterLineEnds makes (16 MiB unless changed), and the smallest group
+// GroupsForThreads makes (8 MiB); tests make them small.
 void SetSmallestPiece(std::uint64_t size);
+void SetSmallestGroup(std::uint64_t size);
 }  // namespace detail
 
 }  // namespace termsift

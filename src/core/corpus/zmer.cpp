@@ -50,7 +50,8 @@ void zmer(WordTable& Slovnik, FileList& JmenavStupuAktualne, int DruhVstupu, boo
   TidyFileList(JmenavStupuAktualne, observer);
   const FileList& files = JmenavStupuAktualne;
   const unsigned threads = CountingThreads();
-  if (!WorthCountingInParallel(files, threads)) {
+  const std::vector<FileList> groups = GroupsForThreads(files, threads);
+  if (groups.empty()) {
     // One file at a time, each large one on every thread.
     if (const Reader reader = ReaderOf(DruhVstupu, threads)) {
       reader(Slovnik, files, caseSensitive, observer);
@@ -58,12 +59,15 @@ void zmer(WordTable& Slovnik, FileList& JmenavStupuAktualne, int DruhVstupu, boo
     return;
   }
   const Reader reader = ReaderOf(DruhVstupu, 1);
-  // Each file is read by the same reader, alone; the merge keeps the result the same.
-  const CountOneFile countOne = [&reader, caseSensitive](WordTable& table, const std::string& file,
-                                                         ReadObserver& fileObserver) {
-    reader(table, FileList{file}, caseSensitive, fileObserver);
+  if (!reader) {
+    return;
+  }
+  // Each group is read by the same reader, alone; the merge keeps the result the same.
+  const CountFiles countFiles = [&reader, caseSensitive](WordTable& table, const FileList& group,
+                                                         ReadObserver& groupObserver) {
+    reader(table, group, caseSensitive, groupObserver);
   };
-  CountFilesInParallel(Slovnik, files, countOne, observer, threads);
+  CountGroupsInParallel(Slovnik, groups, countFiles, observer, threads);
 }
 
 }  // namespace termsift

@@ -73,10 +73,10 @@ class HearingObserver : public ReadObserver {
 };
 
 // Counts `files` after `before` was added to a fresh table, one file after the other (threads
-// 0) or on that many threads.
+// 0) or on that many threads, in groups of `groupSize` consecutive files.
 Outcome CountList(int format, bool caseSensitive, const FileList& files, unsigned threads,
                   const std::vector<std::pair<std::u16string, Count>>& before = {},
-                  const std::string& stopAt = "") {
+                  const std::string& stopAt = "", std::size_t groupSize = 2) {
   Outcome outcome;
   WordTable table;
   for (const auto& [word, count] : before) table.AddCount(word, count);
@@ -86,10 +86,16 @@ Outcome CountList(int format, bool caseSensitive, const FileList& files, unsigne
     if (threads == 0) {
       reader(table, files, caseSensitive, observer);
     } else {
-      CountFilesInParallel(
-          table, files,
-          [&](WordTable& fileTable, const std::string& file, ReadObserver& fileObserver) {
-            reader(fileTable, FileList{file}, caseSensitive, fileObserver);
+      std::vector<FileList> groups;
+      for (std::size_t first = 0; first < files.size(); first += groupSize) {
+        groups.emplace_back(
+            files.begin() + static_cast<std::ptrdiff_t>(first),
+            files.begin() + static_cast<std::ptrdiff_t>(std::min(files.size(), first + groupSize)));
+      }
+      CountGroupsInParallel(
+          table, groups,
+          [&](WordTable& groupTable, const FileList& group, ReadObserver& groupObserver) {
+            reader(groupTable, group, caseSensitive, groupObserver);
           },
           observer, threads);
     }
@@ -133,8 +139,11 @@ TEST_F(ParallelCountTest, GivesTheSequentialTableAndReportsOnEveryFormat) {
       const Outcome sequential = CountList(format, caseSensitive, files, 0);
       EXPECT_FALSE(sequential.table.empty());
       for (const unsigned threads : {1U, 2U, 5U}) {
-        EXPECT_EQ(CountList(format, caseSensitive, files, threads), sequential)
-            << "format " << format << " case sensitive " << caseSensitive << " threads " << threads;
+        for (const std::size_t groupSize : {1U, 3U}) {
+          EXPECT_EQ(CountList(format, caseSensitive, files, threads, {}, "", groupSize), sequential)
+              << "format " << format << " case sensitive " << caseSensitive << " threads "
+              << threads << " groups of " << groupSize;
+        }
       }
     }
   }
@@ -187,17 +196,20 @@ TEST_F(ParallelCountTest, StopsBeforeTheFileWhereTheObserverStops) {
   for (int format = 0; format <= 5; ++format) {
     const Outcome sequential = CountList(format, true, files, 0, {}, files[4]);
     EXPECT_EQ(sequential.error, "stopped");
-    EXPECT_EQ(CountList(format, true, files, 2, {}, files[4]), sequential) << "format " << format;
+    for (const std::size_t groupSize : {1U, 2U, 3U}) {
+      EXPECT_EQ(CountList(format, true, files, 2, {}, files[4], groupSize), sequential)
+          << "format " << format << " groups of " << groupSize;
+    }
   }
 }
 
-// Makes every file of more than `size` bytes worth cutting into pieces, read in chunks smaller
-// than that, for one test.
+// Makes every file of more than `size` bytes worth cutting into pieces, read in chunks of that
+// size, for one test.
 class SmallPieces {
  public:
   explicit SmallPieces(std::uint64_t size) {
     detail::SetSmallestPiece(size);
-    detail::SetChunkSize(size / 4);
+    detail::SetChunkSize(size);
   }
   ~SmallPieces() {
     detail::SetSmallestPiece(std::uint64_t{16} << 20);
@@ -210,9 +222,9 @@ class SmallPieces {
 // a later piece is too long, and when a count passes the limit in any piece.
 TEST(CountPiecesTest, GivesTheTableOfCountingFrontToBack) {
   const testing::TempDir dir;
-  const SmallPieces small(512);
+  const SmallPieces small(16 << 10);
   std::u16string text;
-  for (int line = 0; line < 300; ++line) {
+  for (int line = 0; line < 3000; ++line) {
     text += u"Word \u0436\u0416 w" + std::u16string(static_cast<std::size_t>(line % 7), u'x') +
             (line % 2 ? u" caf\u00E9 \u0623\u064E\u062D\r\n"
                       : u"\tnew" + FromUtf8(std::to_string(line)) + u"\n");
@@ -269,7 +281,7 @@ TEST(CountPiecesTest, GivesTheTableOfCountingFrontToBack) {
           // The word of every line, near enough to the limit to pass it at the start, in the
           // middle and at the end of the text.
           const auto word = caseSensitive ? u"Word" : u"word";
-          for (const Count headroom : {Count{1}, Count{150}, Count{299}}) {
+          for (const Count headroom : {Count{1}, Count{1500}, Count{2999}}) {
             const std::vector<std::pair<std::u16string, Count>> before = {
                 {word, kMaxCount - headroom}};
             EXPECT_EQ(inPieces(before), CountList(format, caseSensitive, files, 0, before))

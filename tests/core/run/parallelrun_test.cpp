@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,13 +71,18 @@ TEST(ParallelRunTest, WritesTheSameFilesOnOneProcessorAndOnAll) {
     GTEST_SKIP() << "one processor only";
   }
   const testing::TempDir dir;
+  // Every file a group of its own.
+  struct SmallGroups {
+    SmallGroups() { detail::SetSmallestGroup(1); }
+    ~SmallGroups() { detail::SetSmallestGroup(std::uint64_t{8} << 20); }
+  } smallGroups;
   for (const int format : {0, 5}) {
     FileList reference;
     for (std::uint64_t seed = 1; seed <= 3; ++seed) {
       reference.push_back(dir.Write("r" + std::to_string(seed) + ".txt",
                                     Words(format == 5 ? 200000 : 300000, seed, format == 5)));
     }
-    ASSERT_TRUE(WorthCountingInParallel(reference, 2));
+    ASSERT_EQ(GroupsForThreads(reference, 2).size(), 3U);
     std::string houses;
     for (int i = 0; i < 150; ++i) houses += i % 3 == 0 ? "house garden " : "house ";
     const std::string a = dir.Write("a.txt", Words(2000, 1, false) + houses);

@@ -256,8 +256,11 @@ std::vector<std::uint64_t> CutsAfterLineEnds(const std::string& file, std::uint6
     return {};
   }
   const std::uint64_t text = size - skip;
-  const std::uint64_t pieces =
-      std::min<std::uint64_t>(threads, text / smallestPiece.load(std::memory_order_relaxed));
+  // Every piece but the first has a table of its own until it is merged: a few pieces keep the
+  // memory of a text of very many word types within a few times that of one table.
+  constexpr std::uint64_t kMostPieces = 4;
+  const std::uint64_t pieces = std::min<std::uint64_t>(
+      {threads, kMostPieces, text / smallestPiece.load(std::memory_order_relaxed)});
   std::vector<std::uint64_t> cuts;
   for (std::uint64_t k = 1; k < pieces; ++k) {
     const std::uint64_t from = skip + (text * k / pieces) / lineEnd.size() * lineEnd.size();

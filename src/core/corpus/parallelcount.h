@@ -46,9 +46,10 @@ std::vector<FileList> GroupsForThreads(const FileList& files, unsigned threads);
 void CountGroupsInParallel(WordTable& table, std::span<const FileList> groups,
                            const CountFiles& countFiles, ReadObserver& observer, unsigned threads);
 
-// Where a large text may be cut into `threads` pieces of about equal size for counting them at
-// once: the offsets just past a line end (`lineEnd`, one code unit) near the points that divide
-// the file after its first `skip` bytes. Empty when the file is too small for that to pay.
+// Where a large text may be cut into `threads` pieces (at most four) of about equal size for
+// counting them at once: the offsets just past a line end (`lineEnd`, one code unit) near the
+// points that divide the file after its first `skip` bytes. Empty when the file is too small for
+// that to pay.
 std::vector<std::uint64_t> CutsAfterLineEnds(const std::string& file, std::uint64_t skip,
                                              std::string_view lineEnd, unsigned threads);
 

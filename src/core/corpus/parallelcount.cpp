@@ -130,10 +130,11 @@ class Workers {
 };
 
 // Adds a group's table to the whole, in the group's own order of entry, so that new word types
-// enter the whole in the order in which a sequential count would have met them.
+// enter the whole in the order in which a sequential count would have met them. No room is
+// reserved for them first: most may be there already, and a table grown for all of them would
+// take twice the memory it needs.
 void Merge(WordTable& table, const WordTable& part) {
   constexpr std::size_t kChunk = 256;
-  table.Reserve(table.size() + part.size());
   std::vector<std::u16string_view> words;
   std::vector<Count> counts;
   words.reserve(kChunk);

@@ -4,11 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <filesystem>
 #include <limits>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <system_error>
@@ -19,8 +17,8 @@ namespace termsift {
 
 namespace {
 
-// What a reader told its observer while counting a group of files, kept by a worker until the
-// group is merged.
+// What a reader told its observer while counting a group of files on a thread of its own, kept
+// until the group is merged. Stops the count before the next file once `stop` is set.
 class RecordingObserver : public ReadObserver {
  public:
   struct Event {
@@ -30,103 +28,50 @@ class RecordingObserver : public ReadObserver {
     std::vector<std::size_t> firstLines;
   };
 
-  void BeforeFile(const std::string& name) override { events.push_back({true, name, 0, {}}); }
+  explicit RecordingObserver(const std::atomic<bool>& stop) : stop_(stop) {}
+
+  void BeforeFile(const std::string& name) override {
+    if (stop_.load(std::memory_order_relaxed)) {
+      throw Stopped();
+    }
+    events.push_back({true, name, 0, {}});
+  }
   void LinesPassedOver(const std::string& file, std::size_t count,
                        std::span<const std::size_t> firstLines) override {
     events.push_back({false, file, count, {firstLines.begin(), firstLines.end()}});
   }
 
   std::vector<Event> events;
+
+ private:
+  struct Stopped {};
+  const std::atomic<bool>& stop_;
 };
 
 struct GroupCount {
+  explicit GroupCount(const std::atomic<bool>& stop) : heard(stop) {}
   WordTable table;
   RecordingObserver heard;
   bool failed = false;
-  bool done = false;
 };
 
-// Worker threads that count the groups of a list ahead of the merge, at most `window` groups
-// ahead of it, each into a table of its own. Stops and joins them when it goes.
-class Workers {
+// Joins the threads when it goes, also when an error leaves early.
+class Joined {
  public:
-  Workers(std::span<const FileList> groups, const CountFiles& countFiles, unsigned threads)
-      : groups_(groups), countFiles_(countFiles), counts_(groups.size()), window_(2 * threads) {
-    try {
-      for (unsigned i = 0; i < threads; ++i) {
-        threads_.emplace_back([this] { Work(); });
+  explicit Joined(std::vector<std::thread>& threads) : threads_(threads) {}
+  Joined(const Joined&) = delete;
+  Joined& operator=(const Joined&) = delete;
+  ~Joined() { JoinAll(); }
+  void JoinAll() {
+    for (std::thread& thread : threads_) {
+      if (thread.joinable()) {
+        thread.join();
       }
-    } catch (...) {
-      Stop();
-      throw;
     }
-  }
-  Workers(const Workers&) = delete;
-  Workers& operator=(const Workers&) = delete;
-  ~Workers() { Stop(); }
-
-  // Waits for group `index`, the next in list order, and hands over its count.
-  GroupCount Take(std::size_t index) {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return counts_[index].done; });
-    GroupCount count = std::move(counts_[index]);
-    taken_ = index + 1;
-    lock.unlock();
-    changed_.notify_all();
-    return count;
   }
 
  private:
-  void Stop() {
-    {
-      const std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
-    changed_.notify_all();
-    for (std::thread& thread : threads_) {
-      thread.join();
-    }
-  }
-
-  void Work() {
-    while (true) {
-      std::size_t index;
-      {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock,
-                      [&] { return stop_ || next_ >= groups_.size() || next_ < taken_ + window_; });
-        if (stop_ || next_ >= groups_.size()) {
-          return;
-        }
-        index = next_++;
-      }
-      GroupCount count;
-      try {
-        countFiles_(count.table, groups_[index], count.heard);
-      } catch (...) {
-        // Counted again on the merging thread, which then meets the same failure in its place.
-        count.failed = true;
-        count.table.clear();
-      }
-      {
-        const std::lock_guard lock(mutex_);
-        count.done = true;
-        counts_[index] = std::move(count);
-      }
-      changed_.notify_all();
-    }
-  }
-
-  std::span<const FileList> groups_;
-  const CountFiles& countFiles_;
-  std::vector<GroupCount> counts_;
-  const std::size_t window_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::size_t next_ = 0;   // the next group a worker takes up
-  std::size_t taken_ = 0;  // groups handed over to the merge
-  bool stop_ = false;
-  std::vector<std::thread> threads_;
+  std::vector<std::thread>& threads_;
 };
 
 // Adds a group's table to the whole, in the group's own order of entry, so that new word types
@@ -162,7 +107,7 @@ unsigned CountingThreads() {
 
 namespace {
 
-// A group of files smaller than this is not worth a thread and a merge.
+// Below this a group of files is not worth a thread and a merge.
 std::atomic<std::uint64_t> smallestGroup{std::uint64_t{8} << 20};
 
 }  // namespace
@@ -171,18 +116,29 @@ std::vector<FileList> GroupsForThreads(const FileList& files, unsigned threads) 
   if (threads < 2 || files.size() < 2) {
     return {};
   }
-  const std::uint64_t smallest = smallestGroup.load(std::memory_order_relaxed);
-  std::vector<FileList> groups(1);
-  std::uint64_t bytes = 0;
+  std::vector<std::uint64_t> sizes;
+  std::uint64_t total = 0;
   for (const std::string& file : files) {
-    if (bytes >= smallest) {
-      groups.emplace_back();
-      bytes = 0;
-    }
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(file, error);
-    bytes += error ? 0 : size;
-    groups.back().push_back(file);
+    sizes.push_back(error ? 0 : size);
+    total += sizes.back();
+  }
+  const std::uint64_t count = std::min<std::uint64_t>(
+      {threads, files.size(), total / smallestGroup.load(std::memory_order_relaxed)});
+  if (count < 2) {
+    return {};
+  }
+  // A new group starts at the file whose middle lies past the next k / count of the bytes.
+  std::vector<FileList> groups(1);
+  std::uint64_t bytes = 0;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (!groups.back().empty() && groups.size() < count &&
+        count * (2 * bytes + sizes[i]) > 2 * total * groups.size()) {
+      groups.emplace_back();
+    }
+    groups.back().push_back(files[i]);
+    bytes += sizes[i];
   }
   if (groups.size() < 2) {
     return {};
@@ -191,21 +147,45 @@ std::vector<FileList> GroupsForThreads(const FileList& files, unsigned threads) 
 }
 
 void CountGroupsInParallel(WordTable& table, std::span<const FileList> groups,
-                           const CountFiles& countFiles, ReadObserver& observer, unsigned threads) {
-  std::optional<Workers> workers;
-  try {
-    workers.emplace(groups, countFiles,
-                    static_cast<unsigned>(std::min<std::size_t>(threads, groups.size())));
-  } catch (const std::system_error&) {
-    // No threads to be had: every group is counted here, as without them.
+                           const CountFiles& countFiles, ReadObserver& observer) {
+  std::atomic<bool> stop{false};
+  std::vector<GroupCount> counts;
+  counts.reserve(groups.size());
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    counts.emplace_back(stop);
   }
-  for (std::size_t index = 0; index < groups.size(); ++index) {
-    const FileList& group = groups[index];
-    if (!workers) {
-      countFiles(table, group, observer);
-      continue;
+  std::vector<std::thread> threads;
+  Joined joined(threads);
+  for (std::size_t i = 1; i < groups.size(); ++i) {
+    try {
+      threads.emplace_back([&, i] {
+        GroupCount& count = counts[i];
+        try {
+          countFiles(count.table, groups[i], count.heard);
+        } catch (...) {
+          // Counted again here, which then meets the same failure in its place.
+          count.failed = true;
+          count.table.clear();
+        }
+      });
+    } catch (const std::system_error&) {
+      // No thread to be had: this group and the rest are counted here.
+      for (std::size_t rest = i; rest < groups.size(); ++rest) {
+        counts[rest].failed = true;
+      }
+      break;
     }
-    const GroupCount count = workers->Take(index);
+  }
+  try {
+    countFiles(table, groups.front(), observer);
+  } catch (...) {
+    stop = true;
+    throw;
+  }
+  joined.JoinAll();
+  for (std::size_t index = 1; index < groups.size(); ++index) {
+    const FileList& group = groups[index];
+    GroupCount& count = counts[index];
     if (count.failed || table.LargestCount() > kMaxCount - count.table.LargestCount()) {
       countFiles(table, group, observer);
       continue;
@@ -230,6 +210,7 @@ void CountGroupsInParallel(WordTable& table, std::span<const FileList> groups,
       throw;
     }
     Merge(table, count.table);
+    count.table.clear();
   }
 }
 
@@ -286,25 +267,6 @@ struct PieceCount {
   WordTable table;
   bool failed = false;
   bool endedAtZero = false;
-};
-
-// Joins the threads when it goes, also when an error leaves early.
-class Joined {
- public:
-  explicit Joined(std::vector<std::thread>& threads) : threads_(threads) {}
-  Joined(const Joined&) = delete;
-  Joined& operator=(const Joined&) = delete;
-  ~Joined() { JoinAll(); }
-  void JoinAll() {
-    for (std::thread& thread : threads_) {
-      if (thread.joinable()) {
-        thread.join();
-      }
-    }
-  }
-
- private:
-  std::vector<std::thread>& threads_;
 };
 
 }  // namespace

@@ -29,22 +29,22 @@ using CountPiece =
 // How many threads may count at once: the processors this process may run on.
 unsigned CountingThreads();
 
-// The files of a list in groups of consecutive files of at least 8 MiB (the last may hold
-// less), large enough that counting a group, not merging it, takes the time: the units that threads
-// count at once. Empty when the list is not worth counting on several threads: one thread, or fewer
-// than two groups.
+// The files of a list in as many groups of consecutive files as there are threads, of about
+// equal size in bytes: the units that threads count at once. Empty when the list is not worth
+// counting on several threads: one thread, one file, or less than 8 MiB a group.
 std::vector<FileList> GroupsForThreads(const FileList& files, unsigned threads);
 
 // Counts the groups into `table` exactly as calling countFiles for each group in list order
 // would: the same table, entry order and counts, the same observer calls in the same order, the
 // same error at the same point (a file that cannot be read, a count that would pass kMaxCount,
-// the observer stopping the count before a file) with the same table then. Groups are counted on
-// `threads` threads, each into a table of its own, and merged in list order on the calling
-// thread, which passes on what the group's count told the observer before merging it. A group
-// whose merge could pass kMaxCount, or whose count failed, is counted again from the state
-// before it, so that any error and the table are those of a sequential count.
+// the observer stopping the count before a file) with the same table then. The first group is
+// counted on the calling thread, into `table` and telling `observer` as it goes; each other on a
+// thread of its own into a table of its own, which is merged in list order afterwards, when the
+// observer hears what the group's count told it. A group whose merge could pass kMaxCount, or
+// whose count failed, is counted again from the state before it, so that any error and the
+// table are those of a sequential count.
 void CountGroupsInParallel(WordTable& table, std::span<const FileList> groups,
-                           const CountFiles& countFiles, ReadObserver& observer, unsigned threads);
+                           const CountFiles& countFiles, ReadObserver& observer);
 
 // Where a large text may be cut into `threads` pieces (at most four) of about equal size for
 // counting them at once: the offsets just past a line end (`lineEnd`, one code unit) near the

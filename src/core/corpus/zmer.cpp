@@ -67,7 +67,7 @@ void zmer(WordTable& Slovnik, FileList& JmenavStupuAktualne, int DruhVstupu, boo
                                                          ReadObserver& groupObserver) {
     reader(table, group, caseSensitive, groupObserver);
   };
-  CountGroupsInParallel(Slovnik, groups, countFiles, observer, threads);
+  CountGroupsInParallel(Slovnik, groups, countFiles, observer);
 }
 
 }  // namespace termsift

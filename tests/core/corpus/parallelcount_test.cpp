@@ -72,9 +72,11 @@ class HearingObserver : public ReadObserver {
   std::string stopAt_;
 };
 
-// Counts `files` after `before` was added to a fresh table, one file after the other (threads
-// 0) or on that many threads, in groups of `groupSize` consecutive files.
-Outcome CountList(int format, bool caseSensitive, const FileList& files, unsigned threads,
+enum class Way { kOneAfterTheOther, kInGroups };
+
+// Counts `files` after `before` was added to a fresh table, one file after the other or in groups
+// of `groupSize` consecutive files, each group on a thread of its own.
+Outcome CountList(int format, bool caseSensitive, const FileList& files, Way way,
                   const std::vector<std::pair<std::u16string, Count>>& before = {},
                   const std::string& stopAt = "", std::size_t groupSize = 2) {
   Outcome outcome;
@@ -83,7 +85,7 @@ Outcome CountList(int format, bool caseSensitive, const FileList& files, unsigne
   HearingObserver observer(outcome.heard, stopAt);
   const Reader reader = ReaderOf(format);
   try {
-    if (threads == 0) {
+    if (way == Way::kOneAfterTheOther) {
       reader(table, files, caseSensitive, observer);
     } else {
       std::vector<FileList> groups;
@@ -97,7 +99,7 @@ Outcome CountList(int format, bool caseSensitive, const FileList& files, unsigne
           [&](WordTable& groupTable, const FileList& group, ReadObserver& groupObserver) {
             reader(groupTable, group, caseSensitive, groupObserver);
           },
-          observer, threads);
+          observer);
     }
   } catch (const Error& error) {
     outcome.error = error.what();
@@ -136,14 +138,13 @@ TEST_F(ParallelCountTest, GivesTheSequentialTableAndReportsOnEveryFormat) {
   const FileList files = WriteList();
   for (int format = 0; format <= 5; ++format) {
     for (const bool caseSensitive : {true, false}) {
-      const Outcome sequential = CountList(format, caseSensitive, files, 0);
+      const Outcome sequential = CountList(format, caseSensitive, files, Way::kOneAfterTheOther);
       EXPECT_FALSE(sequential.table.empty());
-      for (const unsigned threads : {1U, 2U, 5U}) {
-        for (const std::size_t groupSize : {1U, 3U}) {
-          EXPECT_EQ(CountList(format, caseSensitive, files, threads, {}, "", groupSize), sequential)
-              << "format " << format << " case sensitive " << caseSensitive << " threads "
-              << threads << " groups of " << groupSize;
-        }
+      for (const std::size_t groupSize : {1U, 3U, 7U}) {
+        EXPECT_EQ(CountList(format, caseSensitive, files, Way::kInGroups, {}, "", groupSize),
+                  sequential)
+            << "format " << format << " case sensitive " << caseSensitive << " groups of "
+            << groupSize;
       }
     }
   }
@@ -155,15 +156,16 @@ TEST_F(ParallelCountTest, RefusesTheSameTokenPastTheLargestCount) {
   const FileList files = WriteList();
   for (int format = 0; format <= 5; ++format) {
     for (const bool caseSensitive : {true, false}) {
-      const Outcome whole = CountList(format, caseSensitive, files, 0);
+      const Outcome whole = CountList(format, caseSensitive, files, Way::kOneAfterTheOther);
       // Each word type of the whole count, started so near the limit that the last file that
       // holds it passes it.
       for (const auto& [word, count] : whole.table) {
         const std::vector<std::pair<std::u16string, Count>> before = {
             {FromUtf8(word), kMaxCount - count + 1}};
-        const Outcome sequential = CountList(format, caseSensitive, files, 0, before);
+        const Outcome sequential =
+            CountList(format, caseSensitive, files, Way::kOneAfterTheOther, before);
         ASSERT_FALSE(sequential.error.empty()) << format << " " << word;
-        EXPECT_EQ(CountList(format, caseSensitive, files, 3, before), sequential)
+        EXPECT_EQ(CountList(format, caseSensitive, files, Way::kInGroups, before), sequential)
             << "format " << format << " case sensitive " << caseSensitive << " word " << word;
       }
     }
@@ -175,9 +177,9 @@ TEST_F(ParallelCountTest, RefusesACountThatPassesTheLargestCountWithinOneFile) {
   const FileList files = {dir_.Write("a.txt", "a\t1\nbig\t1\n"),
                           dir_.Write("b.txt", "b\t1\nbig\t" + largest + "\nc\t1\n"),
                           dir_.Write("c.txt", "d\t1\n")};
-  const Outcome sequential = CountList(5, true, files, 0);
+  const Outcome sequential = CountList(5, true, files, Way::kOneAfterTheOther);
   EXPECT_NE(sequential.error, "");
-  EXPECT_EQ(CountList(5, true, files, 2), sequential);
+  EXPECT_EQ(CountList(5, true, files, Way::kInGroups, {}, "", 1), sequential);
 }
 
 TEST_F(ParallelCountTest, StopsAtAFileThatCannotBeReadAsTheSequentialCountDoes) {
@@ -185,21 +187,62 @@ TEST_F(ParallelCountTest, StopsAtAFileThatCannotBeReadAsTheSequentialCountDoes) 
   std::filesystem::create_directory(dir_.Path("folder"));
   files.insert(files.begin() + 3, dir_.Path("folder"));
   for (int format = 0; format <= 5; ++format) {
-    const Outcome sequential = CountList(format, true, files, 0);
+    const Outcome sequential = CountList(format, true, files, Way::kOneAfterTheOther);
     EXPECT_EQ(sequential.error.find("Cannot read file"), 0U) << sequential.error;
-    EXPECT_EQ(CountList(format, true, files, 4), sequential) << "format " << format;
+    EXPECT_EQ(CountList(format, true, files, Way::kInGroups, {}, "", 3), sequential)
+        << "format " << format;
   }
 }
 
 TEST_F(ParallelCountTest, StopsBeforeTheFileWhereTheObserverStops) {
   const FileList files = WriteList();
   for (int format = 0; format <= 5; ++format) {
-    const Outcome sequential = CountList(format, true, files, 0, {}, files[4]);
+    const Outcome sequential = CountList(format, true, files, Way::kOneAfterTheOther, {}, files[4]);
     EXPECT_EQ(sequential.error, "stopped");
     for (const std::size_t groupSize : {1U, 2U, 3U}) {
-      EXPECT_EQ(CountList(format, true, files, 2, {}, files[4], groupSize), sequential)
+      EXPECT_EQ(CountList(format, true, files, Way::kInGroups, {}, files[4], groupSize), sequential)
           << "format " << format << " groups of " << groupSize;
     }
+  }
+}
+
+// Makes groups of `size` bytes worth a thread, for one test.
+class SmallGroups {
+ public:
+  explicit SmallGroups(std::uint64_t size) { detail::SetSmallestGroup(size); }
+  ~SmallGroups() { detail::SetSmallestGroup(std::uint64_t{8} << 20); }
+};
+
+// Groups are runs of consecutive files, as many as there are threads, of about equal size.
+TEST(GroupsForThreadsTest, CutsTheListIntoRunsOfAboutEqualSize) {
+  const testing::TempDir dir;
+  const SmallGroups small(10);
+  struct Case {
+    std::vector<std::size_t> sizes;
+    unsigned threads;
+    std::vector<std::size_t> groupSizes;  // files in each group; none when not worth it
+  };
+  for (const Case& c : std::vector<Case>{{{10, 10, 10, 10}, 2, {2, 2}},
+                                         {{40, 1, 1, 1}, 2, {1, 3}},
+                                         {{1, 1, 1, 40}, 2, {3, 1}},
+                                         {{10, 10, 10, 10, 10, 10}, 3, {2, 2, 2}},
+                                         {{30, 30}, 8, {1, 1}},
+                                         {{30, 30}, 1, {}},
+                                         {{30}, 2, {}},
+                                         {{5, 5, 5}, 2, {}}}) {
+    FileList files;
+    for (const std::size_t size : c.sizes) {
+      files.push_back(dir.Write("f" + std::to_string(files.size()), std::string(size, 'a')));
+    }
+    const std::vector<FileList> groups = GroupsForThreads(files, c.threads);
+    std::vector<std::size_t> groupSizes;
+    FileList joined;
+    for (const FileList& group : groups) {
+      groupSizes.push_back(group.size());
+      joined.insert(joined.end(), group.begin(), group.end());
+    }
+    EXPECT_EQ(groupSizes, c.groupSizes) << files.size() << " files, threads " << c.threads;
+    EXPECT_TRUE(groups.empty() || joined == files);
   }
 }
 
@@ -256,7 +299,7 @@ TEST(CountPiecesTest, GivesTheTableOfCountingFrontToBack) {
     const FileList files = {dir.Write(name, bytes)};
     for (const int format : {0, 1}) {
       for (const bool caseSensitive : {true, false}) {
-        const Outcome whole = CountList(format, caseSensitive, files, 0);
+        const Outcome whole = CountList(format, caseSensitive, files, Way::kOneAfterTheOther);
         for (const unsigned threads : {2U, 3U, 8U}) {
           const auto inPieces = [&](const std::vector<std::pair<std::u16string, Count>>& before) {
             Outcome outcome;
@@ -284,7 +327,8 @@ TEST(CountPiecesTest, GivesTheTableOfCountingFrontToBack) {
           for (const Count headroom : {Count{1}, Count{1500}, Count{2999}}) {
             const std::vector<std::pair<std::u16string, Count>> before = {
                 {word, kMaxCount - headroom}};
-            EXPECT_EQ(inPieces(before), CountList(format, caseSensitive, files, 0, before))
+            EXPECT_EQ(inPieces(before),
+                      CountList(format, caseSensitive, files, Way::kOneAfterTheOther, before))
                 << label << ", headroom " << headroom;
           }
         }

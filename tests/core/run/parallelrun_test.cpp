@@ -82,7 +82,7 @@ TEST(ParallelRunTest, WritesTheSameFilesOnOneProcessorAndOnAll) {
       reference.push_back(dir.Write("r" + std::to_string(seed) + ".txt",
                                     Words(format == 5 ? 200000 : 300000, seed, format == 5)));
     }
-    ASSERT_EQ(GroupsForThreads(reference, 2).size(), 3U);
+    ASSERT_EQ(GroupsForThreads(reference, 2).size(), 2U);
     std::string houses;
     for (int i = 0; i < 150; ++i) houses += i % 3 == 0 ? "house garden " : "house ";
     const std::string a = dir.Write("a.txt", Words(2000, 1, false) + houses);

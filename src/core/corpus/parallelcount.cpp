@@ -48,6 +48,16 @@ class RecordingObserver : public ReadObserver {
   const std::atomic<bool>& stop_;
 };
 
+// Tells `observer` of each file as one counted again, and nothing else: it has heard the rest.
+class CountingAgainObserver : public ReadObserver {
+ public:
+  explicit CountingAgainObserver(ReadObserver& observer) : observer_(observer) {}
+  void BeforeFile(const std::string& name) override { observer_.BeforeFileAgain(name); }
+
+ private:
+  ReadObserver& observer_;
+};
+
 struct GroupCount {
   explicit GroupCount(const std::atomic<bool>& stop) : heard(stop) {}
   WordTable table;
@@ -203,10 +213,10 @@ void CountGroupsInParallel(WordTable& table, std::span<const FileList> groups,
         }
       }
     } catch (...) {
-      ReadObserver heardAlready;
+      CountingAgainObserver again(observer);
       countFiles(table,
                  FileList(group.begin(), group.begin() + static_cast<std::ptrdiff_t>(started)),
-                 heardAlready);
+                 again);
       throw;
     }
     Merge(table, count.table);

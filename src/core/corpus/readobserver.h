@@ -16,6 +16,9 @@ class ReadObserver {
   virtual ~ReadObserver() = default;
   // Before the file `name` is opened; may throw to stop the reading (a cancelled run).
   virtual void BeforeFile(const std::string& /*name*/) {}
+  // Before a file it has heard of already is counted again, which happens when the reading was
+  // stopped while files counted at once were being merged; may throw as BeforeFile may.
+  virtual void BeforeFileAgain(const std::string& /*name*/) {}
   // Tidying removed the non-empty `entry` (as the list held it, ".txt" added where it was).
   virtual void EntryPassedOver(const std::string& /*entry*/, PassOverReason /*reason*/) {}
   // `count` lines of the frequency list `file` had no valid count; `firstLines` holds the

@@ -28,6 +28,7 @@ class HostReadObserver : public ReadObserver {
     StopIfCancelled(host_);
     host_.BeforeFile(name);
   }
+  void BeforeFileAgain(const std::string& /*name*/) override { StopIfCancelled(host_); }
   void EntryPassedOver(const std::string& entry, PassOverReason reason) override {
     host_.EntryPassedOver(entry, reason);
   }

@@ -213,6 +213,54 @@ class SmallGroups {
   ~SmallGroups() { detail::SetSmallestGroup(std::uint64_t{8} << 20); }
 };
 
+// Stopped while the groups counted at once are merged, the count counts the files of the group
+// before the stop again, telling the observer of each as a file counted again, which may stop it
+// too (a cancelled run then stops at once).
+TEST_F(ParallelCountTest, TellsOfFilesCountedAgainAfterAStop) {
+  const FileList files = WriteList();
+  class StoppingAgain : public HearingObserver {
+   public:
+    StoppingAgain(std::vector<std::string>& heard, std::string stopAt, bool stopAgain)
+        : HearingObserver(heard, std::move(stopAt)), heard_(heard), stopAgain_(stopAgain) {}
+    void BeforeFileAgain(const std::string& name) override {
+      heard_.push_back("again " + name);
+      if (stopAgain_) throw Error("stopped again");
+    }
+
+   private:
+    std::vector<std::string>& heard_;
+    bool stopAgain_;
+  };
+  const Outcome sequential = CountList(0, true, files, Way::kOneAfterTheOther, {}, files[4]);
+  for (const bool stopAgain : {false, true}) {
+    std::vector<FileList> groups = {
+        {files[0], files[1], files[2]}, {files[3], files[4], files[5]}, {files[6]}};
+    Outcome outcome;
+    WordTable table;
+    StoppingAgain observer(outcome.heard, files[4], stopAgain);
+    try {
+      CountGroupsInParallel(
+          table, groups,
+          [](WordTable& groupTable, const FileList& group, ReadObserver& groupObserver) {
+            ReadStandardText(groupTable, group, true, groupObserver);
+          },
+          observer);
+    } catch (const Error& error) {
+      outcome.error = error.what();
+    }
+    std::vector<std::string> expectedHeard = sequential.heard;
+    expectedHeard.push_back("again " + files[3]);
+    EXPECT_EQ(outcome.heard, expectedHeard);
+    EXPECT_EQ(outcome.error, stopAgain ? "stopped again" : "stopped");
+    if (!stopAgain) {
+      for (const WordTable::Entry& entry : table) {
+        outcome.table.emplace_back(ToUtf8(entry.word), entry.cell.H);
+      }
+      EXPECT_EQ(outcome.table, sequential.table);
+    }
+  }
+}
+
 // Groups are runs of consecutive files, as many as there are threads, of about equal size.
 TEST(GroupsForThreadsTest, CutsTheListIntoRunsOfAboutEqualSize) {
   const testing::TempDir dir;

@@ -35,7 +35,7 @@ if [[ ! -f $WORK/many.list ]]; then
   mkdir -p "$WORK/many"
   for _ in $(seq 17); do cat "$CORPORA/brown_all.txt"; done |
     split -C 5120 -a 5 -d --additional-suffix=.txt - "$WORK/many/f"
-  find "$WORK/many" -name '*.txt' | sort | head -n 20000 >"$WORK/many.list"
+  find "$WORK/many" -name '*.txt' | sort | sed -n '1,20000p' >"$WORK/many.list"
 fi
 if [[ ! -f $WORK/large.list ]]; then
   mkdir -p "$WORK/large"

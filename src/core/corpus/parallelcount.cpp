@@ -117,6 +117,10 @@ unsigned CountingThreads() {
 
 namespace {
 
+// Every group or piece but the first has a table of its own until it is merged: a few keep the
+// memory of a text of very many word types within a few times that of one table.
+constexpr std::uint64_t kMostTables = 4;
+
 // Below this a group of files is not worth a thread and a merge.
 std::atomic<std::uint64_t> smallestGroup{std::uint64_t{8} << 20};
 
@@ -135,7 +139,7 @@ std::vector<FileList> GroupsForThreads(const FileList& files, unsigned threads) 
     total += sizes.back();
   }
   const std::uint64_t count = std::min<std::uint64_t>(
-      {threads, files.size(), total / smallestGroup.load(std::memory_order_relaxed)});
+      {threads, kMostTables, files.size(), total / smallestGroup.load(std::memory_order_relaxed)});
   if (count < 2) {
     return {};
   }
@@ -248,11 +252,8 @@ std::vector<std::uint64_t> CutsAfterLineEnds(const std::string& file, std::uint6
     return {};
   }
   const std::uint64_t text = size - skip;
-  // Every piece but the first has a table of its own until it is merged: a few pieces keep the
-  // memory of a text of very many word types within a few times that of one table.
-  constexpr std::uint64_t kMostPieces = 4;
   const std::uint64_t pieces = std::min<std::uint64_t>(
-      {threads, kMostPieces, text / smallestPiece.load(std::memory_order_relaxed)});
+      {threads, kMostTables, text / smallestPiece.load(std::memory_order_relaxed)});
   std::vector<std::uint64_t> cuts;
   for (std::uint64_t k = 1; k < pieces; ++k) {
     const std::uint64_t from = skip + (text * k / pieces) / lineEnd.size() * lineEnd.size();

@@ -29,9 +29,9 @@ using CountPiece =
 // How many threads may count at once: the processors this process may run on.
 unsigned CountingThreads();
 
-// The files of a list in as many groups of consecutive files as there are threads, of about
-// equal size in bytes: the units that threads count at once. Empty when the list is not worth
-// counting on several threads: one thread, one file, or less than 8 MiB a group.
+// The files of a list in as many groups of consecutive files as there are threads (at most
+// four), of about equal size in bytes: the units that threads count at once. Empty when the list is
+// not worth counting on several threads: one thread, one file, or less than 8 MiB a group.
 std::vector<FileList> GroupsForThreads(const FileList& files, unsigned threads);
 
 // Counts the groups into `table` exactly as calling countFiles for each group in list order
@@ -42,7 +42,9 @@ std::vector<FileList> GroupsForThreads(const FileList& files, unsigned threads);
 // thread of its own into a table of its own, which is merged in list order afterwards, when the
 // observer hears what the group's count told it. A group whose merge could pass kMaxCount, or
 // whose count failed, is counted again from the state before it, so that any error and the
-// table are those of a sequential count.
+// table are those of a sequential count. Where the observer stops the count as it hears of a
+// group's file, the files of the group before that one are counted again, each announced by
+// observer.BeforeFileAgain.
 void CountGroupsInParallel(WordTable& table, std::span<const FileList> groups,
                            const CountFiles& countFiles, ReadObserver& observer);
 

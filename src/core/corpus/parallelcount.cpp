@@ -146,15 +146,22 @@ std::vector<FileList> GroupsForThreads(const FileList& files, unsigned threads) 
   // A new group starts at the file whose middle lies past the next k / count of the bytes.
   std::vector<FileList> groups(1);
   std::uint64_t bytes = 0;
+  std::uint64_t groupBytes = 0;
+  std::uint64_t largestGroup = 0;
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (!groups.back().empty() && groups.size() < count &&
         count * (2 * bytes + sizes[i]) > 2 * total * groups.size()) {
       groups.emplace_back();
+      groupBytes = 0;
     }
     groups.back().push_back(files[i]);
     bytes += sizes[i];
+    groupBytes += sizes[i];
+    largestGroup = std::max(largestGroup, groupBytes);
   }
-  if (groups.size() < 2) {
+  // A group that holds most of the bytes (one very large file) would keep the other threads
+  // idle: one file at a time, a large one cut into pieces, does better.
+  if (groups.size() < 2 || 4 * largestGroup > 3 * total) {
     return {};
   }
   return groups;

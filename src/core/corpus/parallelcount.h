@@ -31,7 +31,8 @@ unsigned CountingThreads();
 
 // The files of a list in as many groups of consecutive files as there are threads (at most
 // four), of about equal size in bytes: the units that threads count at once. Empty when the list is
-// not worth counting on several threads: one thread, one file, or less than 8 MiB a group.
+// not worth counting on several threads: one thread, one file, less than 8 MiB a group, or a
+// group that holds more than three quarters of the bytes.
 std::vector<FileList> GroupsForThreads(const FileList& files, unsigned threads);
 
 // Counts the groups into `table` exactly as calling countFiles for each group in list order

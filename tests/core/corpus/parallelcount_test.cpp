@@ -271,8 +271,9 @@ TEST(GroupsForThreadsTest, CutsTheListIntoRunsOfAboutEqualSize) {
     std::vector<std::size_t> groupSizes;  // files in each group; none when not worth it
   };
   for (const Case& c : std::vector<Case>{{{10, 10, 10, 10}, 2, {2, 2}},
-                                         {{40, 1, 1, 1}, 2, {1, 3}},
-                                         {{1, 1, 1, 40}, 2, {3, 1}},
+                                         {{30, 10, 10, 10}, 2, {1, 3}},
+                                         {{10, 10, 10, 30}, 2, {3, 1}},
+                                         {{40, 1, 1, 1}, 2, {}},
                                          {{10, 10, 10, 10, 10, 10}, 3, {2, 2, 2}},
                                          {{30, 30}, 8, {1, 1}},
                                          {{30, 30}, 1, {}},

@@ -5,8 +5,8 @@
 #   a frequency list of 5 million lines (format 5),
 #   8 files of 30 MB in one list (format 0), on one core (taskset -c 0) against all.
 # Each command runs RUNS times (default 3), the two sides taking turns; the minimum and median
-# wall time of each side are printed with their ratios, and termsift's peak memory against the
-# size of the files.
+# wall time of each side are printed, with the minimum and median of the ratios taken pair by
+# pair, and termsift's peak memory against the size of the files.
 #   bash bench/corpus/tables_shapes.sh [BUILD_DIR] [CORPORA_DIR] [WORK_DIR] [RUNS]
 # BUILD_DIR holds the targets termsift-count-bench and termsift-make-shape (release build);
 # CORPORA_DIR is what ../shared/prepare-corpora.sh made (brown_all.txt is used).
@@ -68,19 +68,22 @@ compare() {
   while [[ $1 != -- ]]; do a+=("$1"); shift; done
   shift
   b=("$@")
-  local at=() bt=() peak=0
+  local at=() bt=() rt=() peak=0 ta tb
   for _ in $(seq "$RUNS"); do
-    read -r t m < <(run_once "${a[@]}")
-    at+=("$t"); ((m > peak)) && peak=$m
-    read -r t _ < <(run_once "${b[@]}")
-    bt+=("$t")
+    read -r ta m < <(run_once "${a[@]}")
+    ((m > peak)) && peak=$m
+    read -r tb _ < <(run_once "${b[@]}")
+    at+=("$ta"); bt+=("$tb")
+    # Ratios pair by pair, so that a drift of the machine's speed cuts out.
+    rt+=("$(awk -v x="$ta" -v y="$tb" 'BEGIN { printf "%.4f", x / y }')")
   done
   read -r amin amed < <(printf '%s\n' "${at[@]}" | min_median)
   read -r bmin bmed < <(printf '%s\n' "${bt[@]}" | min_median)
+  read -r rmin rmed < <(printf '%s\n' "${rt[@]}" | min_median)
   awk -v n="$name" -v amin="$amin" -v amed="$amed" -v bmin="$bmin" -v bmed="$bmed" \
-    -v peak="$peak" -v bytes="$bytes" 'BEGIN {
+    -v rmin="$rmin" -v rmed="$rmed" -v peak="$peak" -v bytes="$bytes" 'BEGIN {
       printf "%-44s %7.2f %7.2f %7.2f %7.2f   %5.2f  %5.2f   %5.2f\n", n, amin, amed, bmin, bmed,
-             amin / bmin, amed / bmed, peak * 1024 / bytes }'
+             rmin, rmed, peak * 1024 / bytes }'
 }
 
 size_of_list() { tr '\n' '\0' <"$1" | du -cb --files0-from=- | tail -n 1 | cut -f1; }

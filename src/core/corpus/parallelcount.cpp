@@ -84,6 +84,40 @@ class Joined {
   std::vector<std::thread>& threads_;
 };
 
+// Starts a thread for each count from `first` on, added to `threads`, which runs
+// countInto(count, i) into the count's own table. A count that throws is marked failed, to be
+// counted again on the calling thread, which then meets the same failure in its place; so are a
+// count without a thread to be had and all after it.
+template <typename PartCount, typename CountInto>
+void CountOnThreads(std::vector<PartCount>& counts, std::size_t first,
+                    std::vector<std::thread>& threads, const CountInto& countInto) {
+  for (std::size_t i = first; i < counts.size(); ++i) {
+    try {
+      threads.emplace_back([&counts, countInto, i] {
+        PartCount& count = counts[i];
+        try {
+          countInto(count, i);
+        } catch (...) {
+          count.failed = true;
+          count.table.clear();
+        }
+      });
+    } catch (const std::system_error&) {
+      for (std::size_t rest = i; rest < counts.size(); ++rest) {
+        counts[rest].failed = true;
+      }
+      return;
+    }
+  }
+}
+
+// Whether a count made apart must be counted again into `table` rather than merged: its count
+// failed, or the merge could pass kMaxCount.
+template <typename PartCount>
+bool CountAgain(const WordTable& table, const PartCount& count) {
+  return count.failed || table.LargestCount() > kMaxCount - count.table.LargestCount();
+}
+
 // Adds a group's table to the whole, in the group's own order of entry, so that new word types
 // enter the whole in the order in which a sequential count would have met them. No room is
 // reserved for them first: most may be there already, and a table grown for all of them would
@@ -177,26 +211,9 @@ void CountGroupsInParallel(WordTable& table, std::span<const FileList> groups,
   }
   std::vector<std::thread> threads;
   Joined joined(threads);
-  for (std::size_t i = 1; i < groups.size(); ++i) {
-    try {
-      threads.emplace_back([&, i] {
-        GroupCount& count = counts[i];
-        try {
-          countFiles(count.table, groups[i], count.heard);
-        } catch (...) {
-          // Counted again here, which then meets the same failure in its place.
-          count.failed = true;
-          count.table.clear();
-        }
-      });
-    } catch (const std::system_error&) {
-      // No thread to be had: this group and the rest are counted here.
-      for (std::size_t rest = i; rest < groups.size(); ++rest) {
-        counts[rest].failed = true;
-      }
-      break;
-    }
-  }
+  CountOnThreads(counts, 1, threads, [&](GroupCount& count, std::size_t i) {
+    countFiles(count.table, groups[i], count.heard);
+  });
   try {
     countFiles(table, groups.front(), observer);
   } catch (...) {
@@ -207,7 +224,7 @@ void CountGroupsInParallel(WordTable& table, std::span<const FileList> groups,
   for (std::size_t index = 1; index < groups.size(); ++index) {
     const FileList& group = groups[index];
     GroupCount& count = counts[index];
-    if (count.failed || table.LargestCount() > kMaxCount - count.table.LargestCount()) {
+    if (CountAgain(table, count)) {
       countFiles(table, group, observer);
       continue;
     }
@@ -299,28 +316,11 @@ void CountPiecesInParallel(WordTable& table, ShortWordCounter& shortWords, const
   std::vector<PieceCount> counts(cuts.size());
   std::vector<std::thread> threads;
   Joined joined(threads);
-  for (std::size_t i = 0; i < cuts.size(); ++i) {
-    try {
-      threads.emplace_back([&, i] {
-        PieceCount& count = counts[i];
-        try {
-          ShortWordCounter pieceWords(count.table);
-          FileChunks chunks(file, cuts[i], endOf(i));
-          count.endedAtZero = countPiece(count.table, pieceWords, chunks);
-        } catch (...) {
-          // Counted again here, which then meets the same failure in its place.
-          count.failed = true;
-          count.table.clear();
-        }
-      });
-    } catch (const std::system_error&) {
-      // No thread to be had: this piece and the rest are counted here.
-      for (std::size_t rest = i; rest < cuts.size(); ++rest) {
-        counts[rest].failed = true;
-      }
-      break;
-    }
-  }
+  CountOnThreads(counts, 0, threads, [&](PieceCount& count, std::size_t i) {
+    ShortWordCounter pieceWords(count.table);
+    FileChunks chunks(file, cuts[i], endOf(i));
+    count.endedAtZero = countPiece(count.table, pieceWords, chunks);
+  });
   bool ended = false;
   {
     FileChunks chunks(file, skip, cuts.front());
@@ -329,7 +329,7 @@ void CountPiecesInParallel(WordTable& table, ShortWordCounter& shortWords, const
   joined.JoinAll();
   for (std::size_t i = 0; i < cuts.size() && !ended; ++i) {
     PieceCount& count = counts[i];
-    if (count.failed || table.LargestCount() > kMaxCount - count.table.LargestCount()) {
+    if (CountAgain(table, count)) {
       FileChunks chunks(file, cuts[i], endOf(i));
       ended = countPiece(table, shortWords, chunks);
     } else {

@@ -165,8 +165,10 @@ void WordSink::Flush() {
         continue;
       }
       if (useKeys_) {
-        CountRun();
-        widened = runText_.data();
+        if (!run_.empty()) {
+          CountRun();
+          widened = runText_.data();
+        }
         if (CountKeyed(token.key)) {
           continue;
         }

@@ -1,8 +1,6 @@
 #include "corpus/filebytes.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +9,7 @@
 #include <string>
 
 #include "common/error.h"
+#include "littlememory.h"
 #include "temp_files.h"
 
 namespace termsift {
@@ -24,21 +23,6 @@ TEST(ReadFileBytesTest, ReadsEveryByte) {
   EXPECT_EQ(ReadFileBytes(dir.Write("empty.txt", "")), "");
 }
 
-// Reads `name` with at most 1 GiB of address space; exits 0 when the error names the file.
-[[noreturn, maybe_unused]] void ReadWithLittleMemory(const std::string& name) {
-  constexpr rlim_t kLimit = rlim_t{1} << 30;
-  const rlimit limit{kLimit, kLimit};
-  ::setrlimit(RLIMIT_AS, &limit);
-  try {
-    ReadFileBytes(name);
-  } catch (const Error& error) {
-    const bool named =
-        std::string(error.what()) == "Cannot read file \"" + name + "\". " + std::strerror(ENOMEM);
-    ::_exit(named ? 0 : 1);
-  }
-  ::_exit(2);
-}
-
 // A file larger than the memory the process may take is an error naming it, not a crash.
 TEST(ReadFileBytesTest, NamesTheFileThatDoesNotFitInMemory) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -47,7 +31,8 @@ TEST(ReadFileBytesTest, NamesTheFileThatDoesNotFitInMemory) {
   const testing::TempDir dir;
   const std::string name = dir.Write("huge.txt", "");
   std::filesystem::resize_file(name, std::uintmax_t{4} << 30);  // sparse: takes no disk space
-  EXPECT_EXIT(ReadWithLittleMemory(name), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(testing::ReadWithLittleMemory(name, [&] { ReadFileBytes(name); }),
+              ::testing::ExitedWithCode(0), "");
 #endif
 }
 

@@ -1,18 +1,15 @@
 #include "corpus/readers.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <clocale>
-#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "common/error.h"
 #include "corpus/zmer.h"
+#include "littlememory.h"
 #include "temp_files.h"
 
 namespace termsift {
@@ -227,24 +224,6 @@ TEST(ReadConcordanceTest, ReportsPerFileTheLinesWithoutAValidCount) {
                               }));
 }
 
-// Reads the frequency list `name` with at most 1 GiB of address space; exits 0 when the error
-// names the file.
-[[noreturn, maybe_unused]] void ReadListWithLittleMemory(const std::string& name) {
-  constexpr rlim_t kLimit = rlim_t{1} << 30;
-  const rlimit limit{kLimit, kLimit};
-  ::setrlimit(RLIMIT_AS, &limit);
-  try {
-    FileList files = {name};
-    WordTable table;
-    zmer(table, files, 5, kCaseSensitive);
-  } catch (const Error& error) {
-    const bool named =
-        std::string(error.what()) == "Cannot read file \"" + name + "\". " + std::strerror(ENOMEM);
-    ::_exit(named ? 0 : 1);
-  }
-  ::_exit(2);
-}
-
 // A list of more lines than a table of as many word types could take in memory is an error
 // naming it, found before its first line is read.
 TEST(ReadConcordanceTest, NamesTheListWhoseWordTypesCannotFitInMemory) {
@@ -253,7 +232,13 @@ TEST(ReadConcordanceTest, NamesTheListWhoseWordTypesCannotFitInMemory) {
 #else
   const testing::TempDir dir;
   const std::string name = dir.Write("lines.txt", std::string(std::size_t{32} << 20, '\n'));
-  EXPECT_EXIT(ReadListWithLittleMemory(name), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(testing::ReadWithLittleMemory(name,
+                                            [&] {
+                                              FileList files = {name};
+                                              WordTable table;
+                                              zmer(table, files, 5, kCaseSensitive);
+                                            }),
+              ::testing::ExitedWithCode(0), "");
 #endif
 }
 

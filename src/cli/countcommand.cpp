@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <numeric>
 
 #include "cliarguments.h"
 #include "clirun.h"
@@ -129,16 +130,15 @@ CountArguments ParseCountArguments(const std::vector<std::string>& arguments) {
 
 void WriteFrequencyList(const WordTable& table, bool byCount,
                         const std::optional<std::string>& output, std::ostream& out) {
-  std::vector<const WordTable::Entry*> entries;
-  entries.reserve(table.size());
   for (const WordTable::Entry& entry : table) {
     CheckWritable(entry.word);
-    entries.push_back(&entry);
   }
+  std::vector<std::size_t> order(table.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
   if (byCount) {
-    std::stable_sort(
-        entries.begin(), entries.end(),
-        [](const WordTable::Entry* a, const WordTable::Entry* b) { return a->cell.H > b->cell.H; });
+    std::stable_sort(order.begin(), order.end(), [&table](std::size_t a, std::size_t b) {
+      return table[a].cell.H > table[b].cell.H;
+    });
   }
   std::string line;
   const auto lineOf = [&line](const WordTable::Entry& entry) -> const std::string& {
@@ -149,14 +149,14 @@ void WriteFrequencyList(const WordTable& table, bool byCount,
   };
   if (output) {
     TextFileWriter file{std::filesystem::path(*output)};
-    for (const WordTable::Entry* entry : entries) {
-      file.AddLine(lineOf(*entry));
+    for (const std::size_t position : order) {
+      file.AddLine(lineOf(table[position]));
     }
     file.Commit();
   } else {
     out << "\xEF\xBB\xBF";
-    for (const WordTable::Entry* entry : entries) {
-      out << lineOf(*entry) << "\r\n";
+    for (const std::size_t position : order) {
+      out << lineOf(table[position]) << "\r\n";
     }
     out.flush();
   }

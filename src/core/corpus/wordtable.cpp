@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <new>
 
 namespace termsift {
 
@@ -67,14 +68,21 @@ bool SameWord(std::u16string_view entry, std::u16string_view word) {
   return true;
 }
 
-// A slot holds the word's hash above the entry index + 1, so most mismatches are settled
-// without touching the entry.
-constexpr std::uint64_t SlotOf(std::uint32_t hash, std::size_t index) {
-  return std::uint64_t{hash} << 32 | static_cast<std::uint32_t>(index + 1);
+// Slots are 32 bits, so the table holds at most this many of them.
+constexpr std::size_t kMostSlots = std::size_t{1} << 32;
+
+// With `mask` = slot count - 1, a slot keeps the entry index + 1 under the mask and the bits of
+// the word's hash above it; the index always fits, as the table holds fewer entries than slots.
+constexpr std::uint32_t SlotOf(std::uint32_t hash, std::size_t index, std::uint32_t mask) {
+  return (hash & ~mask) | static_cast<std::uint32_t>(index + 1);
 }
 
-constexpr std::size_t EntryOf(std::uint64_t slot) {
-  return static_cast<std::uint32_t>(slot) - 1U;
+constexpr std::size_t EntryOf(std::uint32_t slot, std::uint32_t mask) {
+  return (slot & mask) - 1U;
+}
+
+constexpr bool SameTag(std::uint32_t slot, std::uint32_t hash, std::uint32_t mask) {
+  return ((slot ^ hash) & ~mask) == 0;
 }
 
 }  // namespace
@@ -103,44 +111,44 @@ std::size_t WordTable::AddCounts(std::span<const std::u16string_view> words,
 // Each lookup waits on up to three loads that depend on each other: the slot, the entry and the
 // entry's text. For a batch of words each of the three is fetched for all of them before any is
 // used, so that the waits overlap.
-template <typename CountOf>
-std::size_t WordTable::AddBatched(std::span<const std::u16string_view> words, CountOf countOf) {
+template <typename CountAt>
+std::size_t WordTable::AddBatched(std::span<const std::u16string_view> words, CountAt countAt) {
   constexpr std::size_t kBatch = 32;
   std::array<std::uint32_t, kBatch> hashes;
-  std::array<std::uint64_t, kBatch> homes;
+  std::array<std::uint32_t, kBatch> homes;
   for (std::size_t first = 0; first < words.size(); first += kBatch) {
     const std::size_t count = std::min(kBatch, words.size() - first);
     for (std::size_t i = 0; i < count; ++i) {
       hashes[i] = HashWord(words[first + i]);
     }
     if (!slots_.empty()) {
-      const std::size_t mask = slots_.size() - 1;
+      const std::uint32_t mask = SlotMask();
       for (std::size_t i = 0; i < count; ++i) {
         __builtin_prefetch(&slots_[hashes[i] & mask]);
       }
       for (std::size_t i = 0; i < count; ++i) {
         // The first few slots from the word's home, which mostly share its cache line.
         homes[i] = 0;
-        for (std::size_t probe = 0, at = hashes[i] & mask; probe < 4;
+        for (std::uint32_t probe = 0, at = hashes[i] & mask; probe < 4;
              ++probe, at = (at + 1) & mask) {
-          const std::uint64_t slot = slots_[at];
-          if (slot == 0 || slot >> 32 == hashes[i]) {
+          const std::uint32_t slot = slots_[at];
+          if (slot == 0 || SameTag(slot, hashes[i], mask)) {
             homes[i] = slot;
             break;
           }
         }
         if (homes[i] != 0) {
-          __builtin_prefetch(&entries_[EntryOf(homes[i])]);
+          __builtin_prefetch(&entries_[EntryOf(homes[i], mask)]);
         }
       }
       for (std::size_t i = 0; i < count; ++i) {
         if (homes[i] != 0) {
-          __builtin_prefetch(entries_[EntryOf(homes[i])].word.data());
+          __builtin_prefetch(entries_[EntryOf(homes[i], mask)].text);
         }
       }
     }
     for (std::size_t i = 0; i < count; ++i) {
-      if (AddHashed(words[first + i], countOf(first + i), hashes[i]) == npos) {
+      if (AddHashed(words[first + i], countAt(first + i), hashes[i]) == npos) {
         return first + i;
       }
     }
@@ -150,8 +158,8 @@ std::size_t WordTable::AddBatched(std::span<const std::u16string_view> words, Co
 
 std::size_t WordTable::AddHashed(std::u16string_view word, Count count, std::uint32_t hash) {
   if (!slots_.empty()) {
-    if (const std::uint64_t slot = slots_[Locate(word, hash)]; slot != 0) {
-      const std::size_t position = EntryOf(slot);
+    if (const std::uint32_t slot = slots_[Locate(word, hash)]; slot != 0) {
+      const std::size_t position = EntryOf(slot, SlotMask());
       return AddCountAt(position, count) ? position : npos;
     }
   }
@@ -163,9 +171,10 @@ std::size_t WordTable::AddHashed(std::u16string_view word, Count count, std::uin
     Rehash(slots_.empty() ? kFirstSlotCount : slots_.size() * 2);
   }
   const std::size_t position = Locate(word, hash);
-  entries_.push_back(Entry{Store(word), TCardinal{count}});
+  const std::uint64_t size = std::min<std::size_t>(word.size(), kLongSize);
+  entries_.push_back(Stored{Store(word), size << kCountBits | count});
   largestCount_ = std::max(largestCount_, count);
-  slots_[position] = SlotOf(hash, entries_.size() - 1);
+  slots_[position] = SlotOf(hash, entries_.size() - 1, SlotMask());
   return entries_.size() - 1;
 }
 
@@ -183,54 +192,64 @@ void WordTable::Reserve(std::size_t types) {
   }
 }
 
-const TCardinal* WordTable::Find(std::u16string_view word) const {
-  if (slots_.empty()) {
-    return nullptr;
-  }
-  const std::uint64_t slot = slots_[Locate(word, HashWord(word))];
-  return slot == 0 ? nullptr : &entries_[EntryOf(slot)].cell;
+Count WordTable::CountOf(std::u16string_view word) const {
+  const std::size_t position = Position(word);
+  return position == entries_.size() ? 0 : entries_[position].countAndSize & kMaxCount;
 }
 
-std::u16string_view WordTable::Store(std::u16string_view word) {
+const char16_t* WordTable::Store(std::u16string_view word) {
   // Word types are short; blocks of many of them keep them close together in memory. Blocks
   // grow with the table, up to a size that wastes little at its end.
   constexpr std::size_t kFirstBlockUnits = 1 << 15;
   constexpr std::size_t kLargestBlockUnits = 1 << 22;
   if (word.empty()) {
-    return {};
+    return nullptr;
   }
-  if (word.size() > static_cast<std::size_t>(textBlockEnd_ - textBlockNext_)) {
+  // A long word's length goes in two code units in front of it.
+  const std::size_t sizeUnits = word.size() >= kLongSize ? 2 : 0;
+  if (word.size() > std::numeric_limits<std::uint32_t>::max()) {
+    throw std::bad_alloc();
+  }
+  const std::size_t units = sizeUnits + word.size();
+  if (units > static_cast<std::size_t>(textBlockEnd_ - textBlockNext_)) {
     const std::size_t grown =
         textBlocks_.empty()
             ? kFirstBlockUnits
             : std::min(kLargestBlockUnits,
                        2 * textBlocks_.back().get_deleter().bytes / sizeof(char16_t));
-    const std::size_t units = std::max(grown, word.size());
-    const std::size_t bytes = units * sizeof(char16_t);
+    const std::size_t blockUnits = std::max(grown, units);
+    const std::size_t bytes = blockUnits * sizeof(char16_t);
     textBlocks_.emplace_back(static_cast<char16_t*>(AllocateLarge(bytes)), TextBlockDeleter{bytes});
     textBlockNext_ = textBlocks_.back().get();
-    textBlockEnd_ = textBlockNext_ + units;
+    textBlockEnd_ = textBlockNext_ + blockUnits;
+  }
+  if (sizeUnits != 0) {
+    const auto size = static_cast<std::uint32_t>(word.size());
+    std::memcpy(textBlockNext_, &size, sizeof size);
+    textBlockNext_ += sizeUnits;
   }
   char16_t* const start = textBlockNext_;
   textBlockNext_ = std::copy(word.begin(), word.end(), start);
-  return {start, word.size()};
+  return start;
 }
 
 std::size_t WordTable::Position(std::u16string_view word) const {
   if (slots_.empty()) {
     return entries_.size();
   }
-  const std::uint64_t slot = slots_[Locate(word, HashWord(word))];
-  return slot == 0 ? entries_.size() : EntryOf(slot);
+  const std::uint32_t slot = slots_[Locate(word, HashWord(word))];
+  return slot == 0 ? entries_.size() : EntryOf(slot, SlotMask());
 }
 
 bool WordTable::AddCountAt(std::size_t position, Count count) {
-  TCardinal& cell = entries_[position].cell;
-  if (cell.H > kMaxCount - count) {
+  std::uint64_t& packed = entries_[position].countAndSize;
+  const Count held = packed & kMaxCount;
+  if (count > kMaxCount - held) {
     return false;
   }
-  cell.H += count;
-  largestCount_ = std::max(largestCount_, cell.H);
+  // The sum stays under kMaxCount, so it never carries into the length above it.
+  packed += count;
+  largestCount_ = std::max(largestCount_, held + count);
   return true;
 }
 
@@ -244,11 +263,12 @@ void WordTable::clear() {
 }
 
 std::size_t WordTable::Locate(std::u16string_view word, std::uint32_t hash) const {
-  const std::size_t mask = slots_.size() - 1;
+  const auto mask = SlotMask();
   std::size_t position = hash & mask;
   while (true) {
-    const std::uint64_t slot = slots_[position];
-    if (slot == 0 || (slot >> 32 == hash && SameWord(entries_[EntryOf(slot)].word, word))) {
+    const std::uint32_t slot = slots_[position];
+    if (slot == 0 ||
+        (SameTag(slot, hash, mask) && SameWord(Unpack(entries_[EntryOf(slot, mask)]).word, word))) {
       return position;
     }
     position = (position + 1) & mask;
@@ -256,18 +276,20 @@ std::size_t WordTable::Locate(std::u16string_view word, std::uint32_t hash) cons
 }
 
 void WordTable::Rehash(std::size_t slotCount) {
-  const auto old = std::move(slots_);
-  slots_.assign(slotCount, 0);
-  const std::size_t mask = slotCount - 1;
-  for (const std::uint64_t slot : old) {
-    if (slot != 0) {
-      std::size_t position = (slot >> 32) & mask;
-      while (slots_[position] != 0) {
-        position = (position + 1) & mask;
-      }
-      slots_[position] = slot;
-    }
+  if (slotCount > kMostSlots) {
+    throw std::bad_alloc();
   }
+  decltype(slots_) slots(slotCount, 0);
+  const auto mask = static_cast<std::uint32_t>(slotCount - 1);
+  for (std::size_t index = 0; index < entries_.size(); ++index) {
+    const std::uint32_t hash = HashWord(Unpack(entries_[index]).word);
+    std::size_t position = hash & mask;
+    while (slots[position] != 0) {
+      position = (position + 1) & mask;
+    }
+    slots[position] = SlotOf(hash, index, mask);
+  }
+  slots_ = std::move(slots);
 }
 
 }  // namespace termsift

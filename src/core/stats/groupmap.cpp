@@ -66,9 +66,7 @@ GroupMap BuildGroupMap(const WordTable& reference, const WordTable& explored, Co
   }
   GroupMap groups;
   for (const WordTable::Entry& entry : reference) {
-    const TCardinal* exploredCell = explored.Find(entry.word);
-    const Count k = exploredCell ? exploredCell->H : 0;
-    groups.Add(entry.cell.H, TVystupni{entry.word, k});
+    groups.Add(entry.cell.H, TVystupni{entry.word, explored.CountOf(entry.word)});
   }
   return groups;
 }

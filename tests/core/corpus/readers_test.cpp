@@ -181,8 +181,8 @@ TEST(ReadConcordanceTest, TakesDecimalCountsUpToTheLargestCount) {
   WordTable table;
   zmer(table, files, 5, kCaseSensitive);
   ASSERT_EQ(table.size(), 2U);
-  EXPECT_EQ(table.Find(u"top")->H, kMaxCount);
-  EXPECT_EQ(table.Find(u"low")->H, 1U);
+  EXPECT_EQ(table.CountOf(u"top"), kMaxCount);
+  EXPECT_EQ(table.CountOf(u"low"), 1U);
 }
 
 // Remembers what the frequency-list reader reported as passed over, one entry per file.
@@ -231,7 +231,7 @@ TEST(ReadConcordanceTest, NamesTheListWhoseWordTypesCannotFitInMemory) {
   GTEST_SKIP() << "the address sanitizer reserves more memory than the limit allows";
 #else
   const testing::TempDir dir;
-  const std::string name = dir.Write("lines.txt", std::string(std::size_t{32} << 20, '\n'));
+  const std::string name = dir.Write("lines.txt", std::string(std::size_t{64} << 20, '\n'));
   EXPECT_EXIT(testing::ReadWithLittleMemory(name,
                                             [&] {
                                               FileList files = {name};

@@ -22,20 +22,20 @@ TEST(WordTableTest, CountsExactKeysInTheOrderTheyEntered) {
   }
   EXPECT_EQ(Contents(table),
             (Counts{{"Word", 3}, {"word", 1}, {"", 2}, {"Word ", 1}, {"a\r\nb", 1}}));
-  EXPECT_EQ(table.Find(u"Word")->H, 3U);
-  EXPECT_EQ(table.Find(u"")->H, 2U);
-  EXPECT_EQ(table.Find(u"WORD"), nullptr);
-  EXPECT_EQ(table.Find(u"Wor"), nullptr);
+  EXPECT_EQ(table.CountOf(u"Word"), 3U);
+  EXPECT_EQ(table.CountOf(u""), 2U);
+  EXPECT_EQ(table.CountOf(u"WORD"), 0U);
+  EXPECT_EQ(table.CountOf(u"Wor"), 0U);
 }
 
 TEST(WordTableTest, FindsNothingInAnEmptyOrClearedTable) {
   WordTable table;
-  EXPECT_EQ(table.Find(u"x"), nullptr);
+  EXPECT_EQ(table.CountOf(u"x"), 0U);
   EXPECT_TRUE(table.empty());
   table.AddWord(u"x");
   table.clear();
   EXPECT_TRUE(table.empty());
-  EXPECT_EQ(table.Find(u"x"), nullptr);
+  EXPECT_EQ(table.CountOf(u"x"), 0U);
   table.AddCount(u"y", 7);
   EXPECT_EQ(Contents(table), (Counts{{"y", 7}}));
 }
@@ -61,10 +61,10 @@ TEST(WordTableTest, KeepsEveryKeyWhileGrowing) {
   for (const WordTable::Entry& entry : table) {
     ASSERT_EQ(entry.word, key(i));
     ASSERT_EQ(entry.cell.H, static_cast<std::uint32_t>(i + 1 + (i % 2 == 0 ? 1 : 0)));
-    ASSERT_EQ(table.Find(entry.word), &entry.cell);
+    ASSERT_EQ(table.Position(entry.word), static_cast<std::size_t>(i));
     ++i;
   }
-  EXPECT_EQ(table.Find(key(kWords)), nullptr);
+  EXPECT_EQ(table.Position(key(kWords)), table.size());
 }
 
 TEST(WordTableTest, RefusesACountPastTheLargestValueAndChangesNothing) {
@@ -77,6 +77,29 @@ TEST(WordTableTest, RefusesACountPastTheLargestValueAndChangesNothing) {
   EXPECT_TRUE(table.AddCount(u"near", 5));
   EXPECT_FALSE(table.AddWord(u"near"));
   EXPECT_EQ(Contents(table), (Counts{{"full", kMax}, {"near", kMax}}));
+}
+
+// A word's length is kept beside its count up to a bound and before its text past it: lengths on
+// both sides of that bound keep their words whole, beside counts as large as any can be.
+TEST(WordTableTest, KeepsWordsOfEveryLengthBesideTheLargestCounts) {
+  WordTable table;
+  std::vector<std::u16string> words;
+  for (const std::size_t length : {2045, 2046, 2047, 2048, 70000, 1, 1048576}) {
+    words.emplace_back(length, static_cast<char16_t>(u'a' + words.size()));
+    words.back().back() = u'\xFFFF';
+    ASSERT_TRUE(table.AddCount(words.back(), kMax - 1));
+  }
+  for (const std::u16string& word : words) {
+    ASSERT_TRUE(table.AddWord(word));
+    ASSERT_FALSE(table.AddWord(word));
+  }
+  ASSERT_EQ(table.size(), words.size());
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    EXPECT_EQ(table[i].word, words[i]);
+    EXPECT_EQ(table[i].cell.H, kMax);
+    EXPECT_EQ(table.CountOf(words[i]), kMax);
+  }
+  EXPECT_EQ(table.CountOf(std::u16string_view(words[3]).substr(1)), 0U);
 }
 
 }  // namespace

@@ -156,7 +156,7 @@ TEST(MergeExploredTest, RefusesACountPastTheRange) {
                  "The reference corpus and the text to explore hold more than 9007199254740991 "
                  "tokens together.");
   }
-  EXPECT_EQ(pass.context.reference.Find(u"wall")->H, kMaxCount);
+  EXPECT_EQ(pass.context.reference.CountOf(u"wall"), kMaxCount);
 }
 
 // --- Totals ----------------------------------------------------------------------------------
@@ -242,7 +242,7 @@ TEST(GroupMapTest, WithoutTheFilterEveryReferenceWordIsInItsOwnCountsGroup) {
   for (const TPoleVystupni& group : groups) {
     keys.push_back(group.FreqCelk);
     for (const TVystupni& member : group.Typ) {
-      EXPECT_EQ(reference.Find(member.Typ)->H, group.FreqCelk);
+      EXPECT_EQ(reference.CountOf(member.Typ), group.FreqCelk);
       words.emplace_back(member.Typ);
     }
   }
@@ -322,8 +322,8 @@ TEST(GroupMapTest, PositiveMapEqualsTheFilteredWalkOverTheReference) {
     const Count n = 20 + random() % 100;
     std::vector<std::pair<Count, std::vector<std::u16string>>> expected;
     for (const auto& [word, K] : referenceCounts) {
-      const TCardinal* cell = explored.Find(word);
-      if (cell == nullptr || n * K >= cell->H * N) continue;
+      const Count k = explored.CountOf(word);
+      if (k == 0 || n * K >= k * N) continue;
       auto group = std::find_if(expected.begin(), expected.end(),
                                 [K = K](const auto& g) { return g.first == K; });
       if (group == expected.end()) group = expected.insert(expected.end(), {K, {}});
@@ -334,7 +334,7 @@ TEST(GroupMapTest, PositiveMapEqualsTheFilteredWalkOverTheReference) {
       built.push_back({group.FreqCelk, {}});
       for (const TVystupni& member : group.Typ) {
         built.back().second.emplace_back(member.Typ);
-        EXPECT_EQ(member.FreqVyber, explored.Find(member.Typ)->H);
+        EXPECT_EQ(member.FreqVyber, explored.CountOf(member.Typ));
       }
     }
     EXPECT_EQ(built, expected) << round;
@@ -460,7 +460,7 @@ TEST(KeywordStatisticsTest, AfterTheMergeReferenceAndExploredCountsAddUpToK) {
   KeywordStatistics(pass.context);
   ASSERT_EQ(pass.results.Data->size(), 5u);
   for (const ResultEntry& entry : *pass.results.Data) {
-    EXPECT_EQ(entry.record.F + entry.record.FSub, pass.context.reference.Find(entry.text)->H);
+    EXPECT_EQ(entry.record.F + entry.record.FSub, pass.context.reference.CountOf(entry.text));
   }
 }
 

@@ -23,7 +23,9 @@ struct TCardinal {
 // Word table: word type (UTF-16, compared code unit for code unit) -> count cell.
 // Lookups take a view and allocate nothing; memory is taken only when a new word type enters.
 // Enumeration yields the word types in the order in which they first entered the table, so
-// everything computed from a table is the same on every run.
+// everything computed from a table is the same on every run. Adding a word type throws
+// std::bad_alloc when memory runs out, as it does past 2^32 * 5/8 word types, which 32-bit slots
+// cannot index.
 class WordTable {
  public:
   // A word type with its count, as the table hands it out.

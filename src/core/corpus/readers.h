@@ -50,4 +50,10 @@ void CountDelimitedWordsFile(WordTable& table, ShortWordCounter& shortWords,
 void ReadConcordance(WordTable& table, const FileList& files, bool caseSensitive,
                      ReadObserver& observer);
 
+namespace detail {
+// Whether the format-1 scan may use byte shuffles where the processor has them (it may unless
+// changed); tests turn them off to check the scan of processors without them.
+void AllowByteShuffles(bool allowed);
+}  // namespace detail
+
 }  // namespace termsift

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -27,6 +28,8 @@
 namespace termsift {
 
 namespace {
+
+std::atomic<bool> byteShufflesAllowed{true};
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
@@ -274,7 +277,9 @@ template <bool kArabic>
 class Utf8Scanner {
  public:
   explicit Utf8Scanner(const Letters& letters)
-      : letters_(letters), kinds_(KindsFor(letters)), shuffle_(HasByteShuffle()) {}
+      : letters_(letters),
+        kinds_(KindsFor(letters)),
+        shuffle_(byteShufflesAllowed.load(std::memory_order_relaxed) && HasByteShuffle()) {}
 
   std::size_t Scan(const unsigned char* data, std::size_t size, bool atEnd, WordSink& sink) const {
     if constexpr (kArabic) {
@@ -926,6 +931,12 @@ void CountText(const Scanner& scanner, std::optional<FileChunks>& chunks, std::s
 }
 
 }  // namespace
+
+namespace detail {
+void AllowByteShuffles(bool allowed) {
+  byteShufflesAllowed.store(allowed, std::memory_order_relaxed);
+}
+}  // namespace detail
 
 void CountStandardTextFile(WordTable& table, ShortWordCounter& shortWords, const std::string& file,
                            bool caseSensitive, unsigned threads) {

@@ -16,6 +16,7 @@
 #include "corpus/filebytes.h"
 #include "corpus/isletter.h"
 #include "corpus/listcount.h"
+#include "corpus/readers.h"
 #include "corpus/zmer.h"
 #include "temp_files.h"
 
@@ -487,19 +488,38 @@ std::u16string ManyTypesText(std::size_t tokens, std::uint32_t types, std::u16st
 
 // A text of more word types than the short-word counter holds, whose counter is given up
 // halfway; one frequent word passes the limit after that.
+// Turns the format-1 byte shuffles off for one test, so that it checks the scan of processors
+// without them.
+class NoByteShuffles {
+ public:
+  NoByteShuffles() { detail::AllowByteShuffles(false); }
+  ~NoByteShuffles() { detail::AllowByteShuffles(true); }
+};
+
 // Every unit of the Arabic block between two Arabic letters, twice at different offsets, with
-// room after them, so that the scanners take each in blocks of many bytes at once.
-TEST(ChunkedReadingTest, GivesWhatDecodingTheWholeFileGivesForEveryArabicUnit) {
+// room after them, so that the scanners take each in blocks of many bytes at once; then Arabic
+// words of every shape in random text. With byte shuffles and without.
+TEST(ChunkedReadingTest, GivesWhatDecodingTheWholeFileGivesForArabicWithAndWithoutByteShuffles) {
   const testing::TempDir dir;
-  std::u16string text;
+  std::u16string block;
   for (const std::u16string_view gap : {u" ", u"  "}) {
     for (char16_t unit = 0x0600; unit < 0x0700; ++unit) {
-      text += std::u16string{u'\u0628', unit, u'\u0628'};
-      text += gap;
+      block += std::u16string{u'\u0628', unit, u'\u0628'};
+      block += gap;
     }
   }
-  text += std::u16string(100, u' ');
-  ExpectSameAsReference(dir, ToUtf8(text), "the Arabic block");
+  block += std::u16string(100, u' ');
+  std::mt19937 random(1215);
+  const std::u16string text = RandomText(random, 20000);
+  for (const bool shuffles : {true, false}) {
+    std::optional<NoByteShuffles> off;
+    if (!shuffles) {
+      off.emplace();
+    }
+    const std::string how = shuffles ? "" : ", no byte shuffles";
+    ExpectSameAsReference(dir, ToUtf8(block), "the Arabic block" + how);
+    ExpectSameAsReference(dir, ToUtf8(text), "random text" + how);
+  }
 }
 
 TEST(ChunkedReadingTest, GivesWhatDecodingTheWholeFileGivesForManyWordTypes) {

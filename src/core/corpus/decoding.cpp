@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -26,7 +27,8 @@ std::uint64_t Load8(const char* bytes) {
   return word;
 }
 
-// Non-zero when one of the eight bytes of `word` is zero.
+// Non-zero when one of the eight bytes of `word` is zero; its lowest set bit is the high bit of
+// the lowest zero byte.
 constexpr std::uint64_t HasZeroByte(std::uint64_t word) {
   return (word - kLowBits) & ~word & kHighBits;
 }
@@ -270,21 +272,39 @@ void DecodeUtf8(std::string_view bytes, std::u16string& out) {
   out.resize(DecodeUtf8Units(bytes, out.data()));
 }
 
-std::size_t FindLineEnd(std::string_view bytes, std::size_t from) {
-  const char* const begin = bytes.data();
-  const char* const end = begin + bytes.size();
-  const char* p = begin + from;
-  while (end - p >= 8) {
-    const std::uint64_t word = Load8(p);
-    if (HasZeroByte(word ^ (kLowBits * '\n')) | HasZeroByte(word ^ (kLowBits * '\r'))) {
-      break;
+namespace {
+
+// The offset of the first of `kStops` in `bytes` at or after `from`; bytes.size() when none is.
+// Eight bytes at a time: lines and words end at varying places, which a loop byte by byte
+// mispredicts.
+template <char... kStops>
+std::size_t FindFirstOf(std::string_view bytes, std::size_t from) {
+  std::size_t at = from;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    std::uint64_t word = Load8(bytes.data() + at);
+    if constexpr (std::endian::native != std::endian::little) {
+      word = __builtin_bswap64(word);
     }
-    p += 8;
+    // The lowest bit set marks the first stop (the first byte being the lowest one).
+    const std::uint64_t found = (HasZeroByte(word ^ (kLowBits * kStops)) | ...);
+    if (found != 0) {
+      return at + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+    }
   }
-  while (p < end && *p != '\n' && *p != '\r') {
-    ++p;
+  while (at < bytes.size() && ((bytes[at] != kStops) && ...)) {
+    ++at;
   }
-  return static_cast<std::size_t>(p - begin);
+  return at;
+}
+
+}  // namespace
+
+std::size_t FindLineEnd(std::string_view bytes, std::size_t from) {
+  return FindFirstOf<'\n', '\r'>(bytes, from);
+}
+
+std::size_t FindTabOrLineEnd(std::string_view bytes, std::size_t from) {
+  return FindFirstOf<'\t', '\n', '\r'>(bytes, from);
 }
 
 char16_t Windows1252Unit(unsigned char byte) {

@@ -57,6 +57,8 @@ std::size_t DecodeUtf8(std::string_view bytes, char16_t* out);
 
 // The offset of the first CR or LF in `bytes` at or after `from`; bytes.size() when none is.
 std::size_t FindLineEnd(std::string_view bytes, std::size_t from);
+// As above for the first TAB, CR or LF.
+std::size_t FindTabOrLineEnd(std::string_view bytes, std::size_t from);
 
 // Splits a text into lines and decodes them one at a time into a buffer the caller reuses.
 // CR LF, CR and LF each end a line; a line end at the very end starts no empty last line.

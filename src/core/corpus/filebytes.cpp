@@ -42,10 +42,12 @@ void ThrowOutOfMemory(const std::string& name) {
 
 namespace {
 
-// Reads into `buffer`; returns the byte count, 0 at the end of the file.
-std::size_t ReadSome(int descriptor, char* buffer, std::size_t size, const std::string& name) {
+// The byte count of a read call, made again when a signal interrupts it; 0 at the end of the
+// file.
+template <typename Read>
+std::size_t Retried(const std::string& name, Read read) {
   while (true) {
-    const ssize_t count = ::read(descriptor, buffer, size);
+    const ssize_t count = read();
     if (count >= 0) {
       return static_cast<std::size_t>(count);
     }
@@ -53,6 +55,11 @@ std::size_t ReadSome(int descriptor, char* buffer, std::size_t size, const std::
       ThrowFileError("Cannot read file", name, errno);
     }
   }
+}
+
+// Reads into `buffer`; returns the byte count, 0 at the end of the file.
+std::size_t ReadSome(int descriptor, char* buffer, std::size_t size, const std::string& name) {
+  return Retried(name, [&] { return ::read(descriptor, buffer, size); });
 }
 
 // One buffer per thread, kept from file to file: no fresh pages to fault in and zero per file.
@@ -83,17 +90,7 @@ void SetChunkSize(std::size_t size) {
 }  // namespace detail
 
 FileChunks::FileChunks(const std::string& name)
-    : name_(name), descriptor_(::open(name.c_str(), O_RDONLY | O_CLOEXEC)) {
-  if (descriptor_ < 0) {
-    ThrowFileError("Cannot open file", name, errno);
-  }
-  try {
-    Fill();
-  } catch (...) {
-    ::close(descriptor_);
-    throw;
-  }
-}
+    : FileChunks(name, 0, std::numeric_limits<std::uint64_t>::max()) {}
 
 FileChunks::FileChunks(const std::string& name, std::uint64_t begin, std::uint64_t end)
     : name_(name), descriptor_(::open(name.c_str(), O_RDONLY | O_CLOEXEC)), left_(end - begin) {
@@ -101,7 +98,7 @@ FileChunks::FileChunks(const std::string& name, std::uint64_t begin, std::uint64
     ThrowFileError("Cannot open file", name, errno);
   }
   try {
-    if (::lseek(descriptor_, static_cast<off_t>(begin), SEEK_SET) < 0) {
+    if (begin != 0 && ::lseek(descriptor_, static_cast<off_t>(begin), SEEK_SET) < 0) {
       ThrowFileError("Cannot read file", name, errno);
     }
     wholeFile_ = begin == 0;
@@ -175,14 +172,9 @@ std::optional<std::uint64_t> FindUnit(const std::string& name, std::uint64_t fro
   const FileDescriptor file(descriptor);
   std::array<char, 65536> block;
   for (std::uint64_t offset = from;;) {
-    ssize_t count;
-    do {
-      count = ::pread(file.get(), block.data(), block.size(), static_cast<off_t>(offset));
-    } while (count < 0 && errno == EINTR);
-    if (count < 0) {
-      ThrowFileError("Cannot read file", name, errno);
-    }
-    const auto size = static_cast<std::size_t>(count);
+    const std::size_t size = Retried(name, [&] {
+      return ::pread(file.get(), block.data(), block.size(), static_cast<off_t>(offset));
+    });
     if (size < unit.size()) {
       return std::nullopt;
     }

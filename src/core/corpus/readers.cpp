@@ -1,9 +1,6 @@
 #include "corpus/readers.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
-#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -273,33 +270,6 @@ std::size_t Utf16Length(std::string_view bytes) {
     units += value >= 0xF0 ? 1 : 0;           // a four-byte one two
   }
   return units;
-}
-
-// The offset of the first TAB, CR or LF in `bytes` at or after `from`; bytes.size() when none is.
-std::size_t FindTabOrLineEnd(std::string_view bytes, std::size_t from) {
-  constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
-  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-  // The lowest bit set marks the first zero byte (the first byte being the lowest one).
-  const auto zeroBytes = [](std::uint64_t word) { return (word - kLowBits) & ~word & kHighBits; };
-  std::size_t at = from;
-  // Eight bytes at a time: words end at varying places, which a loop byte by byte mispredicts.
-  for (; bytes.size() - at >= 8; at += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes.data() + at, 8);
-    if constexpr (std::endian::native != std::endian::little) {
-      word = __builtin_bswap64(word);
-    }
-    const std::uint64_t found = zeroBytes(word ^ (kLowBits * '\t')) |
-                                zeroBytes(word ^ (kLowBits * '\n')) |
-                                zeroBytes(word ^ (kLowBits * '\r'));
-    if (found != 0) {
-      return at + static_cast<std::size_t>(std::countr_zero(found)) / 8;
-    }
-  }
-  while (at < bytes.size() && bytes[at] != '\t' && bytes[at] != '\n' && bytes[at] != '\r') {
-    ++at;
-  }
-  return at;
 }
 
 // One line of a frequency list: its bytes without the line end, the offset of its first TAB

@@ -18,10 +18,9 @@ namespace termsift {
 // only faster: a word type whose UTF-8 fits in 16 bytes is counted by a ShortWordCounter keyed by
 // that UTF-8, zero-padded, and only longer ones are looked up by their text. The counter belongs
 // to the caller, so that the files of a list share it and only the first file that holds a word
-// type pays for taking it in; the words are held
-// back in small batches so that the memory loads of their lookups overlap. The order of entry,
-// the counts and the word at which a count past kMaxCount is refused are exactly those of adding
-// the words one by one.
+// type pays for taking it in. The words are held back in small batches so that the memory loads
+// of their lookups overlap. The order of entry, the counts and the word at which a count past
+// kMaxCount is refused are exactly those of adding the words one by one.
 //   WordSink sink(table, shortWords, file, lowerCase);
 //   char16_t* word = sink.Space(length);  // write the word's units, then
 //   sink.Commit(word, units);

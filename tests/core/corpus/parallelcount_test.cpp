@@ -12,6 +12,7 @@
 #include "common/utf.h"
 #include "corpus/readers.h"
 #include "support/tempdir.h"
+#include "temp_files.h"
 
 namespace termsift {
 namespace {
@@ -104,9 +105,7 @@ Outcome CountList(int format, bool caseSensitive, const FileList& files, Way way
   } catch (const Error& error) {
     outcome.error = error.what();
   }
-  for (const WordTable::Entry& entry : table) {
-    outcome.table.emplace_back(ToUtf8(entry.word), entry.cell.H);
-  }
+  outcome.table = testing::Contents(table);
   return outcome;
 }
 
@@ -253,10 +252,7 @@ TEST_F(ParallelCountTest, TellsOfFilesCountedAgainAfterAStop) {
     EXPECT_EQ(outcome.heard, expectedHeard);
     EXPECT_EQ(outcome.error, stopAgain ? "stopped again" : "stopped");
     if (!stopAgain) {
-      for (const WordTable::Entry& entry : table) {
-        outcome.table.emplace_back(ToUtf8(entry.word), entry.cell.H);
-      }
-      EXPECT_EQ(outcome.table, sequential.table);
+      EXPECT_EQ(testing::Contents(table), sequential.table);
     }
   }
 }
@@ -361,9 +357,7 @@ TEST(CountPiecesTest, GivesTheTableOfCountingFrontToBack) {
             } catch (const Error& error) {
               outcome.error = error.what();
             }
-            for (const WordTable::Entry& entry : table) {
-              outcome.table.emplace_back(ToUtf8(entry.word), entry.cell.H);
-            }
+            outcome.table = testing::Contents(table);
             return outcome;
           };
           const std::string label = name + ", format " + std::to_string(format) +

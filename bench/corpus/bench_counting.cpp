@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "corpus/zmer.h"
+#include "core/corpus/zmer.h"
 
 namespace termsift {
 namespace {

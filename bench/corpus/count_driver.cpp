@@ -8,8 +8,8 @@
 #include <iostream>
 #include <string>
 
-#include "common/error.h"
-#include "corpus/zmer.h"
+#include "core/common/error.h"
+#include "core/corpus/zmer.h"
 
 namespace {
 

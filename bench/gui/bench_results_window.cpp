@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <random>
 
-#include "common/dialogs.h"
-#include "results/resulttableview.h"
-#include "results/selectiontext.h"
-#include "results/tvysledek.h"
+#include "gui/common/dialogs.h"
+#include "gui/results/resulttableview.h"
+#include "gui/results/selectiontext.h"
+#include "gui/results/tvysledek.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "stats/confidencelimits.h"
-#include "stats/confidencelimits_exact.h"
+#include "core/stats/confidencelimits.h"
+#include "core/stats/confidencelimits_exact.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "cliarguments.h"
+#include "cli/cliarguments.h"
 
-#include "common/utf.h"
-#include "common/visiblename.h"
+#include "core/common/utf.h"
+#include "core/common/visiblename.h"
 
 namespace termsift::cli {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "run/runsettings.h"
+#include "core/run/runsettings.h"
 
 namespace termsift::cli {
 

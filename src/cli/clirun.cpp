@@ -1,18 +1,18 @@
-#include "clirun.h"
+#include "cli/clirun.h"
 
 #include <exception>
 #include <filesystem>
 #include <optional>
 
-#include "common/error.h"
-#include "common/textfile.h"
-#include "exitstatus.h"
-#include "localeseparator.h"
-#include "results/resultfile.h"
-#include "results/resultsort.h"
-#include "results/resulttable.h"
-#include "run/keywordrun.h"
-#include "terminalhost.h"
+#include "cli/exitstatus.h"
+#include "cli/localeseparator.h"
+#include "cli/terminalhost.h"
+#include "core/common/error.h"
+#include "core/common/textfile.h"
+#include "core/results/resultfile.h"
+#include "core/results/resultsort.h"
+#include "core/results/resulttable.h"
+#include "core/run/keywordrun.h"
 
 namespace termsift::cli {
 

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "cliarguments.h"
+#include "cli/cliarguments.h"
 
 namespace termsift::cli {
 

@@ -1,17 +1,17 @@
-#include "countcommand.h"
+#include "cli/countcommand.h"
 
 #include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <numeric>
 
-#include "cliarguments.h"
-#include "clirun.h"
-#include "common/error.h"
-#include "common/textfile.h"
-#include "common/utf.h"
-#include "exitstatus.h"
-#include "terminalhost.h"
+#include "cli/cliarguments.h"
+#include "cli/clirun.h"
+#include "cli/exitstatus.h"
+#include "cli/terminalhost.h"
+#include "core/common/error.h"
+#include "core/common/textfile.h"
+#include "core/common/utf.h"
 
 namespace termsift::cli {
 

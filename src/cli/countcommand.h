@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "corpus/wordtable.h"
-#include "corpus/zmer.h"
+#include "core/corpus/counts/wordtable.h"
+#include "core/corpus/zmer.h"
 
 namespace termsift::cli {
 

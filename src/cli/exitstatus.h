@@ -3,8 +3,8 @@
 #include <exception>
 #include <ostream>
 
-#include "clirun.h"
-#include "common/error.h"
+#include "cli/clirun.h"
+#include "core/common/error.h"
 
 namespace termsift::cli {
 

@@ -1,9 +1,9 @@
-#include "localeseparator.h"
+#include "cli/localeseparator.h"
 
 #include <clocale>
 #include <string>
 
-#include "common/utf.h"
+#include "core/common/utf.h"
 
 namespace termsift::cli {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "cliarguments.h"
-#include "clirun.h"
-#include "countcommand.h"
+#include "cli/cliarguments.h"
+#include "cli/clirun.h"
+#include "cli/countcommand.h"
 
 int main(int argc, char** argv) {
   using namespace termsift::cli;

@@ -1,7 +1,7 @@
-#include "terminalhost.h"
+#include "cli/terminalhost.h"
 
-#include "common/visiblename.h"
-#include "run/runmessages.h"
+#include "core/common/visiblename.h"
+#include "core/run/runmessages.h"
 
 namespace termsift::cli {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "run/runhost.h"
+#include "core/run/runhost.h"
 
 namespace termsift::cli {
 

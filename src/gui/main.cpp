@@ -1,8 +1,8 @@
 #include <QApplication>
 #include <QLocale>
 
-#include "app/ttermsift.h"
-#include "common/dialogs.h"
+#include "gui/app/ttermsift.h"
+#include "gui/common/dialogs.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);

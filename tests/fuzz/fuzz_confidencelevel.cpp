@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "common/numbertext.h"
-#include "fuzzsupport.h"
-#include "stats/confidencelevel.h"
+#include "core/common/numbertext.h"
+#include "core/run/confidencelevel.h"
+#include "tests/fuzz/fuzzsupport.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "common/utf.h"
-#include "corpus/decoding.h"
-#include "fuzzsupport.h"
+#include "core/common/utf.h"
+#include "core/corpus/input/decoding.h"
+#include "tests/fuzz/fuzzsupport.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "common/error.h"
-#include "common/numbertext.h"
-#include "fuzzsupport.h"
+#include "core/common/error.h"
+#include "core/common/numbertext.h"
+#include "tests/fuzz/fuzzsupport.h"
 
 namespace {
 

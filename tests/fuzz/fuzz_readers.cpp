@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "common/error.h"
-#include "corpus/isletter.h"
-#include "corpus/zmer.h"
-#include "fuzzsupport.h"
+#include "core/common/error.h"
+#include "core/corpus/letters/isletter.h"
+#include "core/corpus/zmer.h"
+#include "tests/fuzz/fuzzsupport.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "common/error.h"
-#include "fuzzsupport.h"
-#include "results/resultfile.h"
-#include "results/resulttable.h"
+#include "core/common/error.h"
+#include "core/results/resultfile.h"
+#include "core/results/resulttable.h"
+#include "tests/fuzz/fuzzsupport.h"
 
 namespace {
 

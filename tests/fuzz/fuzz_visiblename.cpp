@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "common/utf.h"
-#include "common/visiblename.h"
-#include "common/wordfield.h"
-#include "corpus/decoding.h"
-#include "fuzzsupport.h"
+#include "core/common/utf.h"
+#include "core/common/visiblename.h"
+#include "core/common/wordfield.h"
+#include "core/corpus/input/decoding.h"
+#include "tests/fuzz/fuzzsupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace termsift;

@@ -1,4 +1,4 @@
-#include "common/numbertext.h"
+#include "core/common/numbertext.h"
 
 #include <algorithm>
 #include <array>
@@ -9,8 +9,8 @@
 #include <limits>
 #include <system_error>
 
-#include "common/error.h"
-#include "common/utf.h"
+#include "core/common/error.h"
+#include "core/common/utf.h"
 
 namespace termsift {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/count.h"
+#include "core/common/count.h"
 
 // Number text: how numbers are written and read everywhere in the program. Texts are UTF-8;
 // the decimal separator is the user's regional one and may be any BMP character.

@@ -1,4 +1,4 @@
-#include "common/temporaryfiles.h"
+#include "core/common/temporaryfiles.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "common/textfile.h"
+#include "core/common/textfile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,8 +10,8 @@
 #include <random>
 #include <system_error>
 
-#include "common/error.h"
-#include "common/temporaryfiles.h"
+#include "core/common/error.h"
+#include "core/common/temporaryfiles.h"
 
 namespace termsift {
 

@@ -1,4 +1,4 @@
-#include "common/visiblename.h"
+#include "core/common/visiblename.h"
 
 #include <cstddef>
 

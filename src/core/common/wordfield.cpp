@@ -1,4 +1,4 @@
-#include "common/wordfield.h"
+#include "core/common/wordfield.h"
 
 namespace termsift {
 

@@ -1,9 +1,9 @@
-#include "corpus/zmer.h"
+#include "core/corpus/zmer.h"
 
 #include <functional>
 
-#include "corpus/parallelcount.h"
-#include "corpus/readers.h"
+#include "core/corpus/formats/readers.h"
+#include "core/corpus/parallel/parallelcount.h"
 
 namespace termsift {
 

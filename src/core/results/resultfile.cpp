@@ -1,4 +1,4 @@
-#include "results/resultfile.h"
+#include "core/results/resultfile.h"
 
 #include <limits>
 #include <optional>
@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "common/error.h"
-#include "common/numbertext.h"
-#include "common/utf.h"
-#include "common/visiblename.h"
-#include "common/wordfield.h"
-#include "corpus/decoding.h"
-#include "corpus/filebytes.h"
+#include "core/common/error.h"
+#include "core/common/numbertext.h"
+#include "core/common/utf.h"
+#include "core/common/visiblename.h"
+#include "core/common/wordfield.h"
+#include "core/corpus/input/decoding.h"
+#include "core/corpus/input/filebytes.h"
 
 namespace termsift {
 

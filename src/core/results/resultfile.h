@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <iosfwd>
 
-#include "common/textfile.h"
-#include "results/resultlist.h"
-#include "results/resulttable.h"
+#include "core/common/textfile.h"
+#include "core/results/resultlist.h"
+#include "core/results/resulttable.h"
 
 namespace termsift {
 

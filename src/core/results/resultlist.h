@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/count.h"
+#include "core/common/count.h"
 
 namespace termsift {
 

@@ -1,4 +1,4 @@
-#include "results/resultsort.h"
+#include "core/results/resultsort.h"
 
 #include <algorithm>
 #include <bit>

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "results/resultlist.h"
+#include "core/results/resultlist.h"
 
 namespace termsift {
 

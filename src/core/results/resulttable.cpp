@@ -1,7 +1,7 @@
-#include "results/resulttable.h"
+#include "core/results/resulttable.h"
 
-#include "common/numbertext.h"
-#include "common/utf.h"
+#include "core/common/numbertext.h"
+#include "core/common/utf.h"
 
 namespace termsift {
 

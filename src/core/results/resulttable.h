@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "results/resultlist.h"
+#include "core/results/resultlist.h"
 
 namespace termsift {
 

@@ -1,4 +1,4 @@
-#include "run/batchoutput.h"
+#include "core/run/batchoutput.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "common/error.h"
+#include "core/common/error.h"
 
 namespace termsift {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/textfile.h"
+#include "core/common/textfile.h"
 
 namespace termsift {
 

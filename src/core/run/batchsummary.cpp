@@ -1,11 +1,11 @@
-#include "run/batchsummary.h"
+#include "core/run/batchsummary.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "common/numbertext.h"
-#include "common/utf.h"
+#include "core/common/numbertext.h"
+#include "core/common/utf.h"
 
 namespace termsift {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "common/textfile.h"
-#include "corpus/wordtable.h"
+#include "core/common/textfile.h"
+#include "core/corpus/counts/wordtable.h"
 
 namespace termsift {
 

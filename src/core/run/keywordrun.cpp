@@ -1,13 +1,13 @@
-#include "run/keywordrun.h"
+#include "core/run/keywordrun.h"
 
 #include <optional>
 #include <string>
 
-#include "common/visiblename.h"
-#include "corpus/zmer.h"
-#include "run/batchoutput.h"
-#include "run/runcontext.h"
-#include "stats/keywordstatistics.h"
+#include "core/common/visiblename.h"
+#include "core/corpus/zmer.h"
+#include "core/run/batchoutput.h"
+#include "core/run/keywordstatistics.h"
+#include "core/run/runcontext.h"
 
 namespace termsift {
 

@@ -2,10 +2,10 @@
 
 #include <cstddef>
 
-#include "results/resultlist.h"
-#include "run/runhost.h"
-#include "run/runmessages.h"
-#include "run/runsettings.h"
+#include "core/results/resultlist.h"
+#include "core/run/runhost.h"
+#include "core/run/runmessages.h"
+#include "core/run/runsettings.h"
 
 namespace termsift {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "corpus/wordtable.h"
-#include "corpus/zmer.h"
-#include "results/resultlist.h"
-#include "run/batchsummary.h"
-#include "run/runhost.h"
-#include "run/runsettings.h"
+#include "core/corpus/counts/wordtable.h"
+#include "core/corpus/zmer.h"
+#include "core/results/resultlist.h"
+#include "core/run/batchsummary.h"
+#include "core/run/runhost.h"
+#include "core/run/runsettings.h"
 
 namespace termsift {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "corpus/readobserver.h"
+#include "core/corpus/input/readobserver.h"
 
 namespace termsift {
 

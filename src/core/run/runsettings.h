@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "corpus/zmer.h"
+#include "core/corpus/input/filelist.h"
 
 namespace termsift {
 

@@ -1,9 +1,9 @@
-#include "stats/confidencelimits.h"
+#include "core/stats/confidencelimits.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "stats/confidencelimits_exact.h"
+#include "core/stats/confidencelimits_exact.h"
 
 namespace termsift {
 namespace {

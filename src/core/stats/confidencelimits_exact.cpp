@@ -1,4 +1,4 @@
-#include "stats/confidencelimits_exact.h"
+#include "core/stats/confidencelimits_exact.h"
 
 #include <algorithm>
 #include <cmath>

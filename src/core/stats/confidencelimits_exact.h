@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "stats/confidencelimits.h"
+#include "core/stats/confidencelimits.h"
 
 // Internals of the fast limits, open to tests.
 namespace termsift::detail {

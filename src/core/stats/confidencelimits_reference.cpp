@@ -1,11 +1,11 @@
-#include "stats/confidencelimits_reference.h"
+#include "core/stats/confidencelimits_reference.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-#include "stats/confidencelimits.h"
+#include "core/stats/confidencelimits.h"
 
 namespace termsift {
 namespace detail {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "common/count.h"
+#include "core/common/count.h"
 
 // Internals of the step-by-step limits, open to the fast form and to tests.
 namespace termsift::detail {

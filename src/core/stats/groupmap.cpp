@@ -1,4 +1,4 @@
-#include "stats/groupmap.h"
+#include "core/stats/groupmap.h"
 
 #include <algorithm>
 

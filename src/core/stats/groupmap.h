@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "corpus/wordtable.h"
+#include "core/corpus/counts/wordtable.h"
 
 namespace termsift {
 

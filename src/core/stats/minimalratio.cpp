@@ -1,4 +1,4 @@
-#include "stats/minimalratio.h"
+#include "core/stats/minimalratio.h"
 
 namespace termsift {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "common/count.h"
+#include "core/common/count.h"
 
 namespace termsift {
 

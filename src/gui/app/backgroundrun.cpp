@@ -1,4 +1,4 @@
-#include "app/backgroundrun.h"
+#include "gui/app/backgroundrun.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

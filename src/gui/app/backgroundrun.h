@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "run/runhost.h"
+#include "core/run/runhost.h"
 
 class QThread;
 

@@ -1,4 +1,4 @@
-#include "app/clearicon.h"
+#include "gui/app/clearicon.h"
 
 #include <QPainter>
 #include <QPainterPath>

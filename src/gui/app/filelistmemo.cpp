@@ -1,4 +1,4 @@
-#include "app/filelistmemo.h"
+#include "gui/app/filelistmemo.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -7,7 +7,7 @@
 #include <QTextCursor>
 #include <QUrl>
 
-#include "app/memolines.h"
+#include "gui/app/memolines.h"
 
 namespace termsift::gui {
 

@@ -1,4 +1,4 @@
-#include "app/memolines.h"
+#include "gui/app/memolines.h"
 
 namespace termsift::gui {
 

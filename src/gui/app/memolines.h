@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "corpus/zmer.h"
+#include "core/corpus/zmer.h"
 
 namespace termsift::gui {
 

@@ -1,4 +1,4 @@
-#include "app/ttermsift.h"
+#include "gui/app/ttermsift.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,16 +15,16 @@
 #include <climits>
 #include <utility>
 
-#include "app/backgroundrun.h"
-#include "app/clearicon.h"
-#include "app/filelistmemo.h"
-#include "app/memolines.h"
-#include "app/windowrunhost.h"
-#include "common/dialogs.h"
-#include "common/windowlook.h"
-#include "info/tfrminfo.h"
-#include "results/tvysledek.h"
-#include "run/keywordrun.h"
+#include "core/run/keywordrun.h"
+#include "gui/app/backgroundrun.h"
+#include "gui/app/clearicon.h"
+#include "gui/app/filelistmemo.h"
+#include "gui/app/memolines.h"
+#include "gui/app/windowrunhost.h"
+#include "gui/common/dialogs.h"
+#include "gui/common/windowlook.h"
+#include "gui/info/tfrminfo.h"
+#include "gui/results/tvysledek.h"
 
 namespace termsift::gui {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "run/runsettings.h"
+#include "core/run/runsettings.h"
 
 class QCheckBox;
 class QComboBox;

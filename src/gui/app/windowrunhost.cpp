@@ -1,10 +1,10 @@
-#include "app/windowrunhost.h"
+#include "gui/app/windowrunhost.h"
 
 #include <QString>
 #include <utility>
 
-#include "common/dialogs.h"
-#include "results/tvysledek.h"
+#include "gui/common/dialogs.h"
+#include "gui/results/tvysledek.h"
 
 namespace termsift::gui {
 

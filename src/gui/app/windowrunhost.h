@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "run/runhost.h"
+#include "core/run/runhost.h"
 
 class QWidget;
 

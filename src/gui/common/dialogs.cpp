@@ -1,4 +1,4 @@
-#include "common/dialogs.h"
+#include "gui/common/dialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "common/windowlook.h"
+#include "gui/common/windowlook.h"
 
 #include <QFont>
 #include <QFontInfo>

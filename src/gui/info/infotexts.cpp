@@ -1,4 +1,4 @@
-#include "info/infotexts.h"
+#include "gui/info/infotexts.h"
 
 namespace termsift::gui {
 

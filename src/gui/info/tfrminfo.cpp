@@ -1,4 +1,4 @@
-#include "info/tfrminfo.h"
+#include "gui/info/tfrminfo.h"
 
 #include <QFontMetricsF>
 #include <QPlainTextEdit>
@@ -8,8 +8,8 @@
 #include <QTextDocument>
 #include <algorithm>
 
-#include "common/windowlook.h"
-#include "info/infotexts.h"
+#include "gui/common/windowlook.h"
+#include "gui/info/infotexts.h"
 
 namespace termsift::gui {
 

@@ -1,4 +1,4 @@
-#include "results/alphabeticalsort.h"
+#include "gui/results/alphabeticalsort.h"
 
 #include <unicode/ucol.h>
 
@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "results/resultsort.h"
+#include "core/results/resultsort.h"
 
 namespace termsift::gui {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "results/resultlist.h"
+#include "core/results/resultlist.h"
 
 class QLocale;
 

@@ -1,4 +1,4 @@
-#include "results/headercelldelegate.h"
+#include "gui/results/headercelldelegate.h"
 
 #include <QApplication>
 #include <QPainter>

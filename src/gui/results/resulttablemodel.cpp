@@ -1,4 +1,4 @@
-#include "results/resulttablemodel.h"
+#include "gui/results/resulttablemodel.h"
 
 namespace termsift::gui {
 

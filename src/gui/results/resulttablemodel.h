@@ -2,7 +2,7 @@
 
 #include <QAbstractTableModel>
 
-#include "results/resulttable.h"
+#include "core/results/resulttable.h"
 
 namespace termsift::gui {
 

@@ -1,4 +1,4 @@
-#include "results/resulttableview.h"
+#include "gui/results/resulttableview.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 
-#include "results/selectiontext.h"
+#include "gui/results/selectiontext.h"
 
 namespace termsift::gui {
 

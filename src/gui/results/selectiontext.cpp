@@ -1,4 +1,4 @@
-#include "results/selectiontext.h"
+#include "gui/results/selectiontext.h"
 
 #include <QAbstractItemModel>
 #include <QItemSelection>
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/wordfield.h"
+#include "core/common/wordfield.h"
 
 namespace termsift::gui {
 

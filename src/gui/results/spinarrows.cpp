@@ -1,4 +1,4 @@
-#include "results/spinarrows.h"
+#include "gui/results/spinarrows.h"
 
 #include <QKeyEvent>
 #include <QToolButton>

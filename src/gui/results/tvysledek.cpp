@@ -1,4 +1,4 @@
-#include "results/tvysledek.h"
+#include "gui/results/tvysledek.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -13,15 +13,15 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
-#include "common/dialogs.h"
-#include "common/windowlook.h"
-#include "results/alphabeticalsort.h"
-#include "results/headercelldelegate.h"
-#include "results/resultfile.h"
-#include "results/resultsort.h"
-#include "results/resulttablemodel.h"
-#include "results/resulttableview.h"
-#include "results/spinarrows.h"
+#include "core/results/resultfile.h"
+#include "core/results/resultsort.h"
+#include "gui/common/dialogs.h"
+#include "gui/common/windowlook.h"
+#include "gui/results/alphabeticalsort.h"
+#include "gui/results/headercelldelegate.h"
+#include "gui/results/resulttablemodel.h"
+#include "gui/results/resulttableview.h"
+#include "gui/results/spinarrows.h"
 
 namespace termsift::gui {
 

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "results/resultlist.h"
+#include "core/results/resultlist.h"
 
 class QComboBox;
 class QPushButton;

@@ -1,4 +1,4 @@
-#include "common/numbertext.h"
+#include "core/common/numbertext.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <limits>
 #include <optional>
 
-#include "common/error.h"
+#include "core/common/error.h"
 
 namespace termsift {
 namespace {

@@ -1,4 +1,4 @@
-#include "common/textfile.h"
+#include "core/common/textfile.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "common/error.h"
+#include "core/common/error.h"
 
 namespace termsift {
 namespace {

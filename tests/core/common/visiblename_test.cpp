@@ -1,10 +1,10 @@
-#include "common/visiblename.h"
+#include "core/common/visiblename.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "common/wordfield.h"
+#include "core/common/wordfield.h"
 
 namespace termsift {
 namespace {

@@ -1,4 +1,4 @@
-#include "corpus/casefold.h"
+#include "core/corpus/letters/casefold.h"
 
 #include <gtest/gtest.h>
 

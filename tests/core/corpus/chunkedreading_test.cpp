@@ -8,17 +8,17 @@
 #include <string_view>
 #include <vector>
 
-#include "common/error.h"
-#include "common/utf.h"
-#include "corpus/casefold.h"
-#include "corpus/countoverflow.h"
-#include "corpus/decoding.h"
-#include "corpus/filebytes.h"
-#include "corpus/isletter.h"
-#include "corpus/listcount.h"
-#include "corpus/readers.h"
-#include "corpus/zmer.h"
-#include "temp_files.h"
+#include "core/common/error.h"
+#include "core/common/utf.h"
+#include "core/corpus/counts/countoverflow.h"
+#include "core/corpus/formats/listcount.h"
+#include "core/corpus/formats/readers.h"
+#include "core/corpus/input/decoding.h"
+#include "core/corpus/input/filebytes.h"
+#include "core/corpus/letters/casefold.h"
+#include "core/corpus/letters/isletter.h"
+#include "core/corpus/zmer.h"
+#include "tests/core/corpus/temp_files.h"
 
 // Reading running text and word lists chunk by chunk, on the bytes, must give exactly what
 // decoding the whole file first and taking it unit by unit gives: the same word types in the same

@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "common/count.h"
-#include "common/error.h"
-#include "common/utf.h"
-#include "corpus/zmer.h"
-#include "support/tempdir.h"
+#include "core/common/count.h"
+#include "core/common/error.h"
+#include "core/common/utf.h"
+#include "core/corpus/zmer.h"
+#include "tests/support/tempdir.h"
 
 namespace termsift {
 namespace {

@@ -1,4 +1,4 @@
-#include "corpus/decoding.h"
+#include "core/corpus/input/decoding.h"
 
 #include <gtest/gtest.h>
 

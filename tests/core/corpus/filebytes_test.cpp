@@ -1,4 +1,4 @@
-#include "corpus/filebytes.h"
+#include "core/corpus/input/filebytes.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "common/error.h"
-#include "littlememory.h"
-#include "temp_files.h"
+#include "core/common/error.h"
+#include "tests/core/corpus/littlememory.h"
+#include "tests/core/corpus/temp_files.h"
 
 namespace termsift {
 namespace {

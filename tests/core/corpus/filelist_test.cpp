@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "corpus/zmer.h"
-#include "temp_files.h"
+#include "core/corpus/zmer.h"
+#include "tests/core/corpus/temp_files.h"
 
 namespace termsift {
 namespace {

@@ -1,4 +1,4 @@
-#include "corpus/isletter.h"
+#include "core/corpus/letters/isletter.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "common/error.h"
+#include "core/common/error.h"
 
 namespace termsift::testing {
 

@@ -1,4 +1,4 @@
-#include "corpus/parallelcount.h"
+#include "core/corpus/parallel/parallelcount.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "common/error.h"
-#include "common/utf.h"
-#include "corpus/readers.h"
-#include "support/tempdir.h"
-#include "temp_files.h"
+#include "core/common/error.h"
+#include "core/common/utf.h"
+#include "core/corpus/formats/readers.h"
+#include "tests/core/corpus/temp_files.h"
+#include "tests/support/tempdir.h"
 
 namespace termsift {
 namespace {

@@ -1,4 +1,4 @@
-#include "corpus/readers.h"
+#include "core/corpus/formats/readers.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "common/error.h"
-#include "corpus/zmer.h"
-#include "littlememory.h"
-#include "temp_files.h"
+#include "core/common/error.h"
+#include "core/corpus/zmer.h"
+#include "tests/core/corpus/littlememory.h"
+#include "tests/core/corpus/temp_files.h"
 
 namespace termsift {
 namespace {

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "common/utf.h"
-#include "corpus/wordtable.h"
-#include "support/tempdir.h"
+#include "core/common/utf.h"
+#include "core/corpus/counts/wordtable.h"
+#include "tests/support/tempdir.h"
 
 namespace termsift::testing {
 

@@ -1,10 +1,10 @@
-#include "corpus/wordtable.h"
+#include "core/corpus/counts/wordtable.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "temp_files.h"
+#include "tests/core/corpus/temp_files.h"
 
 namespace termsift {
 namespace {

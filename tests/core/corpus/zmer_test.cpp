@@ -1,4 +1,4 @@
-#include "corpus/zmer.h"
+#include "core/corpus/zmer.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,9 +8,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "common/error.h"
-#include "common/utf.h"
-#include "temp_files.h"
+#include "core/common/error.h"
+#include "core/common/utf.h"
+#include "tests/core/corpus/temp_files.h"
 
 namespace termsift {
 namespace {

@@ -1,4 +1,4 @@
-#include "results/resultfile.h"
+#include "core/results/resultfile.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "common/error.h"
+#include "core/common/error.h"
 
 namespace termsift {
 namespace {

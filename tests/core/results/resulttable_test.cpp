@@ -1,4 +1,4 @@
-#include "results/resulttable.h"
+#include "core/results/resulttable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "run/keywordrun.h"
+#include "core/run/keywordrun.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "common/error.h"
-#include "recordinghost.h"
-#include "support/tempdir.h"
+#include "core/common/error.h"
+#include "tests/core/run/recordinghost.h"
+#include "tests/support/tempdir.h"
 
 namespace termsift {
 namespace {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "corpus/parallelcount.h"
-#include "recordinghost.h"
-#include "results/resultfile.h"
-#include "results/resulttable.h"
-#include "run/keywordrun.h"
-#include "support/tempdir.h"
+#include "core/corpus/parallel/parallelcount.h"
+#include "core/results/resultfile.h"
+#include "core/results/resulttable.h"
+#include "core/run/keywordrun.h"
+#include "tests/core/run/recordinghost.h"
+#include "tests/support/tempdir.h"
 
 namespace termsift {
 namespace {

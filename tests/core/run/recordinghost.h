@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "run/runhost.h"
+#include "core/run/runhost.h"
 
 namespace termsift::testing {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "common/count.h"
-#include "stats/confidencelimits.h"
-#include "stats/confidencelimits_exact.h"
+#include "core/common/count.h"
+#include "core/stats/confidencelimits.h"
+#include "core/stats/confidencelimits_exact.h"
 
 namespace termsift {
 namespace {

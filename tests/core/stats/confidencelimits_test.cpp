@@ -1,4 +1,4 @@
-#include "stats/confidencelimits.h"
+#include "core/stats/confidencelimits.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "stats/confidencelimits_exact.h"
-#include "stats/confidencelimits_reference.h"
+#include "core/stats/confidencelimits_exact.h"
+#include "core/stats/confidencelimits_reference.h"
 
 namespace termsift {
 namespace {

@@ -9,14 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "../run/recordinghost.h"
-#include "common/error.h"
-#include "run/runcontext.h"
-#include "stats/confidencelevel.h"
-#include "stats/confidencelimits.h"
-#include "stats/groupmap.h"
-#include "stats/keywordstatistics.h"
-#include "stats/minimalratio.h"
+#include "core/common/error.h"
+#include "core/run/confidencelevel.h"
+#include "core/run/keywordstatistics.h"
+#include "core/run/runcontext.h"
+#include "core/stats/confidencelimits.h"
+#include "core/stats/groupmap.h"
+#include "core/stats/minimalratio.h"
+#include "tests/core/run/recordinghost.h"
 
 namespace termsift {
 namespace {

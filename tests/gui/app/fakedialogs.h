@@ -5,7 +5,7 @@
 #include <deque>
 #include <functional>
 
-#include "common/dialogs.h"
+#include "gui/common/dialogs.h"
 
 // Canned answers for the open dialog; records every message, error and dialog title.
 class FakeDialogs : public termsift::gui::Dialogs {

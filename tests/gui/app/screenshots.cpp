@@ -13,12 +13,12 @@
 #include <QTextStream>
 #include <cstdio>
 
-#include "app/filelistmemo.h"
-#include "app/ttermsift.h"
-#include "fakedialogs.h"
-#include "info/tfrminfo.h"
-#include "results/resulttableview.h"
-#include "results/tvysledek.h"
+#include "gui/app/filelistmemo.h"
+#include "gui/app/ttermsift.h"
+#include "gui/info/tfrminfo.h"
+#include "gui/results/resulttableview.h"
+#include "gui/results/tvysledek.h"
+#include "tests/gui/app/fakedialogs.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/ttermsift.h"
+#include "gui/app/ttermsift.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
@@ -15,11 +15,11 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/filelistmemo.h"
-#include "fakedialogs.h"
-#include "info/tfrminfo.h"
-#include "results/resulttableview.h"
-#include "results/tvysledek.h"
+#include "gui/app/filelistmemo.h"
+#include "gui/info/tfrminfo.h"
+#include "gui/results/resulttableview.h"
+#include "gui/results/tvysledek.h"
+#include "tests/gui/app/fakedialogs.h"
 
 using termsift::gui::TTermsift;
 

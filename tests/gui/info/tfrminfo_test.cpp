@@ -1,4 +1,4 @@
-#include "info/tfrminfo.h"
+#include "gui/info/tfrminfo.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

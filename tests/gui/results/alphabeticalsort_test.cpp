@@ -1,4 +1,4 @@
-#include "results/alphabeticalsort.h"
+#include "gui/results/alphabeticalsort.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "common/dialogs.h"
+#include "gui/common/dialogs.h"
 
 // Canned answers for the results window's file dialogs; records every error and message.
 class FakeDialogs : public termsift::gui::Dialogs {

@@ -1,4 +1,4 @@
-#include "results/tvysledek.h"
+#include "gui/results/tvysledek.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -15,9 +15,9 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "fakedialogs.h"
-#include "results/resulttableview.h"
-#include "results/spinarrows.h"
+#include "gui/results/resulttableview.h"
+#include "gui/results/spinarrows.h"
+#include "tests/gui/results/fakedialogs.h"
 
 using termsift::ResultData;
 using termsift::ResultEntry;

@@ -1,0 +1,207 @@
+#include "core/corpus/counts/wordsink.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "core/corpus/counts/countoverflow.h"
+#include "core/corpus/input/decoding.h"
+#include "core/corpus/input/filebytes.h"
+
+namespace termsift {
+
+namespace {
+
+constexpr std::size_t kFirstArenaSize = std::size_t{1} << 14;
+
+// The key of a word of units: its UTF-8, when that fits in 16 bytes; else zero.
+ShortWordCounter::Key UnitsKey(const char16_t* word, std::size_t length) {
+  if (length > 16) {
+    return {};
+  }
+  std::array<unsigned char, 16> bytes{};
+  std::size_t size = 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    const char32_t unit = word[i];
+    if (unit < 0x80) {
+      if (size + 1 > 16) return {};
+      bytes[size++] = static_cast<unsigned char>(unit);
+    } else if (unit < 0x800) {
+      if (size + 2 > 16) return {};
+      bytes[size++] = static_cast<unsigned char>(0xC0 | (unit >> 6));
+      bytes[size++] = static_cast<unsigned char>(0x80 | (unit & 0x3F));
+    } else if (unit < 0xD800 || unit > 0xDFFF) {
+      if (size + 3 > 16) return {};
+      bytes[size++] = static_cast<unsigned char>(0xE0 | (unit >> 12));
+      bytes[size++] = static_cast<unsigned char>(0x80 | ((unit >> 6) & 0x3F));
+      bytes[size++] = static_cast<unsigned char>(0x80 | (unit & 0x3F));
+    } else {
+      return {};  // surrogate pairs keep to the table
+    }
+  }
+  std::array<std::uint64_t, 2> halves{};
+  std::memcpy(halves.data(), bytes.data(), 16);
+  return {halves[0], halves[1]};
+}
+
+}  // namespace
+
+WordSink::WordSink(WordTable& table, ShortWordCounter& shortWords, const std::string& file,
+                   bool lowerCase)
+    : table_(table), shortWords_(shortWords), file_(file), lowerCase_(lowerCase) {
+  run_.reserve(kBatchSize);
+}
+
+void WordSink::AddLongAscii(const unsigned char* word, std::size_t length) {
+  char16_t* const units = Space(length);
+  for (std::size_t i = 0; i < length; ++i) {
+    const unsigned char byte = word[i];
+    units[i] = lowerCase_ && byte >= 'A' && byte <= 'Z' ? byte + 0x20 : byte;
+  }
+  Commit(units, length);
+}
+
+void WordSink::AddLongUtf8(const unsigned char* word, std::size_t length) {
+  char16_t* const units = Space(length);
+  Commit(units, DecodeUtf8(std::string_view(reinterpret_cast<const char*>(word), length), units));
+}
+
+char16_t* WordSink::Space(std::size_t length) {
+  if (arenaUsed_ + length > arenaSize_) {
+    Flush();
+    if (length > arenaSize_) {
+      arenaSize_ = std::max(length, kFirstArenaSize);
+      arena_ = std::make_unique_for_overwrite<char16_t[]>(arenaSize_);
+    }
+  }
+  return arena_.get() + arenaUsed_;
+}
+
+void WordSink::Commit(const char16_t* word, std::size_t length) {
+  if (length > kMaxWordLength) {
+    ThrowWordTooLong(file_);
+  }
+  const Key key = UnitsKey(word, length);
+  if (key.low != 0) {
+    Hold(key);
+    return;
+  }
+  tokens_[held_++] = Token{Key{}, std::u16string_view(word, length)};
+  arenaUsed_ += length;
+  if (held_ == kBatchSize) {
+    Flush();
+  }
+}
+
+bool WordSink::CountKeyed(const Key& key) {
+  switch (shortWords_.Count(key)) {
+    case ShortWordCounter::Result::kCounted:
+      ++keyedHits_;
+      return true;
+    case ShortWordCounter::Result::kOverflow:
+      ThrowCountOverflow(WidenInto(key, widened_.data()), file_);
+    case ShortWordCounter::Result::kUnknown:
+      break;
+  }
+  if (shortWords_.Full()) {
+    GiveUpKeysIfMostlyMissed();
+    return false;
+  }
+  const std::u16string_view word = WidenInto(key, widened_.data());
+  const std::size_t position = table_.AddCountFindingPosition(word, 1);
+  if (position == WordTable::npos) {
+    ThrowCountOverflow(word, file_);
+  }
+  shortWords_.Remember(key, position);
+  return true;
+}
+
+void WordSink::GiveUpKeysIfMostlyMissed() {
+  constexpr std::size_t kWindow = 1 << 16;
+  if (!useKeys_ || ++missesSinceCheck_ < kWindow) {
+    return;
+  }
+  if (keyedHits_ < kWindow) {
+    // The counts held so far go to the table now: from here on, to the end of the file, it alone
+    // counts, and the counter looks at the table's counts afresh for the next file.
+    shortWords_.Flush();
+    shortWords_.TableChangedElsewhere();
+    useKeys_ = false;
+  }
+  missesSinceCheck_ = 0;
+  keyedHits_ = 0;
+}
+
+std::u16string_view WordSink::WidenInto(const Key& key, char16_t* units) {
+  std::array<unsigned char, 16> bytes{};
+  std::memcpy(bytes.data(), &key.low, 8);
+  std::memcpy(bytes.data() + 8, &key.high, 8);
+  const std::size_t size = std::find(bytes.begin(), bytes.end(), 0) - bytes.begin();
+  if (((key.low | key.high) & 0x8080808080808080ULL) == 0) {
+    std::copy_n(bytes.begin(), size, units);
+    return {units, size};
+  }
+  return {units,
+          DecodeUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), size), units)};
+}
+
+void WordSink::Flush() {
+  if (useKeys_) {
+    for (std::size_t i = 0; i < held_; ++i) {
+      shortWords_.Prefetch(tokens_[i].key);
+    }
+  }
+  // In the order of the text. A keyed word the counter holds, or takes in, is counted there by
+  // itself; the others gather in a run that the table looks up at once, so that the memory
+  // loads of its lookups overlap. The run is counted before any word the counter takes in, so
+  // the order of entry stays that of the text.
+  try {
+    run_.clear();
+    char16_t* widened = runText_.data();
+    for (std::size_t i = 0; i < held_; ++i) {
+      const Token& token = tokens_[i];
+      if (token.key.low == 0) {
+        run_.push_back(token.word);
+        continue;
+      }
+      if (useKeys_) {
+        if (!run_.empty()) {
+          CountRun();
+          widened = runText_.data();
+        }
+        if (CountKeyed(token.key)) {
+          continue;
+        }
+      }
+      run_.push_back(WidenInto(token.key, widened));
+      widened += run_.back().size();
+    }
+    CountRun();
+  } catch (...) {
+    held_ = 0;
+    arenaUsed_ = 0;
+    throw;
+  }
+  held_ = 0;
+  arenaUsed_ = 0;
+}
+
+void WordSink::CountRun() {
+  const std::size_t added = table_.AddWords(run_);
+  if (added < run_.size()) {
+    ThrowCountOverflow(run_[added], file_);
+  }
+  run_.clear();
+}
+
+void WordSink::Finish() {
+  try {
+    Flush();
+  } catch (...) {
+    shortWords_.Flush();
+    throw;
+  }
+  shortWords_.Flush();
+}
+
+}  // namespace termsift

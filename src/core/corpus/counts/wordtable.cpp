@@ -1,0 +1,295 @@
+#include "core/corpus/counts/wordtable.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+#include <new>
+
+namespace termsift {
+
+namespace {
+
+constexpr std::size_t kFirstSlotCount = 64;
+
+template <typename T>
+T Load(const char* bytes) {
+  T value;
+  std::memcpy(&value, bytes, sizeof value);
+  return value;
+}
+
+std::uint64_t Mix(std::uint64_t hash, std::uint64_t chunk) {
+  hash = (hash ^ chunk) * 0xBF58476D1CE4E5B9ULL;
+  return hash ^ (hash >> 31);
+}
+
+// Deterministic multiply-mix over 8-byte chunks of the code units: the same on every run. The
+// last chunk overlaps the one before it, so no byte-by-byte tail is needed.
+[[gnu::always_inline]] inline std::uint32_t HashWord(std::u16string_view word) {
+  const char* bytes = reinterpret_cast<const char*>(word.data());
+  std::size_t size = word.size() * sizeof(char16_t);
+  std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ size;
+  if (size >= 8) {
+    const char* const last = bytes + size - 8;
+    for (; bytes < last; bytes += 8) {
+      hash = Mix(hash, Load<std::uint64_t>(bytes));
+    }
+    hash = Mix(hash, Load<std::uint64_t>(last));
+  } else if (size >= 4) {
+    hash = Mix(hash, Load<std::uint32_t>(bytes) |
+                         std::uint64_t{Load<std::uint32_t>(bytes + size - 4)} << 32);
+  } else if (size == 2) {
+    hash = Mix(hash, Load<std::uint16_t>(bytes));
+  }
+  hash *= 0x94D049BB133111EBULL;
+  hash ^= hash >> 32;
+  return static_cast<std::uint32_t>(hash);
+}
+
+// Words are short: compared in 8-byte chunks here rather than through a library call.
+bool SameWord(std::u16string_view entry, std::u16string_view word) {
+  if (entry.size() != word.size()) {
+    return false;
+  }
+  const char* a = reinterpret_cast<const char*>(entry.data());
+  const char* b = reinterpret_cast<const char*>(word.data());
+  std::size_t size = word.size() * sizeof(char16_t);
+  for (; size >= 8; size -= 8, a += 8, b += 8) {
+    if (Load<std::uint64_t>(a) != Load<std::uint64_t>(b)) {
+      return false;
+    }
+  }
+  for (; size > 0; size -= 2, a += 2, b += 2) {
+    if (Load<std::uint16_t>(a) != Load<std::uint16_t>(b)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Slots are 32 bits, so the table holds at most this many of them.
+constexpr std::size_t kMostSlots = std::size_t{1} << 32;
+
+// With `mask` = slot count - 1, a slot keeps the entry index + 1 under the mask and the bits of
+// the word's hash above it; the index always fits, as the table holds fewer entries than slots.
+constexpr std::uint32_t SlotOf(std::uint32_t hash, std::size_t index, std::uint32_t mask) {
+  return (hash & ~mask) | static_cast<std::uint32_t>(index + 1);
+}
+
+constexpr std::size_t EntryOf(std::uint32_t slot, std::uint32_t mask) {
+  return (slot & mask) - 1U;
+}
+
+constexpr bool SameTag(std::uint32_t slot, std::uint32_t hash, std::uint32_t mask) {
+  return ((slot ^ hash) & ~mask) == 0;
+}
+
+}  // namespace
+
+bool WordTable::AddWord(std::u16string_view word) {
+  return AddCount(word, 1);
+}
+
+bool WordTable::AddCount(std::u16string_view word, Count count) {
+  return count == 0 || AddHashed(word, count, HashWord(word)) != npos;
+}
+
+std::size_t WordTable::AddCountFindingPosition(std::u16string_view word, Count count) {
+  return AddHashed(word, count, HashWord(word));
+}
+
+std::size_t WordTable::AddWords(std::span<const std::u16string_view> words) {
+  return AddBatched(words, [](std::size_t) { return Count{1}; });
+}
+
+std::size_t WordTable::AddCounts(std::span<const std::u16string_view> words,
+                                 std::span<const Count> counts) {
+  return AddBatched(words, [counts](std::size_t i) { return counts[i]; });
+}
+
+// Each lookup waits on up to three loads that depend on each other: the slot, the entry and the
+// entry's text. For a batch of words each of the three is fetched for all of them before any is
+// used, so that the waits overlap.
+template <typename CountAt>
+std::size_t WordTable::AddBatched(std::span<const std::u16string_view> words, CountAt countAt) {
+  constexpr std::size_t kBatch = 32;
+  std::array<std::uint32_t, kBatch> hashes;
+  std::array<std::uint32_t, kBatch> homes;
+  for (std::size_t first = 0; first < words.size(); first += kBatch) {
+    const std::size_t count = std::min(kBatch, words.size() - first);
+    for (std::size_t i = 0; i < count; ++i) {
+      hashes[i] = HashWord(words[first + i]);
+    }
+    if (!slots_.empty()) {
+      const std::uint32_t mask = SlotMask();
+      for (std::size_t i = 0; i < count; ++i) {
+        __builtin_prefetch(&slots_[hashes[i] & mask]);
+      }
+      for (std::size_t i = 0; i < count; ++i) {
+        // The first few slots from the word's home, which mostly share its cache line.
+        homes[i] = 0;
+        for (std::uint32_t probe = 0, at = hashes[i] & mask; probe < 4;
+             ++probe, at = (at + 1) & mask) {
+          const std::uint32_t slot = slots_[at];
+          if (slot == 0 || SameTag(slot, hashes[i], mask)) {
+            homes[i] = slot;
+            break;
+          }
+        }
+        if (homes[i] != 0) {
+          __builtin_prefetch(&entries_[EntryOf(homes[i], mask)]);
+        }
+      }
+      for (std::size_t i = 0; i < count; ++i) {
+        if (homes[i] != 0) {
+          __builtin_prefetch(entries_[EntryOf(homes[i], mask)].text);
+        }
+      }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      if (AddHashed(words[first + i], countAt(first + i), hashes[i]) == npos) {
+        return first + i;
+      }
+    }
+  }
+  return words.size();
+}
+
+std::size_t WordTable::AddHashed(std::u16string_view word, Count count, std::uint32_t hash) {
+  if (!slots_.empty()) {
+    if (const std::uint32_t slot = slots_[Locate(word, hash)]; slot != 0) {
+      const std::size_t position = EntryOf(slot, SlotMask());
+      return AddCountAt(position, count) ? position : npos;
+    }
+  }
+  if (count > kMaxCount) {
+    return npos;
+  }
+  // Keep the load at or below 5/8 so that probe runs stay short.
+  if ((entries_.size() + 1) * 8 > slots_.size() * 5) {
+    Rehash(slots_.empty() ? kFirstSlotCount : slots_.size() * 2);
+  }
+  const std::size_t position = Locate(word, hash);
+  const std::uint64_t size = std::min<std::size_t>(word.size(), kLongSize);
+  entries_.push_back(Stored{Store(word), size << kCountBits | count});
+  largestCount_ = std::max(largestCount_, count);
+  slots_[position] = SlotOf(hash, entries_.size() - 1, SlotMask());
+  return entries_.size() - 1;
+}
+
+void WordTable::Reserve(std::size_t types) {
+  if (types > entries_.capacity()) {
+    // Geometric, so that many small reservations cost no more than growing would.
+    entries_.reserve(std::max(types, entries_.capacity() * 2));
+  }
+  std::size_t slotCount = std::max(kFirstSlotCount, slots_.size());
+  while (types * 8 > slotCount * 5) {
+    slotCount *= 2;
+  }
+  if (slotCount > slots_.size()) {
+    Rehash(slotCount);
+  }
+}
+
+Count WordTable::CountOf(std::u16string_view word) const {
+  const std::size_t position = Position(word);
+  return position == entries_.size() ? 0 : entries_[position].countAndSize & kMaxCount;
+}
+
+const char16_t* WordTable::Store(std::u16string_view word) {
+  // Word types are short; blocks of many of them keep them close together in memory. Blocks
+  // grow with the table, up to a size that wastes little at its end.
+  constexpr std::size_t kFirstBlockUnits = 1 << 15;
+  constexpr std::size_t kLargestBlockUnits = 1 << 22;
+  if (word.empty()) {
+    return nullptr;
+  }
+  // A long word's length goes in two code units in front of it.
+  const std::size_t sizeUnits = word.size() >= kLongSize ? 2 : 0;
+  if (word.size() > std::numeric_limits<std::uint32_t>::max()) {
+    throw std::bad_alloc();
+  }
+  const std::size_t units = sizeUnits + word.size();
+  if (units > static_cast<std::size_t>(textBlockEnd_ - textBlockNext_)) {
+    const std::size_t grown =
+        textBlocks_.empty()
+            ? kFirstBlockUnits
+            : std::min(kLargestBlockUnits,
+                       2 * textBlocks_.back().get_deleter().bytes / sizeof(char16_t));
+    const std::size_t blockUnits = std::max(grown, units);
+    const std::size_t bytes = blockUnits * sizeof(char16_t);
+    textBlocks_.emplace_back(static_cast<char16_t*>(AllocateLarge(bytes)), TextBlockDeleter{bytes});
+    textBlockNext_ = textBlocks_.back().get();
+    textBlockEnd_ = textBlockNext_ + blockUnits;
+  }
+  if (sizeUnits != 0) {
+    const auto size = static_cast<std::uint32_t>(word.size());
+    std::memcpy(textBlockNext_, &size, sizeof size);
+    textBlockNext_ += sizeUnits;
+  }
+  char16_t* const start = textBlockNext_;
+  textBlockNext_ = std::copy(word.begin(), word.end(), start);
+  return start;
+}
+
+std::size_t WordTable::Position(std::u16string_view word) const {
+  if (slots_.empty()) {
+    return entries_.size();
+  }
+  const std::uint32_t slot = slots_[Locate(word, HashWord(word))];
+  return slot == 0 ? entries_.size() : EntryOf(slot, SlotMask());
+}
+
+bool WordTable::AddCountAt(std::size_t position, Count count) {
+  std::uint64_t& packed = entries_[position].countAndSize;
+  const Count held = packed & kMaxCount;
+  if (count > kMaxCount - held) {
+    return false;
+  }
+  // The sum stays under kMaxCount, so it never carries into the length above it.
+  packed += count;
+  largestCount_ = std::max(largestCount_, held + count);
+  return true;
+}
+
+void WordTable::clear() {
+  entries_.clear();
+  largestCount_ = 0;
+  textBlocks_.clear();
+  textBlockNext_ = nullptr;
+  textBlockEnd_ = nullptr;
+  slots_.clear();
+}
+
+std::size_t WordTable::Locate(std::u16string_view word, std::uint32_t hash) const {
+  const auto mask = SlotMask();
+  std::size_t position = hash & mask;
+  while (true) {
+    const std::uint32_t slot = slots_[position];
+    if (slot == 0 ||
+        (SameTag(slot, hash, mask) && SameWord(Unpack(entries_[EntryOf(slot, mask)]).word, word))) {
+      return position;
+    }
+    position = (position + 1) & mask;
+  }
+}
+
+void WordTable::Rehash(std::size_t slotCount) {
+  if (slotCount > kMostSlots) {
+    throw std::bad_alloc();
+  }
+  decltype(slots_) slots(slotCount, 0);
+  const auto mask = static_cast<std::uint32_t>(slotCount - 1);
+  for (std::size_t index = 0; index < entries_.size(); ++index) {
+    const std::uint32_t hash = HashWord(Unpack(entries_[index]).word);
+    std::size_t position = hash & mask;
+    while (slots[position] != 0) {
+      position = (position + 1) & mask;
+    }
+    slots[position] = SlotOf(hash, index, mask);
+  }
+  slots_ = std::move(slots);
+}
+
+}  // namespace termsift

@@ -1,0 +1,174 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/common/count.h"
+#include "core/corpus/counts/largeallocator.h"
+
+namespace termsift {
+
+// Count cell of a word type.
+struct TCardinal {
+  Count H = 0;  // the count, at least 1
+};
+
+// Word table: word type (UTF-16, compared code unit for code unit) -> count cell.
+// Lookups take a view and allocate nothing; memory is taken only when a new word type enters.
+// Enumeration yields the word types in the order in which they first entered the table, so
+// everything computed from a table is the same on every run. Adding a word type throws
+// std::bad_alloc when memory runs out, as it does past 2^32 * 5/8 word types, which 32-bit slots
+// cannot index.
+class WordTable {
+ public:
+  // A word type with its count, as the table hands it out.
+  struct Entry {
+    std::u16string_view word;  // held by the table, valid as long as the table is
+    TCardinal cell;
+  };
+  class const_iterator;
+
+  WordTable() = default;
+  WordTable(const WordTable&) = delete;
+  WordTable& operator=(const WordTable&) = delete;
+  WordTable(WordTable&&) noexcept = default;
+  WordTable& operator=(WordTable&&) noexcept = default;
+
+  // Adds one occurrence. Returns false, changing nothing, when the count is already kMaxCount.
+  bool AddWord(std::u16string_view word);
+  // Adds `count` occurrences (count >= 1). Returns false, changing nothing, on overflow.
+  bool AddCount(std::u16string_view word, Count count);
+  // As AddCount, returning the word type's position, or npos (changing nothing) on overflow.
+  std::size_t AddCountFindingPosition(std::u16string_view word, Count count);
+
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+  // Adds one occurrence of each word in order, looking several up at once so that their memory
+  // loads overlap. Stops before the first word whose count would pass kMaxCount and returns its
+  // index; returns words.size() when every word was added.
+  std::size_t AddWords(std::span<const std::u16string_view> words);
+  // As AddWords, each word with its own count (counts[i] >= 1).
+  std::size_t AddCounts(std::span<const std::u16string_view> words, std::span<const Count> counts);
+
+  // Makes room for `types` word types in all, so that a table whose size is known beforehand
+  // grows in one step instead of many.
+  void Reserve(std::size_t types);
+
+  // The count of `word`, 0 when the table lacks it.
+  Count CountOf(std::u16string_view word) const;
+
+  // The position of `word` in enumeration order, or size() when the table lacks it.
+  std::size_t Position(std::u16string_view word) const;
+  // Adds `count` occurrences to the word type at `position`; false, changing nothing, on overflow.
+  bool AddCountAt(std::size_t position, Count count);
+  Entry operator[](std::size_t position) const { return Unpack(entries_[position]); }
+
+  // No count in the table is larger.
+  Count LargestCount() const { return largestCount_; }
+
+  std::size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  void clear();
+
+  // Insertion order.
+  const_iterator begin() const;
+  const_iterator end() const;
+
+ private:
+  // A word type in 16 bytes: its text, and in one 64-bit word its count (the low bits, as no
+  // count passes kMaxCount) under its length in code units. A word too long for the bits left
+  // keeps its length in the two code units before its text. Large lists hold millions of these.
+  struct Stored {
+    const char16_t* text;
+    std::uint64_t countAndSize;
+  };
+
+  // The count takes the low bits of countAndSize, exactly as many as kMaxCount needs.
+  static constexpr int kCountBits = 53;
+  static_assert(kMaxCount == (std::uint64_t{1} << kCountBits) - 1);
+  // The length field's largest value says that the length is kept before the text.
+  static constexpr std::size_t kLongSize = (std::size_t{1} << (64 - kCountBits)) - 1;
+
+  static Entry Unpack(const Stored& stored);
+  std::size_t AddHashed(std::u16string_view word, Count count, std::uint32_t hash);
+  template <typename CountAt>
+  std::size_t AddBatched(std::span<const std::u16string_view> words, CountAt countAt);
+  // Slot count - 1; slots_ must not be empty.
+  std::uint32_t SlotMask() const { return static_cast<std::uint32_t>(slots_.size() - 1); }
+  // The slot that holds `word`, or the free slot where it would go; slots_ must not be empty.
+  std::size_t Locate(std::u16string_view word, std::uint32_t hash) const;
+  // Rebuilds the slots from the entries, hashing their text again.
+  void Rehash(std::size_t slotCount);
+  // A copy of `word` in the table's own text store, whose blocks never move.
+  const char16_t* Store(std::u16string_view word);
+
+  struct TextBlockDeleter {
+    std::size_t bytes = 0;
+    void operator()(char16_t* block) const { FreeLarge(block, bytes); }
+  };
+
+  std::vector<Stored, LargeAllocator<Stored>> entries_;
+  Count largestCount_ = 0;
+  std::vector<std::unique_ptr<char16_t[], TextBlockDeleter>> textBlocks_;
+  char16_t* textBlockNext_ = nullptr;  // free space at the end of the last text block
+  char16_t* textBlockEnd_ = nullptr;
+  // Open addressing; entry index + 1 in the low bits, 0 when free. The slot's position gives the
+  // low bits of the word's hash, so the high bits that fit beside the index are kept in the slot
+  // as a tag that settles most mismatches without touching the entry.
+  std::vector<std::uint32_t, LargeAllocator<std::uint32_t>> slots_;
+};
+
+// Walks the table in insertion order, handing out each entry by value.
+class WordTable::const_iterator {
+ public:
+  using iterator_category = std::forward_iterator_tag;
+  using value_type = Entry;
+  using difference_type = std::ptrdiff_t;
+  using reference = Entry;
+  using pointer = void;
+
+  const_iterator() = default;
+  explicit const_iterator(const Stored* stored) : stored_(stored) {}
+
+  Entry operator*() const { return Unpack(*stored_); }
+  const_iterator& operator++() {
+    ++stored_;
+    return *this;
+  }
+  const_iterator operator++(int) {
+    const_iterator before = *this;
+    ++stored_;
+    return before;
+  }
+  bool operator==(const const_iterator&) const = default;
+
+ private:
+  const Stored* stored_ = nullptr;
+};
+
+inline WordTable::Entry WordTable::Unpack(const Stored& stored) {
+  std::size_t size = stored.countAndSize >> kCountBits;
+  if (size == kLongSize) {
+    std::uint32_t longSize;
+    std::memcpy(&longSize, stored.text - 2, sizeof longSize);
+    size = longSize;
+  }
+  return Entry{{stored.text, size}, TCardinal{stored.countAndSize & kMaxCount}};
+}
+
+inline WordTable::const_iterator WordTable::begin() const {
+  return const_iterator(entries_.data());
+}
+
+inline WordTable::const_iterator WordTable::end() const {
+  return const_iterator(entries_.data() + entries_.size());
+}
+
+}  // namespace termsift

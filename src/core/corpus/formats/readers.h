@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+
+#include "core/corpus/counts/shortwordcounter.h"
+#include "core/corpus/counts/wordtable.h"
+#include "core/corpus/zmer.h"
+
+// The readers of the six input formats. Each reads the files of a tidied list in order, each file
+// whole before the next, and adds what it finds to the table. A file that cannot be opened or read
+// throws Error and ends the reader; so does a count that would pass kMaxCount, naming the word
+// type and the file. Files whose text does not decode add nothing. When `caseSensitive` is false
+// formats 0 to 4 lower-case the text first.
+// `observer` hears of every file before it is opened. Files are read in chunks, never whole; a
+// word or line longer than kMaxWordLength code units is an error naming the file.
+namespace termsift {
+
+// Format 0: every maximal run of letters within a line is a word. Decoded by byte-order mark;
+// without one, bytes that are strict UTF-8 throughout are UTF-8, any others Windows-1252. A
+// large file is counted on up to `threads` threads, with the same result.
+void ReadStandardText(WordTable& table, const FileList& files, bool caseSensitive,
+                      ReadObserver& observer, unsigned threads = 1);
+
+// Format 1: as format 0 with the alef forms unified and tatweel and vowel marks left out.
+void ReadArabicText(WordTable& table, const FileList& files, bool caseSensitive,
+                    ReadObserver& observer, unsigned threads = 1);
+
+// Format 2: every line, unchanged, is a word; an empty line is the empty word type.
+void ReadLineWords(WordTable& table, const FileList& files, bool caseSensitive,
+                   ReadObserver& observer);
+
+// Formats 3 and 4: the non-empty pieces between separators and line ends (CR, LF, CR LF), so
+// that no piece holds a line end.
+void ReadDelimitedWords(WordTable& table, const FileList& files, bool caseSensitive,
+                        char16_t separator, ReadObserver& observer);
+
+// One file of each format, as the readers above count it. The readers of a list pass every file
+// the same short-word counter in front of the table.
+void CountStandardTextFile(WordTable& table, ShortWordCounter& shortWords, const std::string& file,
+                           bool caseSensitive, unsigned threads);
+void CountArabicTextFile(WordTable& table, ShortWordCounter& shortWords, const std::string& file,
+                         bool caseSensitive, unsigned threads);
+void CountLineWordsFile(WordTable& table, const std::string& file, bool caseSensitive);
+void CountDelimitedWordsFile(WordTable& table, ShortWordCounter& shortWords,
+                             const std::string& file, bool caseSensitive, char16_t separator);
+
+// Format 5: "word<TAB>count" lines; the count is an integer text and must be positive. Word
+// types are taken exactly as written, whatever `caseSensitive` says. The lines of a file passed
+// over for want of a valid count are reported to `observer` once the file is read.
+void ReadConcordance(WordTable& table, const FileList& files, bool caseSensitive,
+                     ReadObserver& observer);
+
+namespace detail {
+// Whether the format-1 scan may use byte shuffles where the processor has them (it may unless
+// changed); tests turn them off to check the scan of processors without them.
+void AllowByteShuffles(bool allowed);
+}  // namespace detail
+
+}  // namespace termsift

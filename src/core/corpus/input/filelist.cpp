@@ -1,0 +1,56 @@
+#include "core/corpus/input/filelist.h"
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+namespace termsift {
+
+namespace {
+
+// The extension runs from the last "." to the end, unless a path separator or drive colon follows.
+bool HasExtension(const std::string& name) {
+  const std::size_t dot = name.rfind('.');
+  return dot != std::string::npos && name.find_first_of("\\:/", dot + 1) == std::string::npos;
+}
+
+// Only regular files (links followed) count: a directory cannot be read, and a FIFO or device
+// could block the read or never end. Returns why any other name is passed over.
+std::optional<PassOverReason> WhyNotAFile(const std::string& name) {
+  std::error_code error;
+  const std::filesystem::file_status status =
+      std::filesystem::status(std::filesystem::path(name), error);
+  if (std::filesystem::is_regular_file(status)) {
+    return std::nullopt;
+  }
+  if (std::filesystem::is_directory(status)) {
+    return PassOverReason::kDirectory;
+  }
+  return std::filesystem::exists(status) ? PassOverReason::kNotRegularFile
+                                         : PassOverReason::kNoSuchFile;
+}
+
+}  // namespace
+
+void TidyFileList(FileList& list, ReadObserver& observer) {
+  std::size_t kept = 0;
+  for (std::string& entry : list) {
+    if (entry.empty()) {
+      continue;
+    }
+    if (!HasExtension(entry)) {
+      entry += ".txt";
+    }
+    if (const std::optional<PassOverReason> reason = WhyNotAFile(entry)) {
+      observer.EntryPassedOver(entry, *reason);
+      continue;
+    }
+    if (&list[kept] != &entry) {
+      list[kept] = std::move(entry);
+    }
+    ++kept;
+  }
+  list.resize(kept);
+}
+
+}  // namespace termsift

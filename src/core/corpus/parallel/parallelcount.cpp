@@ -1,0 +1,344 @@
+#include "core/corpus/parallel/parallelcount.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <span>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace termsift {
+
+namespace {
+
+// What a reader told its observer while counting a group of files on a thread of its own, kept
+// until the group is merged. Stops the count before the next file once `stop` is set.
+class RecordingObserver : public ReadObserver {
+ public:
+  struct Event {
+    bool beforeFile = false;  // BeforeFile(file); otherwise LinesPassedOver
+    std::string file;
+    std::size_t count = 0;
+    std::vector<std::size_t> firstLines;
+  };
+
+  explicit RecordingObserver(const std::atomic<bool>& stop) : stop_(stop) {}
+
+  void BeforeFile(const std::string& name) override {
+    if (stop_.load(std::memory_order_relaxed)) {
+      throw Stopped();
+    }
+    events.push_back({true, name, 0, {}});
+  }
+  void LinesPassedOver(const std::string& file, std::size_t count,
+                       std::span<const std::size_t> firstLines) override {
+    events.push_back({false, file, count, {firstLines.begin(), firstLines.end()}});
+  }
+
+  std::vector<Event> events;
+
+ private:
+  struct Stopped {};
+  const std::atomic<bool>& stop_;
+};
+
+// Tells `observer` of each file as one counted again, and nothing else: it has heard the rest.
+class CountingAgainObserver : public ReadObserver {
+ public:
+  explicit CountingAgainObserver(ReadObserver& observer) : observer_(observer) {}
+  void BeforeFile(const std::string& name) override { observer_.BeforeFileAgain(name); }
+
+ private:
+  ReadObserver& observer_;
+};
+
+struct GroupCount {
+  explicit GroupCount(const std::atomic<bool>& stop) : heard(stop) {}
+  WordTable table;
+  RecordingObserver heard;
+  bool failed = false;
+};
+
+// Joins the threads when it goes, also when an error leaves early.
+class Joined {
+ public:
+  explicit Joined(std::vector<std::thread>& threads) : threads_(threads) {}
+  Joined(const Joined&) = delete;
+  Joined& operator=(const Joined&) = delete;
+  ~Joined() { JoinAll(); }
+  void JoinAll() {
+    for (std::thread& thread : threads_) {
+      if (thread.joinable()) {
+        thread.join();
+      }
+    }
+  }
+
+ private:
+  std::vector<std::thread>& threads_;
+};
+
+// Starts a thread for each count from `first` on, added to `threads`, which runs
+// countInto(count, i) into the count's own table. A count that throws is marked failed, to be
+// counted again on the calling thread, which then meets the same failure in its place; so are a
+// count without a thread to be had and all after it.
+template <typename PartCount, typename CountInto>
+void CountOnThreads(std::vector<PartCount>& counts, std::size_t first,
+                    std::vector<std::thread>& threads, const CountInto& countInto) {
+  for (std::size_t i = first; i < counts.size(); ++i) {
+    try {
+      threads.emplace_back([&counts, countInto, i] {
+        PartCount& count = counts[i];
+        try {
+          countInto(count, i);
+        } catch (...) {
+          count.failed = true;
+          count.table.clear();
+        }
+      });
+    } catch (const std::system_error&) {
+      for (std::size_t rest = i; rest < counts.size(); ++rest) {
+        counts[rest].failed = true;
+      }
+      return;
+    }
+  }
+}
+
+// Whether a count made apart must be counted again into `table` rather than merged: its count
+// failed, or the merge could pass kMaxCount.
+template <typename PartCount>
+bool CountAgain(const WordTable& table, const PartCount& count) {
+  return count.failed || table.LargestCount() > kMaxCount - count.table.LargestCount();
+}
+
+// Adds a group's table to the whole, in the group's own order of entry, so that new word types
+// enter the whole in the order in which a sequential count would have met them. No room is
+// reserved for them first: most may be there already, and a table grown for all of them would
+// take twice the memory it needs.
+void Merge(WordTable& table, const WordTable& part) {
+  constexpr std::size_t kChunk = 256;
+  std::vector<std::u16string_view> words;
+  std::vector<Count> counts;
+  words.reserve(kChunk);
+  counts.reserve(kChunk);
+  for (std::size_t first = 0; first < part.size(); first += kChunk) {
+    words.clear();
+    counts.clear();
+    for (std::size_t i = first; i < std::min(part.size(), first + kChunk); ++i) {
+      words.push_back(part[i].word);
+      counts.push_back(part[i].cell.H);
+    }
+    table.AddCounts(words, counts);
+  }
+}
+
+}  // namespace
+
+unsigned CountingThreads() {
+  cpu_set_t allowed;
+  if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    return static_cast<unsigned>(std::max(1, CPU_COUNT(&allowed)));
+  }
+  return std::max(1U, std::thread::hardware_concurrency());
+}
+
+namespace {
+
+// Every group or piece but the first has a table of its own until it is merged: a few keep the
+// memory of a text of very many word types within a few times that of one table.
+constexpr std::uint64_t kMostTables = 4;
+
+// Below this a group of files is not worth a thread and a merge.
+std::atomic<std::uint64_t> smallestGroup{std::uint64_t{8} << 20};
+
+}  // namespace
+
+std::vector<FileList> GroupsForThreads(const FileList& files, unsigned threads) {
+  if (threads < 2 || files.size() < 2) {
+    return {};
+  }
+  std::vector<std::uint64_t> sizes;
+  std::uint64_t total = 0;
+  for (const std::string& file : files) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    sizes.push_back(error ? 0 : size);
+    total += sizes.back();
+  }
+  const std::uint64_t count = std::min<std::uint64_t>(
+      {threads, kMostTables, files.size(), total / smallestGroup.load(std::memory_order_relaxed)});
+  if (count < 2) {
+    return {};
+  }
+  // A new group starts at the file whose middle lies past the next k / count of the bytes.
+  std::vector<FileList> groups(1);
+  std::uint64_t bytes = 0;
+  std::uint64_t groupBytes = 0;
+  std::uint64_t largestGroup = 0;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (!groups.back().empty() && groups.size() < count &&
+        count * (2 * bytes + sizes[i]) > 2 * total * groups.size()) {
+      groups.emplace_back();
+      groupBytes = 0;
+    }
+    groups.back().push_back(files[i]);
+    bytes += sizes[i];
+    groupBytes += sizes[i];
+    largestGroup = std::max(largestGroup, groupBytes);
+  }
+  // A group that holds most of the bytes (one very large file) would keep the other threads
+  // idle: one file at a time, a large one cut into pieces, does better.
+  if (groups.size() < 2 || 4 * largestGroup > 3 * total) {
+    return {};
+  }
+  return groups;
+}
+
+void CountGroupsInParallel(WordTable& table, std::span<const FileList> groups,
+                           const CountFiles& countFiles, ReadObserver& observer) {
+  std::atomic<bool> stop{false};
+  std::vector<GroupCount> counts;
+  counts.reserve(groups.size());
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    counts.emplace_back(stop);
+  }
+  std::vector<std::thread> threads;
+  Joined joined(threads);
+  CountOnThreads(counts, 1, threads, [&](GroupCount& count, std::size_t i) {
+    countFiles(count.table, groups[i], count.heard);
+  });
+  try {
+    countFiles(table, groups.front(), observer);
+  } catch (...) {
+    stop = true;
+    throw;
+  }
+  joined.JoinAll();
+  for (std::size_t index = 1; index < groups.size(); ++index) {
+    const FileList& group = groups[index];
+    GroupCount& count = counts[index];
+    if (CountAgain(table, count)) {
+      countFiles(table, group, observer);
+      continue;
+    }
+    // The observer hears what it would have heard, in order; where it stops the count at a file,
+    // the files of the group before that one still count.
+    std::size_t started = 0;
+    try {
+      for (const RecordingObserver::Event& event : count.heard.events) {
+        if (event.beforeFile) {
+          observer.BeforeFile(event.file);
+          ++started;
+        } else {
+          observer.LinesPassedOver(event.file, event.count, event.firstLines);
+        }
+      }
+    } catch (...) {
+      CountingAgainObserver again(observer);
+      countFiles(table,
+                 FileList(group.begin(), group.begin() + static_cast<std::ptrdiff_t>(started)),
+                 again);
+      throw;
+    }
+    Merge(table, count.table);
+    count.table.clear();
+  }
+}
+
+namespace {
+
+// Below this a piece is not worth a thread and a merge.
+std::atomic<std::uint64_t> smallestPiece{std::uint64_t{16} << 20};
+
+}  // namespace
+
+namespace detail {
+void SetSmallestPiece(std::uint64_t size) {
+  smallestPiece.store(size, std::memory_order_relaxed);
+}
+void SetSmallestGroup(std::uint64_t size) {
+  smallestGroup.store(size, std::memory_order_relaxed);
+}
+}  // namespace detail
+
+std::vector<std::uint64_t> CutsAfterLineEnds(const std::string& file, std::uint64_t skip,
+                                             std::string_view lineEnd, unsigned threads) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (error || size <= skip) {
+    return {};
+  }
+  const std::uint64_t text = size - skip;
+  const std::uint64_t pieces = std::min<std::uint64_t>(
+      {threads, kMostTables, text / smallestPiece.load(std::memory_order_relaxed)});
+  std::vector<std::uint64_t> cuts;
+  for (std::uint64_t k = 1; k < pieces; ++k) {
+    const std::uint64_t from = skip + (text * k / pieces) / lineEnd.size() * lineEnd.size();
+    const std::optional<std::uint64_t> at = FindUnit(file, from, lineEnd);
+    if (!at) {
+      break;
+    }
+    const std::uint64_t cut = *at + lineEnd.size();
+    if (cut >= size) {
+      break;
+    }
+    if (cuts.empty() || cut > cuts.back()) {
+      cuts.push_back(cut);
+    }
+  }
+  return cuts;
+}
+
+namespace {
+
+struct PieceCount {
+  WordTable table;
+  bool failed = false;
+  bool endedAtZero = false;
+};
+
+}  // namespace
+
+void CountPiecesInParallel(WordTable& table, ShortWordCounter& shortWords, const std::string& file,
+                           std::uint64_t skip, std::span<const std::uint64_t> cuts,
+                           const CountPiece& countPiece) {
+  constexpr std::uint64_t kToTheEnd = std::numeric_limits<std::uint64_t>::max();
+  const auto endOf = [&cuts](std::size_t i) {
+    return i + 1 < cuts.size() ? cuts[i + 1] : kToTheEnd;
+  };
+  std::vector<PieceCount> counts(cuts.size());
+  std::vector<std::thread> threads;
+  Joined joined(threads);
+  CountOnThreads(counts, 0, threads, [&](PieceCount& count, std::size_t i) {
+    ShortWordCounter pieceWords(count.table);
+    FileChunks chunks(file, cuts[i], endOf(i));
+    count.endedAtZero = countPiece(count.table, pieceWords, chunks);
+  });
+  bool ended = false;
+  {
+    FileChunks chunks(file, skip, cuts.front());
+    ended = countPiece(table, shortWords, chunks);
+  }
+  joined.JoinAll();
+  for (std::size_t i = 0; i < cuts.size() && !ended; ++i) {
+    PieceCount& count = counts[i];
+    if (CountAgain(table, count)) {
+      FileChunks chunks(file, cuts[i], endOf(i));
+      ended = countPiece(table, shortWords, chunks);
+    } else {
+      Merge(table, count.table);
+      shortWords.TableChangedElsewhere();
+      ended = count.endedAtZero;
+    }
+    count.table.clear();
+  }
+}
+
+}  // namespace termsift

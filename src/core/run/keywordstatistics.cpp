@@ -1,0 +1,145 @@
+#include "core/run/keywordstatistics.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "core/common/error.h"
+#include "core/common/numbertext.h"
+#include "core/common/utf.h"
+#include "core/common/wordfield.h"
+#include "core/run/confidencelevel.h"
+#include "core/run/runmessages.h"
+#include "core/stats/confidencelimits.h"
+#include "core/stats/groupmap.h"
+#include "core/stats/minimalratio.h"
+
+namespace termsift {
+
+namespace {
+
+std::string MergedTooLarge() {
+  return "The reference corpus and the text to explore hold more than " +
+         std::to_string(kMaxCount) + " tokens together.";
+}
+
+std::string ReferenceTooLarge() {
+  return "The reference corpus holds more than " + std::to_string(kMaxCount) + " tokens.";
+}
+
+std::string ExploredTooLarge() {
+  return "The text to explore holds more than " + std::to_string(kMaxCount) + " tokens.";
+}
+
+// Adds without wrapping: a sum past the 64-bit range stays at its largest value.
+std::uint64_t SaturatedSum(std::uint64_t a, std::uint64_t b) {
+  constexpr std::uint64_t kSaturated = std::numeric_limits<std::uint64_t>::max();
+  return b > kSaturated - a ? kSaturated : a + b;
+}
+
+void EmitBatchBlock(TRunContext& context, const GroupMap& groups, Count N, Count n, long double q) {
+  std::vector<std::string>& lines = context.batchOutput;
+  const char16_t separator = context.settings.decimalSeparator;
+  if (context.summary) {
+    context.summary->FileProcessed();
+  }
+  for (const TPoleVystupni& group : groups) {
+    const ConfidenceInterval limits = ConfidenceLimits(N, n, group.FreqCelk, q);
+    for (const TVystupni& member : group.Typ) {
+      const double mr = MinimalRatio(member.FreqVyber, limits.LCL, limits.UCL);
+      if (mr != 1.0) {
+        lines.push_back(ToUtf8(WordTypeAsField(member.Typ)) + '\t' + FormatReal(mr, separator));
+        if (context.summary) {
+          context.summary->Record(member.Typ, mr);
+        }
+      }
+    }
+  }
+}
+
+void EmitResults(ResultData& data, const GroupMap& groups, Count N, Count n, long double q) {
+  data.reserve(groups.MemberCount());
+  for (const TPoleVystupni& group : groups) {
+    const Count K = group.FreqCelk;
+    const ConfidenceInterval limits = ConfidenceLimits(N, n, K, q);
+    for (const TVystupni& member : group.Typ) {
+      const Count k = member.FreqVyber;
+      TDatova record;
+      record.LPR = MinimalRatio(k, limits.LCL, limits.UCL);
+      // Without a merge the explored count can exceed the reference count; the reference
+      // corpus without the explored text then holds none of it.
+      record.F = k > K ? 0 : K - k;
+      record.FSub = k;
+      record.LCL = limits.LCL;
+      record.UCL = limits.UCL;
+      data.push_back(ResultEntry{std::u16string(member.Typ), record});
+    }
+  }
+}
+
+}  // namespace
+
+std::uint64_t SaturatedTokenTotal(const WordTable& table) {
+  std::uint64_t total = 0;
+  for (const WordTable::Entry& entry : table) {
+    total = SaturatedSum(total, entry.cell.H);
+  }
+  return total;
+}
+
+void MergeExplored(TRunContext& context) {
+  std::uint64_t added = 0;
+  for (const WordTable::Entry& entry : context.explored) {
+    if (!context.reference.AddCount(entry.word, entry.cell.H)) {
+      throw Error(MergedTooLarge());
+    }
+    added = SaturatedSum(added, entry.cell.H);
+  }
+  if (context.referenceTotal) {
+    context.referenceTotal = SaturatedSum(*context.referenceTotal, added);
+  }
+}
+
+bool KeywordStatistics(TRunContext& context) {
+  const RunSettings& settings = context.settings;
+  const bool merged = !settings.referenceContainsExplored;
+  const std::uint64_t n = SaturatedTokenTotal(context.explored);
+  if (n > kMaxCount) {
+    throw Error(ExploredTooLarge());
+  }
+  const std::uint64_t N =
+      context.referenceTotal ? *context.referenceTotal : SaturatedTokenTotal(context.reference);
+  if (N > kMaxCount) {
+    // A reference corpus too large on its own is named as such, merged or not.
+    throw Error(!merged || N - n > kMaxCount ? ReferenceTooLarge() : MergedTooLarge());
+  }
+
+  // A sample cannot be larger than the corpus it is drawn from.
+  if (n > N) {
+    if (settings.batchMode) {
+      context.batchOutput.emplace_back(kExploredLargerMessage);
+    } else {
+      context.host.ShowMessage(kExploredLargerMessage);
+    }
+    return false;
+  }
+
+  const long double q =
+      ReadTailProbability(settings.confidenceLevel, settings.decimalSeparator, context.host);
+  const GroupMap groups =
+      BuildGroupMap(context.reference, context.explored, N, n, settings.positiveOnly);
+
+  context.results.D = N;
+  context.results.Subd = n;
+  // A fresh list, so that a batch pass does not keep the memory of an earlier interactive one.
+  ResultData& data = context.results.Data.emplace();
+  if (settings.batchMode) {
+    EmitBatchBlock(context, groups, N, n, q);
+  } else {
+    EmitResults(data, groups, N, n, q);
+    context.host.ShowResults();
+  }
+  return true;
+}
+
+}  // namespace termsift

@@ -26,7 +26,7 @@ void ForEachResultLine(Count D, Count Subd, const ResultTable& table, AddLine&& 
   std::string line;
   for (std::size_t row = 0; row < table.RowCount(); ++row) {
     line.clear();
-    for (int column = 0; column < ResultTable::kColumnCount; ++column) {
+    for (int column = 0; column < table.ColumnCount(); ++column) {
       if (column > 0) line += '\t';
       const std::u16string cell = table.Cell(row, column);
       line += ToUtf8(column == 0 ? WordTypeAsField(cell) : cell);

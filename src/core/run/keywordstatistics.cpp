@@ -124,13 +124,17 @@ bool KeywordStatistics(TRunContext& context) {
     return false;
   }
 
-  const long double q =
-      ReadTailProbability(settings.confidenceLevel, settings.decimalSeparator, context.host);
+  // Every word type of the text to explore is one test; the limits use the corrected level.
+  const Count tested = context.explored.size();
+  const long double q = CorrectedTailProbability(
+      ReadTailProbability(settings.confidenceLevel, settings.decimalSeparator, context.host),
+      settings.correction, tested);
   const GroupMap groups =
       BuildGroupMap(context.reference, context.explored, N, n, settings.positiveOnly);
 
   context.results.D = N;
   context.results.Subd = n;
+  context.results.settings = {settings.correction, tested, settings.measures};
   // A fresh list, so that a batch pass does not keep the memory of an earlier interactive one.
   ResultData& data = context.results.Data.emplace();
   if (settings.batchMode) {

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "core/corpus/input/filelist.h"
+#include "core/stats/correction.h"
+#include "core/stats/measures.h"
 
 namespace termsift {
 
@@ -18,6 +20,8 @@ struct RunSettings {
   bool referenceContainsExplored = false;
   bool batchMode = false;
   char16_t decimalSeparator = u'.';
+  Correction correction = Correction::kNone;  // for the word types of the text to explore
+  MeasureOptions measures;
 };
 
 }  // namespace termsift

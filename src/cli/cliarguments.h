@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/results/resulttable.h"
 #include "core/run/runsettings.h"
 
 namespace termsift::cli {
@@ -15,11 +16,16 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// What the keyword output is written as: the result file (or batch file), CSV or XLSX.
+enum class OutputFormat { kTsv, kCsv, kXlsx };
+
 struct CliArguments {
   RunSettings settings;  // the decimal separator is set only when given
   std::optional<char16_t> decimalSeparator;
   std::optional<std::string> output;
   std::optional<std::string> summary;  // batch run: where the summary of its keywords goes
+  OutputFormat format = OutputFormat::kTsv;
+  TableView view;  // the measures after the six columns, and the rows written
   bool help = false;
 };
 

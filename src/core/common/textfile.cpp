@@ -21,7 +21,6 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kBufferSize = 1 << 16;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view kLineEnd = "\r\n";
 constexpr int kMaxLinkHops = 40;
 
 [[noreturn]] void ThrowCannot(const char* verb, const fs::path& target, int error) {
@@ -57,7 +56,8 @@ std::string TemporaryName() {
 
 }  // namespace
 
-TextFileWriter::TextFileWriter(fs::path target) : target_(std::move(target)) {
+TextFileWriter::TextFileWriter(fs::path target, TextStyle style)
+    : target_(std::move(target)), lineEnd_(style == TextStyle::kWindows ? "\r\n" : "\n") {
   // Follow the chain of symbolic links to the file that is really written.
   fs::path path = target_;
   for (int hop = 0;; ++hop) {
@@ -91,7 +91,9 @@ TextFileWriter::TextFileWriter(fs::path target) : target_(std::move(target)) {
     path = link.is_absolute() ? link : path.parent_path() / link;
   }
   std::setvbuf(file_, nullptr, _IOFBF, kBufferSize);
-  std::fwrite(kByteOrderMark.data(), 1, kByteOrderMark.size(), file_);
+  if (style == TextStyle::kWindows) {
+    std::fwrite(kByteOrderMark.data(), 1, kByteOrderMark.size(), file_);
+  }
 }
 
 void TextFileWriter::OpenInPlace(int descriptor) {
@@ -160,7 +162,7 @@ void TextFileWriter::ThrowWriteError(int error) const {
 
 void TextFileWriter::AddLine(std::string_view utf8Line) {
   if (::fwrite_unlocked(utf8Line.data(), 1, utf8Line.size(), file_) != utf8Line.size() ||
-      ::fwrite_unlocked(kLineEnd.data(), 1, kLineEnd.size(), file_) != kLineEnd.size()) {
+      ::fwrite_unlocked(lineEnd_.data(), 1, lineEnd_.size(), file_) != lineEnd_.size()) {
     ThrowWriteError(errno);
   }
 }

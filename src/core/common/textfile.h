@@ -12,8 +12,11 @@ namespace termsift {
 // The output name that stands for standard output.
 inline constexpr std::string_view kStandardOutputName = "-";
 
-// Writes a text file the way the program writes all its files: UTF-8 with the byte-order mark,
-// CR LF after every line.
+// How the lines of a text file are laid out: the program's own files are UTF-8 with the
+// byte-order mark and CR LF after every line; files for other programs (CSV) plain UTF-8 and LF.
+enum class TextStyle { kWindows, kPlain };
+
+// Writes a text file in the given style, by default the way the program writes its own files.
 // - A missing target or a regular file, also one reached through symbolic links (which stay), is
 //   replaced on Commit() only: the bytes go to a hidden temporary file with a short name beside
 //   it, which takes the old file's mode (and owner, where the system allows). A failure, or
@@ -27,7 +30,7 @@ inline constexpr std::string_view kStandardOutputName = "-";
 //   out.Commit();               // throws Error on a write failure; the old file stays
 class TextFileWriter {
  public:
-  explicit TextFileWriter(std::filesystem::path target);
+  explicit TextFileWriter(std::filesystem::path target, TextStyle style = TextStyle::kWindows);
   TextFileWriter(const TextFileWriter&) = delete;
   TextFileWriter& operator=(const TextFileWriter&) = delete;
   ~TextFileWriter();  // removes the temporary file when Commit() was not reached
@@ -46,6 +49,7 @@ class TextFileWriter {
   [[noreturn]] void ThrowWriteError(int error) const;
 
   std::filesystem::path target_;  // as the caller named it, for messages
+  std::string_view lineEnd_;
   std::FILE* file_ = nullptr;
   int directory_ = -1;  // the temporary file's directory; -1 when writing in place
   std::string temporaryName_;

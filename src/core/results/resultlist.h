@@ -32,6 +32,7 @@ struct ResultSettings {
   Correction correction = Correction::kNone;
   Count testedTypes = 0;  // m, the word types of the text to explore the correction counted
   MeasureOptions measures;
+  std::string source;  // which texts, formats and level, in a line for the window's title
   bool operator==(const ResultSettings&) const = default;
 };
 

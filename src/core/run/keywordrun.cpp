@@ -67,7 +67,7 @@ std::size_t InteractivePath(TRunContext& context, ReadObserver& observer) {
 
 // Every line of the explored list is a text of its own, compared with the same reference table.
 // Returns how many of them the statistics reported on.
-std::size_t BatchPath(TRunContext& context, ReadObserver& observer, BatchOutputFile& output) {
+std::size_t BatchPath(TRunContext& context, ReadObserver& observer, BatchOutputFile* output) {
   RunSettings& settings = context.settings;
   const FileList lines = settings.exploredFiles;
   std::size_t reported = 0;
@@ -97,7 +97,7 @@ std::size_t BatchPath(TRunContext& context, ReadObserver& observer, BatchOutputF
       reported += KeywordStatistics(context) ? 1 : 0;
     }
     // Only the step's own lines are kept: the file holds the others.
-    output.Write(context.batchOutput);
+    if (output) output->Write(context.batchOutput);
     context.batchOutput.clear();
   }
   if (context.summary) {
@@ -119,7 +119,10 @@ std::size_t KeywordRun(RunSettings& settings, ResultList& results, RunHost& host
     std::optional<BatchOutputFile> output;
     std::optional<BatchSummary> summary;
     if (settings.batchMode) {
-      output.emplace(host.BatchOutputPath());
+      // A host that takes every file's rows instead may name no batch output file.
+      if (const std::filesystem::path path = host.BatchOutputPath(); !path.empty()) {
+        output.emplace(path);
+      }
       if (const std::filesystem::path path = host.BatchSummaryPath(); !path.empty()) {
         summary.emplace(path);
       }
@@ -132,7 +135,7 @@ std::size_t KeywordRun(RunSettings& settings, ResultList& results, RunHost& host
     zmer(context.reference, settings.referenceFiles, settings.referenceFormat,
          settings.caseSensitive, observer);
     if (settings.batchMode) {
-      reported = BatchPath(context, observer, *output);
+      reported = BatchPath(context, observer, output ? &*output : nullptr);
     } else {
       reported = InteractivePath(context, observer);
     }

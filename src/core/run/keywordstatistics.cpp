@@ -7,8 +7,10 @@
 #include "core/common/error.h"
 #include "core/common/numbertext.h"
 #include "core/common/utf.h"
+#include "core/common/visiblename.h"
 #include "core/common/wordfield.h"
 #include "core/run/confidencelevel.h"
+#include "core/run/rundescription.h"
 #include "core/run/runmessages.h"
 #include "core/stats/confidencelimits.h"
 #include "core/stats/groupmap.h"
@@ -37,22 +39,21 @@ std::uint64_t SaturatedSum(std::uint64_t a, std::uint64_t b) {
   return b > kSaturated - a ? kSaturated : a + b;
 }
 
-void EmitBatchBlock(TRunContext& context, const GroupMap& groups, Count N, Count n, long double q) {
-  std::vector<std::string>& lines = context.batchOutput;
-  const char16_t separator = context.settings.decimalSeparator;
+// One word line of a batch block: the word type, TAB, its MR.
+void AddBatchLine(TRunContext& context, std::u16string_view word, double mr) {
+  context.batchOutput.push_back(ToUtf8(WordTypeAsField(word)) + '\t' +
+                                FormatReal(mr, context.settings.decimalSeparator));
   if (context.summary) {
-    context.summary->FileProcessed();
+    context.summary->Record(word, mr);
   }
+}
+
+void EmitBatchBlock(TRunContext& context, const GroupMap& groups, Count N, Count n, long double q) {
   for (const TPoleVystupni& group : groups) {
     const ConfidenceInterval limits = ConfidenceLimits(N, n, group.FreqCelk, q);
     for (const TVystupni& member : group.Typ) {
       const double mr = MinimalRatio(member.FreqVyber, limits.LCL, limits.UCL);
-      if (mr != 1.0) {
-        lines.push_back(ToUtf8(WordTypeAsField(member.Typ)) + '\t' + FormatReal(mr, separator));
-        if (context.summary) {
-          context.summary->Record(member.Typ, mr);
-        }
-      }
+      if (mr != 1.0) AddBatchLine(context, member.Typ, mr);
     }
   }
 }
@@ -134,11 +135,20 @@ bool KeywordStatistics(TRunContext& context) {
 
   context.results.D = N;
   context.results.Subd = n;
-  context.results.settings = {settings.correction, tested, settings.measures};
+  context.results.settings = {settings.correction, tested, settings.measures,
+                              settings.batchMode ? std::string() : DescribeTexts(settings)};
   // A fresh list, so that a batch pass does not keep the memory of an earlier interactive one.
   ResultData& data = context.results.Data.emplace();
   if (settings.batchMode) {
+    if (context.summary) context.summary->FileProcessed();
     EmitBatchBlock(context, groups, N, n, q);
+    if (context.host.WantsBatchResults()) {
+      EmitResults(data, groups, N, n, q);
+      context.host.BatchResults(
+          context.currentFiles.empty() ? std::string() : VisibleName(context.currentFiles.front()),
+          context.results);
+      context.results.Data.emplace();
+    }
   } else {
     EmitResults(data, groups, N, n, q);
     context.host.ShowResults();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QSpacerItem>
 
@@ -53,6 +54,20 @@ std::optional<QString> QtDialogs::SaveFile(QWidget* parent) {
   const QString path = QFileDialog::getSaveFileName(parent, QString(), QString(), QString(),
                                                     nullptr, QFileDialog::DontConfirmOverwrite);
   if (path.isEmpty()) return std::nullopt;
+  return path;
+}
+
+std::optional<QString> QtDialogs::ExportFile(QWidget* parent) {
+  QString filter;
+  QString path =
+      QFileDialog::getSaveFileName(parent, QStringLiteral("Export"), QString(),
+                                   QStringLiteral("CSV (*.csv);;Excel workbook (*.xlsx)"), &filter);
+  if (path.isEmpty()) return std::nullopt;
+  // A name without an extension takes that of the chosen file type.
+  if (QFileInfo(path).suffix().isEmpty()) {
+    path += filter.startsWith(QStringLiteral("Excel")) ? QStringLiteral(".xlsx")
+                                                       : QStringLiteral(".csv");
+  }
   return path;
 }
 

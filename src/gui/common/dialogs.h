@@ -26,6 +26,8 @@ class Dialogs {
   virtual std::optional<QString> OpenFile(QWidget* parent) = 0;
   // Save dialog without overwrite prompt; nothing when cancelled.
   virtual std::optional<QString> SaveFile(QWidget* parent) = 0;
+  // Save dialog for an export, offering CSV and XLSX; nothing when cancelled.
+  virtual std::optional<QString> ExportFile(QWidget* parent) { return SaveFile(parent); }
 };
 
 // The real dialogs of the desktop.
@@ -36,6 +38,7 @@ class QtDialogs : public Dialogs {
   QStringList OpenFiles(QWidget* parent, const QString& title) override;
   std::optional<QString> OpenFile(QWidget* parent) override;
   std::optional<QString> SaveFile(QWidget* parent) override;
+  std::optional<QString> ExportFile(QWidget* parent) override;
 };
 
 // A message box with the application's name as caption and one OK button, wide enough to show

@@ -24,7 +24,8 @@ QString Field(const QString& cell) {
 
 }  // namespace
 
-QString SelectionText(const QAbstractItemModel& model, const QItemSelection& selection) {
+QString SelectionText(const QAbstractItemModel& model, const QItemSelection& selection,
+                      bool withHeader) {
   const int rows = model.rowCount();
   const int columns = std::min(model.columnCount(), 64);
   // One bit per selected column of each row; ranges may overlap.
@@ -41,6 +42,16 @@ QString SelectionText(const QAbstractItemModel& model, const QItemSelection& sel
     anyRow |= bits;
   }
   QString text;
+  if (withHeader && anyRow != 0) {
+    bool first = true;
+    for (int column = 0; column < columns; ++column) {
+      if ((anyRow >> column & 1) == 0) continue;
+      if (!first) text += u'\t';
+      first = false;
+      text += Field(model.headerData(column, Qt::Horizontal).toString());
+    }
+    text += u'\n';
+  }
   for (int row = 0; row < rows; ++row) {
     const std::uint64_t mask = selected[static_cast<std::size_t>(row)];
     if (mask == 0) continue;

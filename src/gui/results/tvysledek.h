@@ -3,9 +3,14 @@
 #include <QWidget>
 
 #include "core/results/resultlist.h"
+#include "core/results/resulttable.h"
 
+class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
+class QMenu;
 class QPushButton;
+class QSpinBox;
 
 namespace termsift::gui {
 
@@ -14,8 +19,10 @@ class ResultTableModel;
 class ResultTableView;
 class SpinArrows;
 
-// The results window "Output": the result list in a six-column table, its sorting, and saving
-// and loading result files. Closing it only hides it.
+// The results window "Output": the result list in a table of six columns and the measures the
+// user chose (the header's context menu; remembered from one start to the next), its sorting
+// (also by a click on a header), a filter bar, saving and loading result files and exporting
+// the rows as shown to CSV or XLSX. The title says what the table shows. Closing it only hides it.
 class TVysledek : public QWidget {
   Q_OBJECT
 
@@ -42,6 +49,13 @@ class TVysledek : public QWidget {
   // The table as shown; what "Save" writes.
   const ResultTableModel& TableModel() const { return *model_; }
 
+  // The measure columns and the filter the table shows.
+  const TableView& View() const { return view_; }
+  // Shows these measure columns after the six, in the registry's order, and remembers them.
+  void SetMeasures(std::vector<const MeasureColumn*> measures);
+  // The header's context menu: one check box per measure column.
+  QMenu* ColumnMenu();
+
   // Public for tests, as the window's controls are.
   QWidget* Panel1 = nullptr;
   QPushButton* BtnUloz = nullptr;
@@ -49,12 +63,20 @@ class TVysledek : public QWidget {
   QComboBox* ComboSort = nullptr;
   SpinArrows* SpinButton = nullptr;
   ResultTableView* Tabulka = nullptr;
+  QPushButton* BtnExport = nullptr;  // "Export...": the rows as shown to CSV or XLSX
+  QSpinBox* EdMinFreq = nullptr;     // "Min. freq.": fewer tokens in the text hide a row
+  QSpinBox* EdTop = nullptr;         // "Top": at most this many rows; 0 shows all
+  QCheckBox* ChHideMr1 = nullptr;    // "Hide MR = 1"
 
   void BtnUlozClick();
   void BtnNactiClick();
   void ComboSortSelect();
   void SpinButtonDownClick();
   void SpinButtonUpClick();
+  void BtnExportClick();
+  // A click on a header: sort by that column; a second click on it reverses the direction.
+  void HeaderClick(int column);
+  void FilterChange();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -62,12 +84,17 @@ class TVysledek : public QWidget {
 
  private:
   void BuildPanel();
+  void BuildFilters(QWidget* panel, QHBoxLayout& row);
   void BuildTable();
+  void UpdateSortItems();
+  void UpdateTitle();
 
   Dialogs& dialogs_;
   char16_t decimalSeparator_;
   ResultList results_;
   ResultTableModel* model_ = nullptr;
+  TableView view_;
+  QMenu* columnMenu_ = nullptr;
 };
 
 // One sort direction for the whole program; set means descending.

@@ -110,7 +110,7 @@ namespace {
 TEST(ResultTableTest, AViewAddsMeasureColumnsAndShowsTheRowsItsFilterKeeps) {
   ResultList list =
       List(250000, 12000, {{u"house", {35.0 / 15, 140, 35, 3, 15}}, {u"wall", {1.0, 20, 1, 0, 4}}});
-  list.settings = {Correction::kBonferroni, 1234, {0.5}};
+  list.settings = {Correction::kBonferroni, 1234, {0.5}, {}};
   TableView view;
   view.measures = {FindMeasureColumn("log_ratio"), FindMeasureColumn("simple_maths")};
   view.filter.hideMrOne = true;

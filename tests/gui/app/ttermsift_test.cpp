@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QStandardPaths>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -108,6 +109,9 @@ class TTermsiftTest : public QObject {
   }
 
  private slots:
+  // The results window reads its remembered columns from the tests' settings, not the user's.
+  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
   void init() {
     QFile::remove(BatchFile());
     app_ = std::make_unique<App>(batchDir_.path());

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "core/common/error.h"
+#include "core/corpus/input/chunkmeter.h"
 
 namespace termsift {
 
@@ -149,6 +150,7 @@ void FileChunks::Fill() {
     buffer.capacity = needed;
   }
   data_ = buffer.data.get();
+  const std::size_t before = size_;
   while (size_ < needed) {
     const std::size_t count = left_ == 0
                                   ? 0
@@ -156,10 +158,14 @@ void FileChunks::Fill() {
                                              std::min<std::uint64_t>(needed - size_, left_), name_);
     if (count == 0) {
       atEnd_ = true;
-      return;
+      break;
     }
     size_ += count;
     left_ -= count;
+  }
+  detail::RunChunkHook();
+  if (ChunkMeter* const meter = CurrentChunkMeter()) {
+    meter->ChunkRead(size_ - before);
   }
 }
 

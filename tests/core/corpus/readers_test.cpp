@@ -261,7 +261,7 @@ TEST(ReadersTest, TellWhereATextEndedEarlyOrWhyAFileWasPassedOver) {
     cases.push_back({format, longText + "\n\xC3", invalidAt + "1001" + invalidEnds});
   }
   cases.push_back({0, "\xEF\xBB\xBF" + longText + "\xFF", invalidAt + "1003" + invalidEnds});
-  cases.push_back({0, "caf\xE9 \0ok", zeroAt + "5" + zeroEnds});
+  cases.push_back({0, std::string("caf\xE9 \0ok"sv), zeroAt + "5" + zeroEnds});
   cases.push_back({0, std::string("\xFF\xFEo\0k\0\0\0x\0"sv), zeroAt + "6" + zeroEnds});
   cases.push_back({0, std::string("\xFE\xFF\0o\0k\0\0\0x"sv), zeroAt + "6" + zeroEnds});
   cases.push_back({5, std::string("a\t1\nb\t2\0\nc\t3\n"sv), zeroAt + "7" + zeroEnds});

@@ -118,6 +118,26 @@ TEST_F(CompressedTest, ATextThatOnlyBeginsLikeACompressedFileIsText) {
                                   {"bzh", 1}, {"is", 1}, {"no", 1}, {"archive", 1}}));
 }
 
+TEST_F(CompressedTest, ABinaryFileThatHoldsZeroBytesOnceDecodedIsNamed) {
+  class Warnings : public ReadObserver {
+   public:
+    void FileWarning(const std::string& file, const std::string& /*text*/) override {
+      files.push_back(file);
+    }
+    std::vector<std::string> files;
+  };
+  for (const Tool& tool : Tools()) {
+    const std::string packed = Compress("binary", std::string("one\0two\n", 8), tool);
+    for (int format = 0; format <= 4; ++format) {
+      WordTable table;
+      FileList files = {packed};
+      Warnings warnings;
+      zmer(table, files, format, true, warnings);
+      EXPECT_EQ(warnings.files, std::vector<std::string>{packed}) << tool.suffix << format;
+    }
+  }
+}
+
 // Memory stays that of one chunk and the decoder, whatever the size of the text.
 TEST_F(CompressedTest, MemoryDoesNotGrowWithTheFile) {
   constexpr long kTextBytes = 256L << 20;

@@ -94,7 +94,8 @@ FileChunks::FileChunks(const std::string& name)
 FileChunks::FileChunks(const std::string& name, std::uint64_t begin, std::uint64_t end)
     : name_(name),
       source_(begin == 0 ? OpenByteSource(name) : OpenPlainByteSource(name, begin)),
-      left_(end - begin) {
+      left_(end - begin),
+      offset_(begin) {
   wholeFile_ = begin == 0;
   Fill();
 }
@@ -106,6 +107,7 @@ void FileChunks::Next(std::size_t keep) {
     ThrowWordTooLong(name_);
   }
   std::memmove(data_, data_ + size_ - keep, keep);
+  offset_ += size_ - keep;
   wholeFile_ = wholeFile_ && keep == size_;
   size_ = keep;
   Fill();
@@ -117,6 +119,7 @@ void FileChunks::Rewind() {
   }
   source_->Rewind();
   size_ = 0;
+  offset_ = 0;
   atEnd_ = false;
   wholeFile_ = true;
   left_ = std::numeric_limits<std::uint64_t>::max();

@@ -154,4 +154,8 @@ void MeteredReadObserver::LinesPassedOver(const std::string& file, std::size_t c
   host_.LinesPassedOver(file, count, firstLines);
 }
 
+void MeteredReadObserver::FileWarning(const std::string& file, const std::string& text) {
+  host_.FileWarning(file, text);
+}
+
 }  // namespace termsift

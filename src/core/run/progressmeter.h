@@ -88,6 +88,7 @@ class MeteredReadObserver : public ReadObserver {
   void EntryPassedOver(const std::string& entry, PassOverReason reason) override;
   void LinesPassedOver(const std::string& file, std::size_t count,
                        std::span<const std::size_t> firstLines) override;
+  void FileWarning(const std::string& file, const std::string& text) override;
   void SetFilesAnnounced(bool announced) { announced_ = announced; }
 
  private:

@@ -8,6 +8,7 @@
 #include "core/common/utf.h"
 #include "core/common/visiblename.h"
 #include "core/common/wordfield.h"
+#include "core/corpus/input/bytesource.h"
 
 namespace termsift {
 
@@ -16,6 +17,9 @@ namespace {
 using FileIdentity = std::pair<dev_t, ino_t>;
 
 std::optional<FileIdentity> IdentityOf(const std::string& file) {
+  if (IsStandardInput(file)) {
+    return std::nullopt;
+  }
   struct stat status {};
   if (::stat(file.c_str(), &status) != 0) {
     return std::nullopt;

@@ -4,6 +4,8 @@
 #include <optional>
 #include <system_error>
 
+#include "core/corpus/input/bytesource.h"
+
 namespace termsift {
 
 namespace {
@@ -30,6 +32,22 @@ std::optional<PassOverReason> WhyNotAFile(const std::string& name) {
                                          : PassOverReason::kNoSuchFile;
 }
 
+// A name without an extension: kept as given when it names a regular file (Linux files often
+// have no extension) or something else while the longer name names nothing; otherwise the name
+// with ".txt", so that "corpus" finds corpus.txt.
+std::string NameToLookFor(std::string name) {
+  const std::optional<PassOverReason> asGiven = WhyNotAFile(name);
+  if (!asGiven) {
+    return name;
+  }
+  std::string longer = name + ".txt";
+  if (*asGiven != PassOverReason::kNoSuchFile &&
+      WhyNotAFile(longer) == PassOverReason::kNoSuchFile) {
+    return name;
+  }
+  return longer;
+}
+
 }  // namespace
 
 void TidyFileList(FileList& list, ReadObserver& observer) {
@@ -38,12 +56,14 @@ void TidyFileList(FileList& list, ReadObserver& observer) {
     if (entry.empty()) {
       continue;
     }
-    if (!HasExtension(entry)) {
-      entry += ".txt";
-    }
-    if (const std::optional<PassOverReason> reason = WhyNotAFile(entry)) {
-      observer.EntryPassedOver(entry, *reason);
-      continue;
+    if (!IsStandardInput(entry)) {
+      if (!HasExtension(entry)) {
+        entry = NameToLookFor(std::move(entry));
+      }
+      if (const std::optional<PassOverReason> reason = WhyNotAFile(entry)) {
+        observer.EntryPassedOver(entry, *reason);
+        continue;
+      }
     }
     if (&list[kept] != &entry) {
       list[kept] = std::move(entry);

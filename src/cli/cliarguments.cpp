@@ -14,6 +14,7 @@ const char* const kUsageLine =
 const char* const kHelpText =
     R"(Usage: termsift-cli --reference FILE... --explore FILE... [options]
        termsift-cli count [options] FILE...   (see termsift-cli count --help)
+       termsift-cli concordance [options] WORD FILE...   (see termsift-cli concordance --help)
 
 Finds the keywords of a text to explore: the word types whose frequency in it differs
 significantly from what a reference corpus predicts, scored by the Minimal Ratio (MR).

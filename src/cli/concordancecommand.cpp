@@ -107,7 +107,7 @@ int RunConcordance(const ConcordanceArguments& arguments, std::ostream& out, std
     if (!FormatHoldsText(arguments.format)) {
       throw Error("A frequency list holds no text to show.");
     }
-    TerminalHost host(messages, showProgress, std::filesystem::path());
+    TerminalHost host(messages, ChatterFor(false, false, showProgress), std::filesystem::path());
     FileList files = arguments.files;
     TidyFileList(files, host);
     if (files.empty()) {

@@ -54,7 +54,8 @@ fs::path ExportPath(const CliArguments& arguments) {
 
 }  // namespace
 
-int RunCli(CliArguments arguments, std::ostream& out, std::ostream& messages, bool showProgress) {
+int RunCli(CliArguments arguments, std::ostream& out, std::ostream& messages,
+           bool messagesToTerminal) {
   return ExitStatusOf(messages, [&] {
     RunSettings& settings = arguments.settings;
     settings.decimalSeparator =
@@ -70,7 +71,7 @@ int RunCli(CliArguments arguments, std::ostream& out, std::ostream& messages, bo
       exported.emplace(arguments.format, ExportPath(arguments), arguments.view, settings.batchMode);
     }
     // An export of a batch takes the place of the batch output file.
-    TerminalHost host(messages, showProgress,
+    TerminalHost host(messages, ChatterFor(arguments.quiet, arguments.progress, messagesToTerminal),
                       exported && settings.batchMode ? fs::path() : BatchOutputPath(arguments));
     if (exported && settings.batchMode) {
       host.SetBatchResults([&](std::string_view file, ResultList& fileResults) {

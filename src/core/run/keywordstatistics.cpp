@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "core/common/error.h"
@@ -10,6 +11,7 @@
 #include "core/common/visiblename.h"
 #include "core/common/wordfield.h"
 #include "core/run/confidencelevel.h"
+#include "core/run/runchecks.h"
 #include "core/run/rundescription.h"
 #include "core/run/runmessages.h"
 #include "core/stats/confidencelimits.h"
@@ -39,6 +41,15 @@ std::uint64_t SaturatedSum(std::uint64_t a, std::uint64_t b) {
   return b > kSaturated - a ? kSaturated : a + b;
 }
 
+// After each group: a batch shows the progress of its files, not of each file's statistics.
+void GroupDone(TRunContext& context) {
+  if (context.meter && !context.settings.batchMode) {
+    context.meter->GroupDone();
+  } else {
+    StopIfCancelled(context.host);
+  }
+}
+
 // One word line of a batch block: the word type, TAB, its MR.
 void AddBatchLine(TRunContext& context, std::u16string_view word, double mr) {
   context.batchOutput.push_back(ToUtf8(WordTypeAsField(word)) + '\t' +
@@ -50,6 +61,7 @@ void AddBatchLine(TRunContext& context, std::u16string_view word, double mr) {
 
 void EmitBatchBlock(TRunContext& context, const GroupMap& groups, Count N, Count n, long double q) {
   for (const TPoleVystupni& group : groups) {
+    GroupDone(context);
     const ConfidenceInterval limits = ConfidenceLimits(N, n, group.FreqCelk, q);
     for (const TVystupni& member : group.Typ) {
       const double mr = MinimalRatio(member.FreqVyber, limits.LCL, limits.UCL);
@@ -58,9 +70,11 @@ void EmitBatchBlock(TRunContext& context, const GroupMap& groups, Count N, Count
   }
 }
 
-void EmitResults(ResultData& data, const GroupMap& groups, Count N, Count n, long double q) {
+void EmitResults(TRunContext& context, ResultData& data, const GroupMap& groups, Count N, Count n,
+                 long double q) {
   data.reserve(groups.MemberCount());
   for (const TPoleVystupni& group : groups) {
+    GroupDone(context);
     const Count K = group.FreqCelk;
     const ConfidenceInterval limits = ConfidenceLimits(N, n, K, q);
     for (const TVystupni& member : group.Typ) {
@@ -125,13 +139,31 @@ bool KeywordStatistics(TRunContext& context) {
     return false;
   }
 
+  // Counts of a text that the reference contains cannot exceed the reference's.
+  if (!merged) {
+    if (const std::optional<WordNotContained> word =
+            FirstWordNotContained(context.explored, context.reference)) {
+      if (settings.batchMode) {
+        context.batchOutput.push_back(NotContainedMessage(*word));
+      } else {
+        context.host.ShowMessage(NotContainedMessage(*word));
+      }
+      return false;
+    }
+  }
+
   // Every word type of the text to explore is one test; the limits use the corrected level.
   const Count tested = context.explored.size();
   const long double q = CorrectedTailProbability(
-      ReadTailProbability(settings.confidenceLevel, settings.decimalSeparator, context.host),
+      context.tailProbability
+          ? *context.tailProbability
+          : ReadTailProbability(settings.confidenceLevel, settings.decimalSeparator, context.host),
       settings.correction, tested);
   const GroupMap groups =
       BuildGroupMap(context.reference, context.explored, N, n, settings.positiveOnly);
+  if (context.meter && !settings.batchMode) {
+    context.meter->StartStatistics(groups.size());
+  }
 
   context.results.D = N;
   context.results.Subd = n;
@@ -143,14 +175,17 @@ bool KeywordStatistics(TRunContext& context) {
     if (context.summary) context.summary->FileProcessed();
     EmitBatchBlock(context, groups, N, n, q);
     if (context.host.WantsBatchResults()) {
-      EmitResults(data, groups, N, n, q);
+      EmitResults(context, data, groups, N, n, q);
       context.host.BatchResults(
           context.currentFiles.empty() ? std::string() : VisibleName(context.currentFiles.front()),
           context.results);
       context.results.Data.emplace();
     }
   } else {
-    EmitResults(data, groups, N, n, q);
+    EmitResults(context, data, groups, N, n, q);
+    if (context.meter) {
+      context.meter->FinishStep();
+    }
     context.host.ShowResults();
   }
   return true;

@@ -21,85 +21,90 @@ namespace {
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
-// Reads the file through `chunks` from its start if its bytes, after an optional byte-order
-// mark, are strict UTF-8, and returns how many bytes to skip; nullopt when they are not.
-std::optional<std::size_t> StartUtf8Text(FileChunks& chunks) {
-  const std::size_t skip = chunks.bytes().starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
-  if (CheckUtf8File(chunks, skip) == FileUtf8::kInvalid) {
-    return std::nullopt;
-  }
-  chunks.Rewind();
-  return skip;
-}
-
 // Hands the rest of a UTF-8 text, read through `chunks` from `skip` bytes on up to its first zero
 // byte, chunk by chunk to scan(bytes, final), which returns how many bytes at its end go on in the
-// next chunk.
+// next chunk. Says where a zero byte ended the text, if one did.
 template <typename Scan>
-void ScanUtf8Text(FileChunks& chunks, std::size_t skip, Scan scan) {
+ReadShortfall ScanUtf8Text(FileChunks& chunks, std::size_t skip, Scan scan) {
   std::string_view bytes = chunks.bytes().substr(std::min(skip, chunks.bytes().size()));
   while (true) {
     const std::size_t nul = bytes.find('\0');
     if (nul != std::string_view::npos) {
       scan(bytes.substr(0, nul), true);
-      return;
+      const auto before = static_cast<std::uint64_t>(bytes.data() - chunks.bytes().data());
+      return {ReadShortfall::Kind::kZeroUnit, chunks.offset() + before + nul};
     }
     const std::size_t keep = scan(bytes, chunks.atEnd());
     if (chunks.atEnd()) {
-      return;
+      return {};
     }
     chunks.Next(keep);
     bytes = chunks.bytes();
   }
 }
 
-// Reads a UTF-8 file chunk by chunk up to its first zero byte as ScanUtf8Text does. Nothing when
-// the file is not strict UTF-8.
+// Reads a UTF-8 file chunk by chunk up to its first zero byte as ScanUtf8Text does, after an
+// optional byte-order mark. Nothing when the file is not strict UTF-8, which it says.
 template <typename Scan>
-void ScanUtf8File(const std::string& file, Scan scan) {
+ReadShortfall ScanUtf8File(const std::string& file, Scan scan) {
   FileChunks chunks(file);
-  const std::optional<std::size_t> skip = StartUtf8Text(chunks);
-  if (skip) {
-    ScanUtf8Text(chunks, *skip, scan);
+  const std::size_t skip = chunks.bytes().starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
+  const FileUtf8Check utf8 = CheckUtf8File(chunks, skip);
+  if (utf8.kind == FileUtf8::kInvalid) {
+    return {ReadShortfall::Kind::kInvalidUtf8, utf8.firstInvalid};
   }
+  chunks.Rewind();
+  return ScanUtf8Text(chunks, skip, scan);
+}
+
+// The line `bytes` of a UTF-8 file, decoded into the reused `line` and lower-cased when asked.
+std::u16string_view DecodeLine(std::string_view bytes, bool lowerCase, const std::string& file,
+                               std::u16string& line) {
+  DecodeUtf8(bytes, line);
+  if (line.size() > kMaxWordLength) {
+    ThrowWordTooLong(file);
+  }
+  if (lowerCase) {
+    LowerCaseInPlace(line);
+  }
+  return line;
+}
+
+// Hands each line of a chunk of text, as its bytes without the line end, to take(bytes), and
+// returns how many bytes at the chunk's end, an unfinished line, go on in the next chunk.
+template <typename Take>
+std::size_t TakeLines(std::string_view bytes, bool final, Take take) {
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = FindLineEnd(bytes, start);
+    if (end == bytes.size()) {
+      break;
+    }
+    const bool cr = bytes[end] == '\r';
+    if (cr && end + 1 == bytes.size() && !final) {
+      break;  // an LF may follow in the next chunk
+    }
+    take(bytes.substr(start, end - start));
+    start = end + (cr && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
+  }
+  if (!final) {
+    return bytes.size() - start;
+  }
+  if (start < bytes.size()) {
+    take(bytes.substr(start));
+  }
+  return 0;
 }
 
 // Hands the lines of a UTF-8 file, decoded one at a time into one reused buffer and lower-cased
 // when asked, to onLine(line).
 template <typename OnLine>
-void ForEachFileLine(const std::string& file, bool lowerCase, OnLine onLine) {
+ReadShortfall ForEachFileLine(const std::string& file, bool lowerCase, OnLine onLine) {
   std::u16string line;
-  const auto take = [&](std::string_view bytes) {
-    DecodeUtf8(bytes, line);
-    if (line.size() > kMaxWordLength) {
-      ThrowWordTooLong(file);
-    }
-    if (lowerCase) {
-      LowerCaseInPlace(line);
-    }
-    onLine(std::u16string_view(line));
-  };
-  ScanUtf8File(file, [&](std::string_view bytes, bool final) -> std::size_t {
-    std::size_t start = 0;
-    while (true) {
-      const std::size_t end = FindLineEnd(bytes, start);
-      if (end == bytes.size()) {
-        break;
-      }
-      const bool cr = bytes[end] == '\r';
-      if (cr && end + 1 == bytes.size() && !final) {
-        break;  // an LF may follow in the next chunk
-      }
-      take(bytes.substr(start, end - start));
-      start = end + (cr && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
-    }
-    if (!final) {
-      return bytes.size() - start;
-    }
-    if (start < bytes.size()) {
-      take(bytes.substr(start));
-    }
-    return 0;
+  return ScanUtf8File(file, [&](std::string_view bytes, bool final) -> std::size_t {
+    return TakeLines(bytes, final, [&](std::string_view lineBytes) {
+      onLine(DecodeLine(lineBytes, lowerCase, file, line));
+    });
   });
 }
 
@@ -331,8 +336,10 @@ std::size_t TakeListLines(std::string_view bytes, bool final, OnLine onLine) {
 }
 
 // One piece of a word list: ASCII pieces are counted by their bytes, the others decoded.
-void AddPiece(std::string_view piece, bool lowerCase, WordSink& sink) {
+template <typename Sink>
+void AddPiece(std::string_view piece, bool lowerCase, Sink& sink) {
   const auto* const bytes = reinterpret_cast<const unsigned char*>(piece.data());
+  LocateWord(sink, bytes, piece.size());
   if (std::all_of(bytes, bytes + piece.size(), [](unsigned char byte) { return byte < 0x80; })) {
     sink.AddAscii(bytes, piece.size(), bytes + piece.size());
     return;
@@ -345,59 +352,91 @@ void AddPiece(std::string_view piece, bool lowerCase, WordSink& sink) {
   sink.Commit(units, length);
 }
 
+// Hands the pieces of a chunk of a word list, between `split` and line ends, to the sink, and
+// returns how many bytes at the chunk's end, an unfinished piece, go on in the next chunk.
+template <typename Sink>
+std::size_t TakePieces(std::string_view bytes, bool final, char split, bool lowerCase, Sink& sink) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char byte = bytes[i];
+    if (byte == split || byte == '\r' || byte == '\n') {
+      if (i > start) {
+        AddPiece(bytes.substr(start, i - start), lowerCase, sink);
+      }
+      start = i + 1;
+    }
+  }
+  if (start == bytes.size()) {
+    return 0;
+  }
+  if (!final) {
+    return bytes.size() - start;
+  }
+  AddPiece(bytes.substr(start), lowerCase, sink);
+  return 0;
+}
+
+// Hands the UTF-8 text of a file to take(bytes, final), which returns what it keeps, telling
+// `sink` of every chunk; the text's layout, or nullopt when the file is not strict UTF-8.
+template <typename Take>
+std::optional<TextLayout> FindInUtf8File(const std::string& file, HitSink& sink, Take take) {
+  FileChunks chunks(file);
+  const std::size_t skip = chunks.bytes().starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
+  if (CheckUtf8File(chunks, skip).kind == FileUtf8::kInvalid) {
+    return std::nullopt;
+  }
+  chunks.Rewind();
+  sink.Restart(skip);
+  ScanUtf8Text(chunks, skip, [&](std::string_view bytes, bool final) -> std::size_t {
+    sink.BeginChunk(reinterpret_cast<const unsigned char*>(bytes.data()));
+    const std::size_t keep = take(bytes, final);
+    sink.EndChunk(bytes.size() - keep);
+    return keep;
+  });
+  return TextLayout{TextEncoding::kUtf8, skip};
+}
+
 }  // namespace
 
-void CountLineWordsFile(WordTable& table, const std::string& file, bool caseSensitive) {
+ReadShortfall CountLineWordsFile(WordTable& table, const std::string& file, bool caseSensitive) {
   CountBatch batch(table);
+  ReadShortfall shortfall;
   try {
-    ForEachFileLine(file, !caseSensitive,
-                    [&](std::u16string_view line) { batch.Add(line, 1, file); });
+    shortfall = ForEachFileLine(file, !caseSensitive,
+                                [&](std::u16string_view line) { batch.Add(line, 1, file); });
   } catch (...) {
     batch.Flush(file);
     throw;
   }
   batch.Flush(file);
+  return shortfall;
 }
 
 void ReadLineWords(WordTable& table, const FileList& files, bool caseSensitive,
                    ReadObserver& observer) {
   for (const std::string& file : files) {
     observer.BeforeFile(file);
-    CountLineWordsFile(table, file, caseSensitive);
+    ReportShortfall(observer, file, CountLineWordsFile(table, file, caseSensitive));
   }
 }
 
-void CountDelimitedWordsFile(WordTable& table, ShortWordCounter& shortWords,
-                             const std::string& file, bool caseSensitive, char16_t separator) {
+ReadShortfall CountDelimitedWordsFile(WordTable& table, ShortWordCounter& shortWords,
+                                      const std::string& file, bool caseSensitive,
+                                      char16_t separator) {
   const bool lowerCase = !caseSensitive;
   const auto split = static_cast<char>(separator);
   WordSink sink(table, shortWords, file, lowerCase);
+  ReadShortfall shortfall;
   try {
-    ScanUtf8File(file, [&](std::string_view bytes, bool final) -> std::size_t {
-      std::size_t start = 0;
-      for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char byte = bytes[i];
-        if (byte == split || byte == '\r' || byte == '\n') {
-          if (i > start) {
-            AddPiece(bytes.substr(start, i - start), lowerCase, sink);
-          }
-          start = i + 1;
-        }
-      }
-      if (start == bytes.size()) {
-        return 0;
-      }
-      if (!final) {
-        return bytes.size() - start;
-      }
-      AddPiece(bytes.substr(start), lowerCase, sink);
-      return 0;
+    shortfall = ScanUtf8File(file, [&](std::string_view bytes, bool final) -> std::size_t {
+      return TakePieces(bytes, final, split, lowerCase, sink);
     });
   } catch (...) {
     sink.Finish();
     throw;
   }
   sink.Finish();
+  return shortfall;
 }
 
 void ReadDelimitedWords(WordTable& table, const FileList& files, bool caseSensitive,
@@ -405,8 +444,30 @@ void ReadDelimitedWords(WordTable& table, const FileList& files, bool caseSensit
   ShortWordCounter shortWords(table);
   for (const std::string& file : files) {
     observer.BeforeFile(file);
-    CountDelimitedWordsFile(table, shortWords, file, caseSensitive, separator);
+    ReportShortfall(observer, file,
+                    CountDelimitedWordsFile(table, shortWords, file, caseSensitive, separator));
   }
+}
+
+std::optional<TextLayout> FindLineWordHits(const std::string& file, bool caseSensitive,
+                                           std::u16string_view wordType, const OnHit& onHit) {
+  HitSink sink(wordType, !caseSensitive, UnitLayout::kBytes, 0, onHit);
+  std::u16string line;
+  return FindInUtf8File(file, sink, [&](std::string_view bytes, bool final) {
+    return TakeLines(bytes, final, [&](std::string_view lineBytes) {
+      sink.Locate(reinterpret_cast<const unsigned char*>(lineBytes.data()), lineBytes.size());
+      sink.Add(DecodeLine(lineBytes, !caseSensitive, file, line));
+    });
+  });
+}
+
+std::optional<TextLayout> FindDelimitedWordHits(const std::string& file, bool caseSensitive,
+                                                char16_t separator, std::u16string_view wordType,
+                                                const OnHit& onHit) {
+  HitSink sink(wordType, !caseSensitive, UnitLayout::kBytes, 0, onHit);
+  return FindInUtf8File(file, sink, [&](std::string_view bytes, bool final) {
+    return TakePieces(bytes, final, static_cast<char>(separator), !caseSensitive, sink);
+  });
 }
 
 void ReadConcordance(WordTable& table, const FileList& files, bool /*caseSensitive*/,
@@ -439,8 +500,9 @@ void ReadConcordance(WordTable& table, const FileList& files, bool /*caseSensiti
       } catch (const std::bad_alloc&) {
         ThrowOutOfMemory(file);
       }
+      ReadShortfall shortfall;
       try {
-        ScanUtf8Text(chunks, list->skip, [&](std::string_view bytes, bool final) {
+        shortfall = ScanUtf8Text(chunks, list->skip, [&](std::string_view bytes, bool final) {
           return TakeListLines(bytes, final, take);
         });
       } catch (...) {
@@ -448,6 +510,7 @@ void ReadConcordance(WordTable& table, const FileList& files, bool /*caseSensiti
         throw;
       }
       batch.Flush(file);
+      ReportShortfall(observer, file, shortfall);
     }
     // A file that gave no count at all may not have decoded (UTF-16, another code page): then
     // every line of its bytes counts as passed over.

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/corpus/counts/shortwordcounter.h"
 #include "core/corpus/counts/wordtable.h"
+#include "core/corpus/hits/hitsink.h"
+#include "core/corpus/input/readshortfall.h"
 #include "core/corpus/zmer.h"
 
 // The readers of the six input formats. Each reads the files of a tidied list in order, each file
@@ -34,21 +38,39 @@ void ReadLineWords(WordTable& table, const FileList& files, bool caseSensitive,
 void ReadDelimitedWords(WordTable& table, const FileList& files, bool caseSensitive,
                         char16_t separator, ReadObserver& observer);
 
-// One file of each format, as the readers above count it. The readers of a list pass every file
-// the same short-word counter in front of the table.
-void CountStandardTextFile(WordTable& table, ShortWordCounter& shortWords, const std::string& file,
-                           bool caseSensitive, unsigned threads);
-void CountArabicTextFile(WordTable& table, ShortWordCounter& shortWords, const std::string& file,
-                         bool caseSensitive, unsigned threads);
-void CountLineWordsFile(WordTable& table, const std::string& file, bool caseSensitive);
-void CountDelimitedWordsFile(WordTable& table, ShortWordCounter& shortWords,
-                             const std::string& file, bool caseSensitive, char16_t separator);
+// One file of each format, as the readers above count it, and what of it was not counted. The
+// readers of a list pass every file the same short-word counter in front of the table.
+ReadShortfall CountStandardTextFile(WordTable& table, ShortWordCounter& shortWords,
+                                    const std::string& file, bool caseSensitive, unsigned threads);
+ReadShortfall CountArabicTextFile(WordTable& table, ShortWordCounter& shortWords,
+                                  const std::string& file, bool caseSensitive, unsigned threads);
+ReadShortfall CountLineWordsFile(WordTable& table, const std::string& file, bool caseSensitive);
+ReadShortfall CountDelimitedWordsFile(WordTable& table, ShortWordCounter& shortWords,
+                                      const std::string& file, bool caseSensitive,
+                                      char16_t separator);
 
 // Format 5: "word<TAB>count" lines; the count is an integer text and must be positive. Word
 // types are taken exactly as written, whatever `caseSensitive` says. The lines of a file passed
 // over for want of a valid count are reported to `observer` once the file is read.
 void ReadConcordance(WordTable& table, const FileList& files, bool caseSensitive,
                      ReadObserver& observer);
+
+// The hits of `wordType` in one file of formats 0 to 4: exactly the words that counting the file
+// with the same case setting counts under that word type, found by the same scan. The layout of
+// the file's text; nullopt when the reader takes no text from it (it does not decode).
+std::optional<TextLayout> FindStandardTextHits(const std::string& file, bool caseSensitive,
+                                               std::u16string_view wordType, const OnHit& onHit);
+std::optional<TextLayout> FindArabicTextHits(const std::string& file, bool caseSensitive,
+                                             std::u16string_view wordType, const OnHit& onHit);
+std::optional<TextLayout> FindLineWordHits(const std::string& file, bool caseSensitive,
+                                           std::u16string_view wordType, const OnHit& onHit);
+std::optional<TextLayout> FindDelimitedWordHits(const std::string& file, bool caseSensitive,
+                                                char16_t separator, std::u16string_view wordType,
+                                                const OnHit& onHit);
+
+// The word type that format 1 makes of a run of letters (already lower-cased when asked): the
+// alef forms unified, tatweel and vowel marks left out.
+std::u16string ArabicWordType(std::u16string_view letters);
 
 namespace detail {
 // Whether the format-1 scan may use byte shuffles where the processor has them (it may unless

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/corpus/input/bytesource.h"
+
 namespace termsift {
 
 // The longest word or line, in UTF-16 code units, that a reader takes; a longer one is an error.
@@ -29,10 +31,12 @@ inline constexpr std::size_t kMaxWordLength = std::size_t{1} << 20;
 //   }
 class FileChunks {
  public:
-  // Opens the file and reads the first chunk. Throws Error("Cannot open file \"<name>\".
-  // <reason>") or Error("Cannot read file \"<name>\". <reason>").
+  // Opens the file (its decoded bytes, when it is compressed) and reads the first chunk. Throws
+  // Error("Cannot open file \"<name>\". <reason>") or Error("Cannot read file \"<name>\".
+  // <reason>").
   explicit FileChunks(const std::string& name);
-  // As above, for the bytes from offset `begin` up to offset `end` (or the end of the file).
+  // As above, for the bytes from offset `begin` up to offset `end` (or the end of the file) of a
+  // plain file (IsPlainFile).
   FileChunks(const std::string& name, std::uint64_t begin, std::uint64_t end);
   FileChunks(const FileChunks&) = delete;
   FileChunks& operator=(const FileChunks&) = delete;
@@ -42,6 +46,8 @@ class FileChunks {
   std::string_view bytes() const { return {data_, size_}; }
   // Whether bytes() reaches the end of the file.
   bool atEnd() const { return atEnd_; }
+  // The offset in the file of the first byte of bytes().
+  std::uint64_t offset() const { return offset_; }
 
   // Keeps the last `keep` bytes of bytes() in front and reads on after them. Throws
   // ThrowWordTooLong when `keep` is more than any word of kMaxWordLength code units can take.
@@ -53,8 +59,9 @@ class FileChunks {
   void Fill();
 
   const std::string& name_;
-  int descriptor_;
+  std::unique_ptr<ByteSource> source_;
   std::uint64_t left_ = std::numeric_limits<std::uint64_t>::max();  // bytes still to read
+  std::uint64_t offset_ = 0;
   char* data_ = nullptr;
   std::size_t size_ = 0;
   bool atEnd_ = false;
@@ -85,6 +92,13 @@ class FileBytes {
 // units from `from`; nullopt when there is none. Throws as FileChunks does.
 std::optional<std::uint64_t> FindUnit(const std::string& name, std::uint64_t from,
                                       std::string_view unit);
+
+// Error("<what> \"<name>\". <the system's text for `error`>").
+[[noreturn]] void ThrowFileError(const char* what, const std::string& name, int error);
+
+// Reads into `buffer` from `descriptor`, again when a signal interrupts; the byte count, 0 at the
+// end of the file. Throws Error("Cannot read file \"<name>\". <reason>").
+std::size_t ReadSome(int descriptor, char* buffer, std::size_t size, const std::string& name);
 
 // Error("Cannot read file \"<name>\". Cannot allocate memory"): the file, or what is read from
 // it, does not fit in memory.

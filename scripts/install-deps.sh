@@ -8,6 +8,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev
   fonts-dejavu-core
+  python3-dev pybind11-dev python3-pybind11
+  python3-pytest python3-pandas python3-dask python3-distributed
   xvfb xauth x11-apps imagemagick
   locales
 )

@@ -1,8 +1,9 @@
 #!/bin/bash
-# Builds Termsift and runs every test: the full build (core, command line, GUI, benchmarks
-# compiled), a second build of the core and command line with AddressSanitizer and
-# UndefinedBehaviorSanitizer, without Qt, and the fuzz targets (clang, libFuzzer), each replaying
-# its seed corpus once.
+# Builds Termsift and runs every test: the full build (core, command line, GUI, Python module,
+# benchmarks compiled; ctest runs the module's pytest tests with /usr/bin/python3 -m pytest and
+# PYTHONPATH at build/python), a second build of the core and command line with
+# AddressSanitizer and UndefinedBehaviorSanitizer, without Qt or Python, and the fuzz targets
+# (clang, libFuzzer), each replaying its seed corpus once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh

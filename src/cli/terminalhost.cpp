@@ -1,6 +1,6 @@
 #include "cli/terminalhost.h"
 
-#include "core/common/visiblename.h"
+#include "core/corpus/input/passedover.h"
 #include "core/run/runmessages.h"
 
 namespace termsift::cli {
@@ -16,7 +16,7 @@ TerminalHost::~TerminalHost() {
 void TerminalHost::ShowMessage(std::string_view text) {
   ClearProgress();
   messages_ << text << '\n' << std::flush;
-  if (text == kNoInputMessage || text == kNoDataMessage || text == kExploredLargerMessage) {
+  if (EndsRunEarly(text)) {
     endedEarly_ = true;
   }
 }
@@ -36,22 +36,13 @@ void TerminalHost::Progress(std::string_view what, std::size_t done, std::size_t
 
 void TerminalHost::EntryPassedOver(const std::string& entry, PassOverReason reason) {
   ClearProgress();
-  const char* why = reason == PassOverReason::kNoSuchFile  ? "no such file"
-                    : reason == PassOverReason::kDirectory ? "a directory"
-                                                           : "not a regular file";
-  messages_ << "Passed over \"" << VisibleName(entry) << "\": " << why << '\n' << std::flush;
+  messages_ << EntryPassedOverText(entry, reason) << '\n' << std::flush;
 }
 
 void TerminalHost::LinesPassedOver(const std::string& file, std::size_t count,
                                    std::span<const std::size_t> firstLines) {
   ClearProgress();
-  messages_ << "Passed over " << count << (count == 1 ? " line" : " lines")
-            << " without a valid count in \"" << VisibleName(file) << "\" ("
-            << (firstLines.size() == 1 ? "line " : "lines ");
-  for (std::size_t i = 0; i < firstLines.size(); ++i) {
-    messages_ << (i > 0 ? ", " : "") << firstLines[i];
-  }
-  messages_ << (count > firstLines.size() ? ", ...)" : ")") << '\n' << std::flush;
+  messages_ << LinesPassedOverText(file, count, firstLines) << '\n' << std::flush;
 }
 
 void TerminalHost::ClearProgress() {

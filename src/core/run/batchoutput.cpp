@@ -14,8 +14,9 @@ namespace termsift {
 namespace {
 
 [[noreturn]] void ThrowCannotWrite(const std::filesystem::path& path, int error) {
-  throw Error("Cannot write file \"" + path.string() + "\". " +
-              std::generic_category().message(error));
+  throw FileError(
+      "Cannot write file \"" + path.string() + "\". " + std::generic_category().message(error),
+      path.string(), error);
 }
 
 // Writes all bytes, retrying after interruptions and short writes; returns 0 or the errno.

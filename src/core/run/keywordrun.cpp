@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/common/visiblename.h"
+#include "core/corpus/counts/tablemerge.h"
 #include "core/corpus/zmer.h"
 #include "core/run/batchoutput.h"
 #include "core/run/keywordstatistics.h"
@@ -41,6 +42,16 @@ class HostReadObserver : public ReadObserver {
   RunHost& host_;
 };
 
+// Fills an empty table from the files of the list, or with the table counted beforehand.
+void CountOrCopy(WordTable& table, const WordTable* counted, FileList& files, int format,
+                 bool caseSensitive, ReadObserver& observer) {
+  if (counted) {
+    AddTable(table, *counted);
+  } else {
+    zmer(table, files, format, caseSensitive, observer);
+  }
+}
+
 bool HasData(const TRunContext& context) {
   return context.explored.size() >= 2 && context.reference.size() >= 2;
 }
@@ -49,8 +60,8 @@ bool HasData(const TRunContext& context) {
 std::size_t InteractivePath(TRunContext& context, ReadObserver& observer) {
   RunSettings& settings = context.settings;
   context.host.Progress("Counting the text to explore", 1, 3);
-  zmer(context.explored, settings.exploredFiles, settings.exploredFormat, settings.caseSensitive,
-       observer);
+  CountOrCopy(context.explored, settings.exploredTable, settings.exploredFiles,
+              settings.exploredFormat, settings.caseSensitive, observer);
   if (!HasData(context)) {
     context.host.ShowMessage(kNoDataMessage);
     return 0;
@@ -67,7 +78,7 @@ std::size_t InteractivePath(TRunContext& context, ReadObserver& observer) {
 
 // Every line of the explored list is a text of its own, compared with the same reference table.
 // Returns how many of them the statistics reported on.
-std::size_t BatchPath(TRunContext& context, ReadObserver& observer, BatchOutputFile& output) {
+std::size_t BatchPath(TRunContext& context, ReadObserver& observer, BatchOutputFile* output) {
   RunSettings& settings = context.settings;
   const FileList lines = settings.exploredFiles;
   std::size_t reported = 0;
@@ -86,18 +97,25 @@ std::size_t BatchPath(TRunContext& context, ReadObserver& observer, BatchOutputF
     StopIfCancelled(context.host);
     // Every block starts alike, so that each line of the file belongs to a named text.
     context.batchOutput.emplace_back();
-    context.batchOutput.push_back(
-        VisibleName(context.currentFiles.empty() ? lines[step] : context.currentFiles.front()));
+    const std::string& name =
+        context.currentFiles.empty() ? lines[step] : context.currentFiles.front();
+    context.batchOutput.push_back(VisibleName(name));
     if (!HasData(context)) {
       context.batchOutput.emplace_back(kNoDataMessage);
+      if (context.host.WantsBatchRows()) context.host.BatchFileDone(name, nullptr, kNoDataMessage);
     } else {
       if (!settings.referenceContainsExplored) {
         MergeExplored(context);
       }
-      reported += KeywordStatistics(context) ? 1 : 0;
+      const bool statistics = KeywordStatistics(context);
+      reported += statistics ? 1 : 0;
+      if (context.host.WantsBatchRows()) {
+        context.host.BatchFileDone(name, statistics ? &context.results : nullptr,
+                                   kExploredLargerMessage);
+      }
     }
     // Only the step's own lines are kept: the file holds the others.
-    output.Write(context.batchOutput);
+    if (output) output->Write(context.batchOutput);
     context.batchOutput.clear();
   }
   if (context.summary) {
@@ -112,14 +130,19 @@ std::size_t BatchPath(TRunContext& context, ReadObserver& observer, BatchOutputF
 std::size_t KeywordRun(RunSettings& settings, ResultList& results, RunHost& host) {
   results.Ensure();
   std::size_t reported = 0;
-  if (settings.exploredFiles.empty() || settings.referenceFiles.empty()) {
+  const bool noExplored =
+      settings.exploredFiles.empty() && (settings.batchMode || settings.exploredTable == nullptr);
+  if (noExplored || (settings.referenceFiles.empty() && settings.referenceTable == nullptr)) {
     host.ShowMessage(kNoInputMessage);
   } else {
     // Made before any counting, so that an output that cannot be created is told at once.
     std::optional<BatchOutputFile> output;
     std::optional<BatchSummary> summary;
+    if (const std::filesystem::path path = host.BatchOutputPath();
+        settings.batchMode && !path.empty()) {
+      output.emplace(path);
+    }
     if (settings.batchMode) {
-      output.emplace(host.BatchOutputPath());
       if (const std::filesystem::path path = host.BatchSummaryPath(); !path.empty()) {
         summary.emplace(path);
       }
@@ -129,10 +152,10 @@ std::size_t KeywordRun(RunSettings& settings, ResultList& results, RunHost& host
     HostReadObserver observer(host);
     const std::size_t steps = settings.batchMode ? settings.exploredFiles.size() + 1 : 3;
     host.Progress("Counting the reference corpus", 0, steps);
-    zmer(context.reference, settings.referenceFiles, settings.referenceFormat,
-         settings.caseSensitive, observer);
+    CountOrCopy(context.reference, settings.referenceTable, settings.referenceFiles,
+                settings.referenceFormat, settings.caseSensitive, observer);
     if (settings.batchMode) {
-      reported = BatchPath(context, observer, *output);
+      reported = BatchPath(context, observer, output ? &*output : nullptr);
     } else {
       reported = InteractivePath(context, observer);
     }

@@ -31,7 +31,7 @@ class FileDescriptor {
 };
 
 [[noreturn]] void ThrowFileError(const char* what, const std::string& name, int error) {
-  throw Error(std::string(what) + " \"" + name + "\". " + std::strerror(error));
+  throw FileError(std::string(what) + " \"" + name + "\". " + std::strerror(error), name, error);
 }
 
 }  // namespace

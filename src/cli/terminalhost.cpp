@@ -45,6 +45,11 @@ void TerminalHost::LinesPassedOver(const std::string& file, std::size_t count,
   messages_ << LinesPassedOverText(file, count, firstLines) << '\n' << std::flush;
 }
 
+void TerminalHost::FileWarning(const std::string& file, const std::string& text) {
+  ClearProgress();
+  messages_ << FileWarningText(file, text) << '\n' << std::flush;
+}
+
 void TerminalHost::ClearProgress() {
   if (progressShown_) {
     messages_ << "\r\x1b[K" << std::flush;

@@ -98,7 +98,7 @@ py::tuple Count(FileList files, int format, bool caseSensitive) {
     py::gil_scoped_release unlocked;
     zmer(table, files, format, caseSensitive, host);
   }
-  return py::make_tuple(std::move(table), MessagesToPython(host.Warnings()), files.size());
+  return py::make_tuple(std::move(table), MessagesToPython(host.PassedOver()), files.size());
 }
 
 // One frequency list, read as it is named: no ".txt" added, a missing file an error.
@@ -109,7 +109,7 @@ py::tuple ReadList(const std::string& file) {
     py::gil_scoped_release unlocked;
     ReadConcordance(table, FileList{file}, true, host);
   }
-  return py::make_tuple(std::move(table), MessagesToPython(host.Warnings()));
+  return py::make_tuple(std::move(table), MessagesToPython(host.PassedOver()));
 }
 
 WordTable Merge(const std::vector<const WordTable*>& tables) {

@@ -30,8 +30,8 @@ RunInput InputOf(const py::handle& input) {
   return RunInput{input.cast<FileList>(), nullptr};
 }
 
-// The settings of `termsift-cli` with the same options, without a decimal separator of the
-// locale: the level is read with ".".
+// The settings of `termsift-cli` with the same options, whatever the locale: the level is read
+// with ".".
 RunSettings SettingsOf(const RunInput& reference, const RunInput& explore, int referenceFormat,
                        int exploreFormat, const std::string& level, bool all, bool contains,
                        bool caseSensitive) {
@@ -53,7 +53,7 @@ RunSettings SettingsOf(const RunInput& reference, const RunInput& explore, int r
 // The rows of results, column by column, as numpy arrays (the word types a list of str).
 class Columns {
  public:
-  void Add(const ResultList& results, std::size_t file) {
+  void Add(const ResultList& results) {
     for (const ResultEntry& entry : *results.Data) {
       words_.push_back(entry.text);
       mr_.push_back(entry.record.LPR);
@@ -61,17 +61,12 @@ class Columns {
       text_.push_back(static_cast<std::int64_t>(entry.record.FSub));
       lcl_.push_back(static_cast<std::int64_t>(entry.record.LCL));
       ucl_.push_back(static_cast<std::int64_t>(entry.record.UCL));
-      totalReference_.push_back(static_cast<std::int64_t>(results.D));
-      totalText_.push_back(static_cast<std::int64_t>(results.Subd));
-      files_.push_back(file);
     }
   }
 
-  // The columns in the order of the CSV export; with `withFiles` a "file" column (indices into
-  // the run's file names) and the totals of each row.
-  py::dict ToPython(bool withFiles) const {
+  // The columns in the order of the CSV export.
+  py::dict ToPython() const {
     py::dict columns;
-    if (withFiles) columns["file"] = Array(files_);
     py::list words;
     for (const std::u16string& word : words_) words.append(WordToPython(word));
     columns["type"] = words;
@@ -80,10 +75,6 @@ class Columns {
     columns["freq_text"] = Array(text_);
     columns["lcl"] = Array(lcl_);
     columns["ucl"] = Array(ucl_);
-    if (withFiles) {
-      columns["total_reference"] = Array(totalReference_);
-      columns["total_text"] = Array(totalText_);
-    }
     return columns;
   }
 
@@ -95,8 +86,7 @@ class Columns {
 
   std::vector<std::u16string> words_;
   std::vector<double> mr_;
-  std::vector<std::int64_t> reference_, text_, lcl_, ucl_, totalReference_, totalText_;
-  std::vector<std::size_t> files_;
+  std::vector<std::int64_t> reference_, text_, lcl_, ucl_;
 };
 
 // An interactive run: the result list sorted as the result file is (MR, largest first).
@@ -115,53 +105,18 @@ py::tuple Keywords(const py::handle& reference, const py::handle& explore, int r
     KeywordRun(settings, results, host);
     if (host.EndMessage().empty()) {
       SortByNumericKey(*results.Data, -1, true);
-      columns.Add(results, 0);
+      columns.Add(results);
     }
   }
   if (!host.EndMessage().empty()) throw Error(host.EndMessage());
-  return py::make_tuple(columns.ToPython(false), results.D, results.Subd,
-                        MessagesToPython(host.Warnings()));
-}
-
-// A batch run: the rows of every file's block, one after the other, with the file's name.
-py::tuple Batch(const py::handle& reference, const FileList& explore, int referenceFormat,
-                int exploreFormat, const std::string& level, bool all, bool contains,
-                bool caseSensitive) {
-  const RunInput referenceInput = InputOf(reference);
-  RunSettings settings = SettingsOf(referenceInput, RunInput{explore, nullptr}, referenceFormat,
-                                    exploreFormat, level, all, contains, caseSensitive);
-  settings.batchMode = true;
-  Columns columns;
-  std::vector<std::string> names;
-  std::vector<std::string> withoutRows;
-  PythonHost host(
-      [&](const std::string& name, const ResultList* results, std::string_view whyNone) {
-        names.push_back(name);
-        if (results) {
-          columns.Add(*results, names.size() - 1);
-        } else {
-          withoutRows.push_back("\"" + name + "\": " + std::string(whyNone));
-        }
-      });
-  ResultList results;
-  {
-    py::gil_scoped_release unlocked;
-    KeywordRun(settings, results, host);
-  }
-  if (!host.EndMessage().empty()) throw Error(host.EndMessage());
-  py::list fileNames;
-  for (const std::string& name : names) fileNames.append(py::bytes(name));
-  return py::make_tuple(columns.ToPython(true), fileNames, MessagesToPython(host.Warnings()),
-                        MessagesToPython(withoutRows));
+  return py::make_tuple(columns.ToPython(), results.D, results.Subd,
+                        MessagesToPython(host.PassedOver()), MessagesToPython(host.Messages()));
 }
 
 }  // namespace
 
 void BindKeywords(py::module_& module) {
   module.def("_keywords", &Keywords, py::arg("reference"), py::arg("explore"),
-             py::arg("reference_format"), py::arg("explore_format"), py::arg("level"),
-             py::arg("all"), py::arg("contains"), py::arg("case_sensitive"));
-  module.def("_batch", &Batch, py::arg("reference"), py::arg("explore"),
              py::arg("reference_format"), py::arg("explore_format"), py::arg("level"),
              py::arg("all"), py::arg("contains"), py::arg("case_sensitive"));
 }

@@ -4,7 +4,7 @@
 
 namespace termsift::python {
 
-// The keyword runs: _keywords (one text to explore) and _batch (every file on its own).
+// The keyword run: _keywords.
 void BindKeywords(pybind11::module_& module);
 
 }  // namespace termsift::python

@@ -102,7 +102,7 @@ def test_names_passed_over_warn_and_none_at_all_is_an_error(tmp_path):
     assert list(counted) == [("one", 1), ("two", 1)]
     assert [str(w.message) for w in heard] == [
         f'Passed over "{tmp_path / "gone.txt"}": no such file',
-        f'Passed over "{tmp_path}.txt": no such file',
+        f'Passed over "{tmp_path}": a directory',
     ]
     with warnings.catch_warnings():
         warnings.simplefilter("ignore")

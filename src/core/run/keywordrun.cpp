@@ -78,7 +78,7 @@ std::size_t InteractivePath(TRunContext& context, ReadObserver& observer) {
 
 // Every line of the explored list is a text of its own, compared with the same reference table.
 // Returns how many of them the statistics reported on.
-std::size_t BatchPath(TRunContext& context, ReadObserver& observer, BatchOutputFile* output) {
+std::size_t BatchPath(TRunContext& context, ReadObserver& observer, BatchOutputFile& output) {
   RunSettings& settings = context.settings;
   const FileList lines = settings.exploredFiles;
   std::size_t reported = 0;
@@ -97,25 +97,18 @@ std::size_t BatchPath(TRunContext& context, ReadObserver& observer, BatchOutputF
     StopIfCancelled(context.host);
     // Every block starts alike, so that each line of the file belongs to a named text.
     context.batchOutput.emplace_back();
-    const std::string& name =
-        context.currentFiles.empty() ? lines[step] : context.currentFiles.front();
-    context.batchOutput.push_back(VisibleName(name));
+    context.batchOutput.push_back(
+        VisibleName(context.currentFiles.empty() ? lines[step] : context.currentFiles.front()));
     if (!HasData(context)) {
       context.batchOutput.emplace_back(kNoDataMessage);
-      if (context.host.WantsBatchRows()) context.host.BatchFileDone(name, nullptr, kNoDataMessage);
     } else {
       if (!settings.referenceContainsExplored) {
         MergeExplored(context);
       }
-      const bool statistics = KeywordStatistics(context);
-      reported += statistics ? 1 : 0;
-      if (context.host.WantsBatchRows()) {
-        context.host.BatchFileDone(name, statistics ? &context.results : nullptr,
-                                   kExploredLargerMessage);
-      }
+      reported += KeywordStatistics(context) ? 1 : 0;
     }
     // Only the step's own lines are kept: the file holds the others.
-    if (output) output->Write(context.batchOutput);
+    output.Write(context.batchOutput);
     context.batchOutput.clear();
   }
   if (context.summary) {
@@ -138,11 +131,8 @@ std::size_t KeywordRun(RunSettings& settings, ResultList& results, RunHost& host
     // Made before any counting, so that an output that cannot be created is told at once.
     std::optional<BatchOutputFile> output;
     std::optional<BatchSummary> summary;
-    if (const std::filesystem::path path = host.BatchOutputPath();
-        settings.batchMode && !path.empty()) {
-      output.emplace(path);
-    }
     if (settings.batchMode) {
+      output.emplace(host.BatchOutputPath());
       if (const std::filesystem::path path = host.BatchSummaryPath(); !path.empty()) {
         summary.emplace(path);
       }
@@ -155,7 +145,7 @@ std::size_t KeywordRun(RunSettings& settings, ResultList& results, RunHost& host
     CountOrCopy(context.reference, settings.referenceTable, settings.referenceFiles,
                 settings.referenceFormat, settings.caseSensitive, observer);
     if (settings.batchMode) {
-      reported = BatchPath(context, observer, output ? &*output : nullptr);
+      reported = BatchPath(context, observer, *output);
     } else {
       reported = InteractivePath(context, observer);
     }

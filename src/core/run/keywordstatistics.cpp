@@ -37,23 +37,8 @@ std::uint64_t SaturatedSum(std::uint64_t a, std::uint64_t b) {
   return b > kSaturated - a ? kSaturated : a + b;
 }
 
-// The record of a member of the group of reference frequency K.
-TDatova RecordOf(Count K, Count k, const ConfidenceInterval& limits, double mr) {
-  TDatova record;
-  record.LPR = mr;
-  // Without a merge the explored count can exceed the reference count; the reference corpus
-  // without the explored text then holds none of it.
-  record.F = k > K ? 0 : K - k;
-  record.FSub = k;
-  record.LCL = limits.LCL;
-  record.UCL = limits.UCL;
-  return record;
-}
-
-void EmitBatchBlock(TRunContext& context, ResultData& data, const GroupMap& groups, Count N,
-                    Count n, long double q) {
+void EmitBatchBlock(TRunContext& context, const GroupMap& groups, Count N, Count n, long double q) {
   std::vector<std::string>& lines = context.batchOutput;
-  const bool rows = context.host.WantsBatchRows();
   const char16_t separator = context.settings.decimalSeparator;
   if (context.summary) {
     context.summary->FileProcessed();
@@ -64,10 +49,6 @@ void EmitBatchBlock(TRunContext& context, ResultData& data, const GroupMap& grou
       const double mr = MinimalRatio(member.FreqVyber, limits.LCL, limits.UCL);
       if (mr != 1.0) {
         lines.push_back(ToUtf8(WordTypeAsField(member.Typ)) + '\t' + FormatReal(mr, separator));
-        if (rows) {
-          data.push_back(ResultEntry{std::u16string(member.Typ),
-                                     RecordOf(group.FreqCelk, member.FreqVyber, limits, mr)});
-        }
         if (context.summary) {
           context.summary->Record(member.Typ, mr);
         }
@@ -83,8 +64,15 @@ void EmitResults(ResultData& data, const GroupMap& groups, Count N, Count n, lon
     const ConfidenceInterval limits = ConfidenceLimits(N, n, K, q);
     for (const TVystupni& member : group.Typ) {
       const Count k = member.FreqVyber;
-      const double mr = MinimalRatio(k, limits.LCL, limits.UCL);
-      data.push_back(ResultEntry{std::u16string(member.Typ), RecordOf(K, k, limits, mr)});
+      TDatova record;
+      record.LPR = MinimalRatio(k, limits.LCL, limits.UCL);
+      // Without a merge the explored count can exceed the reference count; the reference
+      // corpus without the explored text then holds none of it.
+      record.F = k > K ? 0 : K - k;
+      record.FSub = k;
+      record.LCL = limits.LCL;
+      record.UCL = limits.UCL;
+      data.push_back(ResultEntry{std::u16string(member.Typ), record});
     }
   }
 }
@@ -146,7 +134,7 @@ bool KeywordStatistics(TRunContext& context) {
   // A fresh list, so that a batch pass does not keep the memory of an earlier interactive one.
   ResultData& data = context.results.Data.emplace();
   if (settings.batchMode) {
-    EmitBatchBlock(context, data, groups, N, n, q);
+    EmitBatchBlock(context, groups, N, n, q);
   } else {
     EmitResults(data, groups, N, n, q);
     context.host.ShowResults();

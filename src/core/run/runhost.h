@@ -2,11 +2,9 @@
 
 #include <exception>
 #include <filesystem>
-#include <string>
 #include <string_view>
 
 #include "core/corpus/input/readobserver.h"
-#include "core/results/resultlist.h"
 
 namespace termsift {
 
@@ -32,19 +30,11 @@ class RunHost : public ReadObserver {
   // The directory that receives the batch output file.
   virtual std::filesystem::path BatchOutputDirectory() const = 0;
   // Where a batch run writes its output; hosts that let the user name the file override it.
-  // Empty: no batch file is written (the host takes the rows through BatchFileDone).
   virtual std::filesystem::path BatchOutputPath() const {
     return BatchOutputDirectory() / kBatchOutputFileName;
   }
   // Where a batch run writes the summary of its keywords; none when empty.
   virtual std::filesystem::path BatchSummaryPath() const { return {}; }
-  // Whether a batch run hands the host the rows of every file through BatchFileDone.
-  virtual bool WantsBatchRows() const { return false; }
-  // A batch run has finished the file `name` (as its block names it). `results` holds the rows of
-  // its block, in the block's order (word types whose MR is not 1), with its totals; it is null
-  // when the file got no statistics, and `whyNone` then tells why. Only when WantsBatchRows().
-  virtual void BatchFileDone(const std::string& /*name*/, const ResultList* /*results*/,
-                             std::string_view /*whyNone*/) {}
   // Progress of a long run, for hosts that can show it; `done` of `total` steps.
   virtual void Progress(std::string_view /*what*/, std::size_t /*done*/, std::size_t /*total*/) {}
   // Asked by the run before every file and every step, possibly from a worker thread; once it

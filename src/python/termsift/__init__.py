@@ -34,7 +34,6 @@ __all__ = [
     "FrequencyList",
     "PassedOverWarning",
     "RunWarning",
-    "batch",
     "count",
     "keywords",
     "merge",
@@ -167,7 +166,7 @@ def keywords(
     for name, format in (("reference_format", reference_format), ("explore_format", explore_format)):
         _check_format(name, format)
     _check_statistics(correction, measures)
-    columns, total_reference, total_text, messages = _termsift._keywords(
+    columns, total_reference, total_text, passed_over, messages = _termsift._keywords(
         _run_input("reference", reference),
         _run_input("explore", explore),
         reference_format,
@@ -177,61 +176,9 @@ def keywords(
         bool(contains),
         not ignore_case,
     )
-    _warn_run(messages)
+    _warn(passed_over, PassedOverWarning, 2)
+    _warn(messages, RunWarning, 2)
     frame = pandas.DataFrame(columns)
     frame.attrs["total_reference"] = total_reference
     frame.attrs["total_text"] = total_text
     return frame
-
-
-def _warn_run(messages):
-    for message in messages:
-        category = PassedOverWarning if message.startswith("Passed over") else RunWarning
-        _warnings.warn(message, category, stacklevel=3)
-
-
-def batch(
-    reference,
-    explore,
-    reference_format=0,
-    explore_format=0,
-    level=95,
-    all=False,
-    contains=False,
-    ignore_case=False,
-    correction="none",
-    measures=(),
-):
-    """The batch run of `termsift-cli --batch`: every file of explore compared on its own with
-    the reference corpus, as one pandas DataFrame.
-
-    One row per word type of each file's block in the batch file (those whose MR is not 1), the
-    files in order and each file's rows in its block's order, with the columns file, type, mr,
-    freq_reference, freq_text, lcl, ucl, total_reference and total_text. Unless contains is set,
-    each file is added to the reference corpus before it is compared, and stays there for the
-    files after it, as in the program. A file without keywords (no data, larger than the
-    reference) has no rows and gives a PassedOverWarning.
-    """
-    import pandas
-
-    for name, format in (("reference_format", reference_format), ("explore_format", explore_format)):
-        _check_format(name, format)
-    _check_statistics(correction, measures)
-    if isinstance(explore, FrequencyList):
-        raise TypeError("a batch reads the files of explore one by one: give file names")
-    explore = _run_input("explore", explore)
-    columns, names, messages, without_rows = _termsift._batch(
-        _run_input("reference", reference),
-        explore,
-        reference_format,
-        explore_format,
-        _level_text(level),
-        bool(all),
-        bool(contains),
-        not ignore_case,
-    )
-    _warn_run(messages)
-    _warn(without_rows, PassedOverWarning, 2)
-    names = [_os.fsdecode(name) for name in names]
-    columns["file"] = [names[index] for index in columns["file"]]
-    return pandas.DataFrame(columns)

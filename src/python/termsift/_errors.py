@@ -41,7 +41,7 @@ class FileIsADirectory(FileError, IsADirectoryError):
 
 class PassedOverWarning(UserWarning):
     """Reading passed something over: a listed name that is no file, frequency-list lines
-    without a valid count, a text without data in a batch."""
+    without a valid count, a file read only in part or not at all (the message says why)."""
 
 
 class RunWarning(UserWarning):

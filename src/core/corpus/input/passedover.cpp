@@ -23,4 +23,8 @@ std::string LinesPassedOverText(const std::string& file, std::size_t count,
   return text;
 }
 
+std::string FileWarningText(const std::string& file, const std::string& text) {
+  return "\"" + VisibleName(file) + "\": " + text;
+}
+
 }  // namespace termsift

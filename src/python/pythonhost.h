@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/corpus/input/passedover.h"
+#include "core/run/confidencelevel.h"
+#include "core/run/runchecks.h"
 #include "core/run/runhost.h"
 #include "core/run/runmessages.h"
 
@@ -22,6 +24,11 @@ class PythonHost : public RunHost {
     }
   }
   void ShowResults() override {}
+  // A level below 50 is warned of, as the command line does, and kept.
+  bool ConfirmLowLevel(std::string_view level) override {
+    messages_.push_back(LowLevelWarning(level));
+    return true;
+  }
   std::filesystem::path BatchOutputDirectory() const override { return {}; }
   void EntryPassedOver(const std::string& entry, PassOverReason reason) override {
     passedOver_.push_back(EntryPassedOverText(entry, reason));

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string_view>
-
 namespace termsift {
 
 // The texts a keyword run shows, or writes into the batch output in place of a file's block.
@@ -13,11 +11,11 @@ inline constexpr const char* kExploredLargerMessage =
     "The text to explore is larger than the reference corpus.";
 inline constexpr const char* kDoneMessage = "Done!";
 
-// Whether a message the run shows means that the run had nothing to deliver (no input, no data,
-// too large a text to explore), rather than telling something along the way.
-inline bool EndsRunEarly(std::string_view message) {
-  return message == kNoInputMessage || message == kNoDataMessage ||
-         message == kExploredLargerMessage;
-}
+// What a run says it is doing while it shows its progress.
+inline constexpr const char* kCountingReference = "Counting the reference corpus";
+inline constexpr const char* kCountingExplored = "Counting the text to explore";
+inline constexpr const char* kCountingBatch = "Counting the texts to explore";
+inline constexpr const char* kComputingKeywords = "Computing the keywords";
+inline constexpr const char* kCountingFiles = "Counting the files";
 
 }  // namespace termsift

@@ -39,6 +39,8 @@ RUNS = [
 @pytest.mark.parametrize("format,options", RUNS)
 def test_keywords_are_the_rows_of_the_result_file(format, options, corpus, cli):
     reference, explore = corpus(format)
+    if options.get("contains"):
+        reference = reference + explore
     arguments = ["--reference", *reference, "--explore", *explore, "--decimal-separator", "."]
     arguments += ["--reference-format", format, "--explore-format", format]
     arguments += ["--ignore-case"] if options.get("ignore_case") else []

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/common/utf.h"
 #include "core/corpus/counts/countoverflow.h"
 #include "core/corpus/counts/wordsink.h"
 #include "core/corpus/formats/listcount.h"
@@ -19,12 +20,11 @@ namespace termsift {
 
 namespace {
 
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-
 // Reads the file through `chunks` from its start if its bytes, after an optional byte-order
 // mark, are strict UTF-8, and returns how many bytes to skip; nullopt when they are not.
 std::optional<std::size_t> StartUtf8Text(FileChunks& chunks) {
-  const std::size_t skip = chunks.bytes().starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
+  const std::size_t skip =
+      chunks.bytes().starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
   if (CheckUtf8File(chunks, skip) == FileUtf8::kInvalid) {
     return std::nullopt;
   }
@@ -186,7 +186,7 @@ struct ListText {
 // it is strict UTF-8 after an optional byte-order mark, nullopt when it is not.
 std::optional<ListText> MeasureUtf8List(FileChunks& chunks) {
   ListText list;
-  list.skip = chunks.bytes().starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
+  list.skip = chunks.bytes().starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
   std::string_view bytes = chunks.bytes().substr(std::min(list.skip, chunks.bytes().size()));
   std::size_t lineEnds = 0;
   bool lastCr = false;
@@ -219,7 +219,8 @@ std::optional<ListText> MeasureUtf8List(FileChunks& chunks) {
 std::size_t CountByteLines(FileChunks& chunks) {
   chunks.Rewind();
   std::string_view bytes = chunks.bytes();
-  for (const std::string_view mark : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"}) {
+  for (const std::string_view mark :
+       {kUtf8ByteOrderMark, kUtf16LittleEndianMark, kUtf16BigEndianMark}) {
     if (bytes.starts_with(mark)) {
       bytes.remove_prefix(mark.size());
       break;

@@ -14,6 +14,7 @@
 #include <tmmintrin.h>
 #endif
 
+#include "core/common/utf.h"
 #include "core/corpus/counts/wordsink.h"
 #include "core/corpus/formats/readers.h"
 #include "core/corpus/input/decoding.h"
@@ -30,10 +31,6 @@ namespace termsift {
 namespace {
 
 std::atomic<bool> byteShufflesAllowed{true};
-
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
-constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
 
 // The code unit that stands in the text for `unit` (lower-cased when asked), and whether it is
 // a letter.
@@ -954,8 +951,8 @@ void CountStandardTextFile(WordTable& table, ShortWordCounter& shortWords, const
               std::string_view("\0\n", 2), count);
     return;
   }
-  const bool marked = head.starts_with(kUtf8Mark);
-  const std::size_t skip = marked ? kUtf8Mark.size() : 0;
+  const bool marked = head.starts_with(kUtf8ByteOrderMark);
+  const std::size_t skip = marked ? kUtf8ByteOrderMark.size() : 0;
   const FileUtf8 utf8 = CheckUtf8File(*chunks, skip);
   chunks->Rewind();
   if (utf8 == FileUtf8::kUtf8) {
@@ -970,7 +967,8 @@ void CountStandardTextFile(WordTable& table, ShortWordCounter& shortWords, const
 void CountArabicTextFile(WordTable& table, ShortWordCounter& shortWords, const std::string& file,
                          bool caseSensitive, unsigned threads) {
   std::optional<FileChunks> chunks(std::in_place, file);
-  const std::size_t skip = chunks->bytes().starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
+  const std::size_t skip =
+      chunks->bytes().starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
   if (CheckUtf8File(*chunks, skip) == FileUtf8::kInvalid) {
     return;
   }

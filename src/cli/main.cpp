@@ -7,9 +7,12 @@
 #include "cli/cliarguments.h"
 #include "cli/clirun.h"
 #include "cli/countcommand.h"
+#include "core/corpus/input/bytesource.h"
 
 int main(int argc, char** argv) {
   using namespace termsift::cli;
+  // "-" in a file list reads the text from standard input.
+  termsift::AcceptStandardInput();
   try {
     if (argc > 1 && std::string(argv[1]) == "count") {
       const CountArguments arguments =

@@ -382,7 +382,8 @@ std::size_t TakePieces(std::string_view bytes, bool final, char split, bool lowe
 template <typename Take>
 std::optional<TextLayout> FindInUtf8File(const std::string& file, HitSink& sink, Take take) {
   FileChunks chunks(file);
-  const std::size_t skip = chunks.bytes().starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
+  const std::size_t skip =
+      chunks.bytes().starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
   if (CheckUtf8File(chunks, skip).kind == FileUtf8::kInvalid) {
     return std::nullopt;
   }

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "core/common/error.h"
+#include "core/common/rowtext.h"
 #include "core/common/textfile.h"
 #include "core/common/utf.h"
+#include "core/common/wordfield.h"
 
 namespace termsift {
 
@@ -70,10 +72,10 @@ std::vector<std::size_t> CheckedOrder(const WordTable& table, bool byCount) {
   return order;
 }
 
-void LineOf(const WordTable::Entry& entry, std::string& line) {
-  line = ToUtf8(entry.word);
-  line += '\t';
-  line += std::to_string(entry.cell.H);
+// The list's row of one entry; CheckedOrder has made sure that no word type breaks it.
+void RowOf(const WordTable::Entry& entry, std::string& row) {
+  row.clear();
+  AppendRow(row, {WordField(entry.word), std::to_string(entry.cell.H)});
 }
 
 }  // namespace
@@ -81,21 +83,21 @@ void LineOf(const WordTable::Entry& entry, std::string& line) {
 void WriteFrequencyList(const WordTable& table, bool byCount, const std::filesystem::path& path) {
   const std::vector<std::size_t> order = CheckedOrder(table, byCount);
   TextFileWriter file{path};
-  std::string line;
+  std::string row;
   for (const std::size_t position : order) {
-    LineOf(table[position], line);
-    file.AddLine(line);
+    RowOf(table[position], row);
+    file.AddRows(row);
   }
   file.Commit();
 }
 
 void WriteFrequencyList(const WordTable& table, bool byCount, std::ostream& out) {
   const std::vector<std::size_t> order = CheckedOrder(table, byCount);
-  out << "\xEF\xBB\xBF";
-  std::string line;
+  out << kUtf8ByteOrderMark;
+  std::string row;
   for (const std::size_t position : order) {
-    LineOf(table[position], line);
-    out << line << "\r\n";
+    RowOf(table[position], row);
+    out << row;
   }
   out.flush();
 }

@@ -1,6 +1,7 @@
 #include "cli/countcommand.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <exception>
 #include <filesystem>
 #include <numeric>
@@ -8,12 +9,16 @@
 #include "cli/cliarguments.h"
 #include "cli/clirun.h"
 #include "cli/exitstatus.h"
+#include "cli/outputclash.h"
 #include "cli/terminalhost.h"
 #include "core/common/error.h"
 #include "core/common/textfile.h"
 #include "core/common/utf.h"
 
 namespace termsift::cli {
+
+const char* const kCountUsageLine =
+    "Usage: termsift-cli count [--format N] [--ignore-case] [--sort count] [--output LIST] FILE...";
 
 const char* const kCountHelpText =
     R"(Usage: termsift-cli count [--format N] [--ignore-case] [--sort count] [--output LIST] FILE...
@@ -77,6 +82,9 @@ CountArguments Parse(const std::vector<std::string>& arguments) {
   }
   if (result.files.empty() && !result.help) {
     throw UsageError("count needs at least one FILE");
+  }
+  if (result.output && !result.help) {
+    RefuseClashingOutputs({{"--output", *result.output}}, result.files);
   }
   return result;
 }
@@ -154,11 +162,12 @@ void WriteFrequencyList(const WordTable& table, bool byCount,
     }
     file.Commit();
   } else {
+    errno = 0;
     out << "\xEF\xBB\xBF";
     for (const std::size_t position : order) {
       out << lineOf(table[position]) << "\r\n";
     }
-    out.flush();
+    FinishStandardOutput(out);
   }
 }
 

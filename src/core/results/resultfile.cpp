@@ -1,5 +1,6 @@
 #include "core/results/resultfile.h"
 
+#include <cerrno>
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -193,10 +194,10 @@ void WriteResultFile(const std::filesystem::path& path, Count D, Count Subd,
 }
 
 void WriteResultFile(std::ostream& out, Count D, Count Subd, const ResultTable& table) {
+  errno = 0;
   out << "\xEF\xBB\xBF";
   ForEachResultLine(D, Subd, table, [&out](std::string_view line) { out << line << "\r\n"; });
-  out.flush();
-  if (!out) throw Error("Stream write error");
+  FinishStandardOutput(out);
 }
 
 void LoadResultFile(const std::filesystem::path& path, ResultList& list,

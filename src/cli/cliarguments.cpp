@@ -1,8 +1,11 @@
 #include "cli/cliarguments.h"
 
+#include <algorithm>
+
 #include "cli/outputclash.h"
 #include "core/common/utf.h"
 #include "core/common/visiblename.h"
+#include "core/corpus/input/bytesource.h"
 #include "core/run/runhost.h"
 
 namespace termsift::cli {
@@ -21,8 +24,12 @@ Input:
   --reference FILE...      files of the reference corpus
   --explore FILE...        files of the text to explore
                            Each FILE is one line of its list; the files run until the next
-                           option. A name without extension gets ".txt"; names of missing
-                           files are passed over.
+                           option. A name without extension that names no file gets ".txt";
+                           names of missing files are passed over. "-" is standard input,
+                           which one command reads once, so in one list only.
+                           Files compressed with gzip, xz, zstd or bzip2 (also on standard
+                           input) are read as the text they hold, recognised by their first
+                           bytes whatever their name.
   --reference-format N     format of the reference files, 0 to 5 (default 0)
   --explore-format N       format of the files to explore, 0 to 5 (default 0)
                            0 running text, 1 Arabic running text (vocalisation ignored),
@@ -125,6 +132,7 @@ class Parser {
                        : noReference             ? "--reference is needed"
                                                  : "--explore is needed");
     }
+    CheckStandardInputOnce({&result_.settings.referenceFiles, &result_.settings.exploredFiles});
     if (result_.summary && !result_.settings.batchMode) {
       throw UsageError("--summary needs --batch");
     }
@@ -208,6 +216,16 @@ class Parser {
 };
 
 }  // namespace
+
+void CheckStandardInputOnce(std::initializer_list<const FileList*> lists) {
+  std::size_t readers = 0;
+  for (const FileList* list : lists) {
+    readers += static_cast<std::size_t>(std::count(list->begin(), list->end(), kStandardInputName));
+  }
+  if (readers > 1) {
+    throw UsageError("standard input ('-') can be listed only once");
+  }
+}
 
 CliArguments ParseArguments(const std::vector<std::string>& arguments) {
   return Parser(arguments).Parse();

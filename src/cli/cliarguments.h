@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -26,6 +27,10 @@ struct CliArguments {
 // Reads the arguments after the program name. Throws UsageError.
 //   ParseArguments({"--reference", "a.txt", "b.txt", "--explore", "c.txt", "--all"})
 CliArguments ParseArguments(const std::vector<std::string>& arguments);
+
+// Throws UsageError when the lists name standard input ("-") more than once: it can be read only
+// once.
+void CheckStandardInputOnce(std::initializer_list<const FileList*> lists);
 
 // The first line of --help, shown after a usage error.
 extern const char* const kUsageLine;

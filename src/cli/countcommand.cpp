@@ -35,6 +35,9 @@ reference, with --reference-format 5, gives the same output as the run on the fi
   --sort count     largest count first, ties in the order of first occurrence (default: the
                    order in which the word types first occur, which a run keeps)
   --output LIST    where the list goes (default: standard output)
+  FILE             a file to count; "-" is standard input (once), so that the command works
+                   in a pipe: zcat *.gz | termsift-cli count --output list.txt -
+                   Compressed files (gzip, xz, zstd, bzip2) are read as the text they hold
   --help           show this text
 
 A word type that holds a TAB, CR or LF cannot be a line of the list; it is refused with a
@@ -80,6 +83,7 @@ CountArguments Parse(const std::vector<std::string>& arguments) {
       throw UsageError("unknown option '" + argument + "'");
     }
   }
+  CheckStandardInputOnce({&result.files});
   if (result.files.empty() && !result.help) {
     throw UsageError("count needs at least one FILE");
   }

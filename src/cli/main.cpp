@@ -7,10 +7,13 @@
 #include "cli/cliarguments.h"
 #include "cli/clirun.h"
 #include "cli/countcommand.h"
+#include "core/corpus/input/bytesource.h"
 
 int main(int argc, char** argv) {
   using namespace termsift::cli;
   const bool count = argc > 1 && std::string(argv[1]) == "count";
+  // "-" in a file list reads the text from standard input.
+  termsift::AcceptStandardInput();
   try {
     if (count) {
       const CountArguments arguments =

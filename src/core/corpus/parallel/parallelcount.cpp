@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/corpus/input/bytesource.h"
+
 namespace termsift {
 
 namespace {
@@ -284,7 +286,8 @@ std::vector<std::uint64_t> CutsAfterLineEnds(const std::string& file, std::uint6
                                              std::string_view lineEnd, unsigned threads) {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(file, error);
-  if (error || size <= skip) {
+  // Only a file's own bytes can be cut at offsets of the file, not what its compression holds.
+  if (error || size <= skip || !IsPlainFile(file)) {
     return {};
   }
   const std::uint64_t text = size - skip;

@@ -42,7 +42,8 @@ class OutputSafetyTest : public ::testing::Test {
 
   // Runs `command` in the directory with a neutral locale; returns its exit status.
   int Shell(const std::string& command) const {
-    const std::string line = "cd '" + dir_.path().string() + "' && export LC_ALL=C && { " + command + "; }";
+    const std::string line =
+        "cd '" + dir_.path().string() + "' && export LC_ALL=C && { " + command + "; }";
     const int raw = std::system(line.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
@@ -71,7 +72,9 @@ TEST_F(OutputSafetyTest, AFullDeviceIsAWriteErrorOfEveryCommand) {
   const std::string run = "'" TERMSIFT_CLI_PATH "' --reference reference.txt --explore e1.txt";
   for (const std::string& command :
        {run + " >/dev/full 2>err.txt",
-        std::string("'" TERMSIFT_CLI_PATH "' count reference.txt >/dev/full 2>err.txt")}) {
+        std::string("'" TERMSIFT_CLI_PATH "' count reference.txt >/dev/full 2>err.txt"),
+        std::string("'" TERMSIFT_CLI_PATH
+                    "' concordance house reference.txt >/dev/full 2>err.txt")}) {
     EXPECT_EQ(Shell(command), 1) << command;
     EXPECT_EQ(dir_.Read("err.txt"), expected) << command;
   }

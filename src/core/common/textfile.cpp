@@ -13,7 +13,9 @@
 #include <system_error>
 
 #include "core/common/error.h"
+#include "core/common/rowtext.h"
 #include "core/common/temporaryfiles.h"
+#include "core/common/utf.h"
 
 namespace termsift {
 
@@ -22,8 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kBufferSize = 1 << 16;
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view kLineEnd = "\r\n";
 constexpr int kMaxLinkHops = 40;
 
 std::atomic<bool> unnamedAllowed{true};
@@ -107,7 +107,7 @@ TextFileWriter::TextFileWriter(fs::path target, bool holdName) : target_(std::mo
     throw;
   }
   std::setvbuf(file_, nullptr, _IOFBF, kBufferSize);
-  std::fwrite(kByteOrderMark.data(), 1, kByteOrderMark.size(), file_);
+  std::fwrite(kUtf8ByteOrderMark.data(), 1, kUtf8ByteOrderMark.size(), file_);
 }
 
 void TextFileWriter::OpenInPlace(int descriptor) {
@@ -254,8 +254,12 @@ void TextFileWriter::ThrowWriteError(int error) const {
 }
 
 void TextFileWriter::AddLine(std::string_view utf8Line) {
-  if (::fwrite_unlocked(utf8Line.data(), 1, utf8Line.size(), file_) != utf8Line.size() ||
-      ::fwrite_unlocked(kLineEnd.data(), 1, kLineEnd.size(), file_) != kLineEnd.size()) {
+  AddRows(utf8Line);
+  AddRows(kLineEnd);
+}
+
+void TextFileWriter::AddRows(std::string_view utf8Rows) {
+  if (::fwrite_unlocked(utf8Rows.data(), 1, utf8Rows.size(), file_) != utf8Rows.size()) {
     ThrowWriteError(errno);
   }
 }

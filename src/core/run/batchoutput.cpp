@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "core/common/error.h"
+#include "core/common/rowtext.h"
 
 namespace termsift {
 
@@ -56,8 +57,7 @@ void BatchOutputFile::Write(const std::vector<std::string>& lines) {
 void BatchOutputFile::Append(const std::vector<std::string>& lines) {
   std::string bytes;
   for (const std::string& line : lines) {
-    bytes += line;
-    bytes += "\r\n";
+    AppendRow(bytes, {line});
   }
   const int descriptor = writer_.CommittedDescriptor();
   struct stat before {};

@@ -115,7 +115,7 @@ int RunConcordance(const ConcordanceArguments& arguments, std::ostream& out, std
             "cannot take standard input.");
       }
     }
-    TerminalHost host(messages, showProgress, std::filesystem::path());
+    TerminalHost host(messages, ChatterFor(false, false, showProgress), std::filesystem::path());
     FileList files = arguments.files;
     TidyFileList(files, host);
     if (files.empty()) {

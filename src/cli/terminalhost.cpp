@@ -1,6 +1,7 @@
 #include "cli/terminalhost.h"
 
 #include "core/common/visiblename.h"
+#include "core/run/passedover.h"
 #include "core/run/runmessages.h"
 
 namespace termsift::cli {
@@ -36,10 +37,9 @@ void TerminalHost::Progress(std::string_view what, std::size_t done, std::size_t
 
 void TerminalHost::EntryPassedOver(const std::string& entry, PassOverReason reason) {
   ClearProgress();
-  const char* why = reason == PassOverReason::kNoSuchFile  ? "no such file"
-                    : reason == PassOverReason::kDirectory ? "a directory"
-                                                           : "not a regular file";
-  messages_ << "Passed over \"" << VisibleName(entry) << "\": " << why << '\n' << std::flush;
+  messages_ << "Passed over \"" << VisibleName(entry) << "\": " << PassOverReasonText(reason)
+            << '\n'
+            << std::flush;
 }
 
 void TerminalHost::LinesPassedOver(const std::string& file, std::size_t count,
@@ -47,11 +47,8 @@ void TerminalHost::LinesPassedOver(const std::string& file, std::size_t count,
   ClearProgress();
   messages_ << "Passed over " << count << (count == 1 ? " line" : " lines")
             << " without a valid count in \"" << VisibleName(file) << "\" ("
-            << (firstLines.size() == 1 ? "line " : "lines ");
-  for (std::size_t i = 0; i < firstLines.size(); ++i) {
-    messages_ << (i > 0 ? ", " : "") << firstLines[i];
-  }
-  messages_ << (count > firstLines.size() ? ", ...)" : ")") << '\n' << std::flush;
+            << LineNumbersText(count, firstLines) << ")\n"
+            << std::flush;
 }
 
 void TerminalHost::FileWarning(const std::string& file, const std::string& text) {

@@ -20,7 +20,7 @@ class Dialogs {
   virtual void Message(QWidget* parent, const QString& text) = 0;
   // The error box: the application's title as caption, an error icon, one OK button.
   virtual void Error(QWidget* parent, const QString& text) = 0;
-  // Open dialog for several existing files; empty when cancelled.
+  // Open dialog for several existing files, or one folder; empty when cancelled.
   virtual QStringList OpenFiles(QWidget* parent, const QString& title) = 0;
   // Open dialog for one file, which need not exist; nothing when cancelled.
   virtual std::optional<QString> OpenFile(QWidget* parent) = 0;

@@ -23,6 +23,7 @@ class NoDialogs : public termsift::gui::Dialogs {
  public:
   void Message(QWidget*, const QString&) override {}
   void Error(QWidget*, const QString&) override {}
+  bool Confirm(QWidget*, const QString&) override { return true; }
   QStringList OpenFiles(QWidget*, const QString&) override { return {}; }
   std::optional<QString> OpenFile(QWidget*) override { return std::nullopt; }
   std::optional<QString> SaveFile(QWidget*) override { return std::nullopt; }

@@ -14,6 +14,7 @@ const char* const kUsageLine =
 const char* const kHelpText =
     R"(Usage: termsift-cli --reference FILE... --explore FILE... [options]
        termsift-cli count [options] FILE...   (see termsift-cli count --help)
+       termsift-cli concordance [options] WORD FILE...   (see termsift-cli concordance --help)
 
 Finds the keywords of a text to explore: the word types whose frequency in it differs
 significantly from what a reference corpus predicts, scored by the Minimal Ratio (MR).
@@ -67,11 +68,16 @@ Output:
                            word, in how many files its MR is above 1, (with --all) in how
                            many below 1, and its highest MR; most files first, ties in the
                            order of the reference corpus
+  --progress               draw the progress line on standard error even when it is not a
+                           terminal
+  --quiet                  write nothing on standard error but errors
   --help                   show this text
 
 Messages go to standard error, among them one line for every listed name that was passed
 over (no such file, a directory, not a regular file) and, for frequency lists, how many
-lines had no valid count. Exit status: 0 success, 1 an error or nothing to report (no data,
+lines had no valid count. When standard error is a terminal, one line there shows the
+progress of the run (per cent, bytes, rate, time left), redrawn in place and cleared at the
+end. A confidence level below 50 gets a warning; the run goes on. Exit status: 0 success, 1 an error or nothing to report (no data,
 a text to explore larger than the reference, a batch in which no file got keywords),
 2 a usage error.
 )";
@@ -170,6 +176,10 @@ class Parser {
       }
     } else if (option == "--decimal-separator") {
       result_.decimalSeparator = ReadSeparator(Value(option));
+    } else if (option == "--progress") {
+      result_.progress = true;
+    } else if (option == "--quiet") {
+      result_.quiet = true;
     } else if (option == "--help") {
       result_.help = true;
     } else {

@@ -21,6 +21,8 @@ struct CliArguments {
   std::optional<char16_t> decimalSeparator;
   std::optional<std::string> output;
   std::optional<std::string> summary;  // batch run: where the summary of its keywords goes
+  bool progress = false;               // --progress: the progress line also off a terminal
+  bool quiet = false;                  // --quiet: errors only on standard error
   bool help = false;
 };
 

@@ -10,7 +10,7 @@
 namespace termsift {
 
 void HitList::AddFile(std::string name, std::uint64_t size) {
-  files_.push_back(File{std::move(name), std::nullopt, size, hits_.size()});
+  files_.push_back(File{std::move(name), std::nullopt, size, size_});
 }
 
 std::size_t HitList::FileOf(std::size_t index) const {
@@ -21,7 +21,7 @@ std::size_t HitList::FileOf(std::size_t index) const {
 }
 
 std::size_t HitList::HitsIn(std::size_t file) const {
-  const std::size_t end = file + 1 < files_.size() ? files_[file + 1].firstHit : hits_.size();
+  const std::size_t end = file + 1 < files_.size() ? files_[file + 1].firstHit : size_;
   return end - files_[file].firstHit;
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,13 +28,21 @@ class HitList {
   // Starts the hits of the next file.
   void AddFile(std::string name, std::uint64_t size);
   // A hit in the last file added.
-  void Add(const WordHit& hit) { hits_.push_back(hit); }
+  void Add(const WordHit& hit) {
+    if (size_ % kBlock == 0) {
+      blocks_.push_back(std::make_unique_for_overwrite<WordHit[]>(kBlock));
+    }
+    blocks_.back()[size_ % kBlock] = hit;
+    ++size_;
+  }
   // The layout of the last file's text, known once it is read.
   void SetLayout(std::optional<TextLayout> layout) { files_.back().layout = layout; }
 
-  std::size_t size() const { return hits_.size(); }
-  bool empty() const { return hits_.empty(); }
-  const WordHit& operator[](std::size_t index) const { return hits_[index]; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const WordHit& operator[](std::size_t index) const {
+    return blocks_[index / kBlock][index % kBlock];
+  }
   const std::vector<File>& files() const { return files_; }
   // The index in files() of the file that holds hit `index`.
   std::size_t FileOf(std::size_t index) const;
@@ -42,7 +50,10 @@ class HitList {
   std::size_t HitsIn(std::size_t file) const;
 
  private:
-  std::deque<WordHit> hits_;
+  static constexpr std::size_t kBlock = std::size_t{1} << 16;  // hits a block: 1 MiB
+
+  std::vector<std::unique_ptr<WordHit[]>> blocks_;
+  std::size_t size_ = 0;
   std::vector<File> files_;
 };
 

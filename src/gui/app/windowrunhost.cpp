@@ -3,6 +3,7 @@
 #include <QString>
 #include <utility>
 
+#include "core/run/confidencelevel.h"
 #include "core/run/runmessages.h"
 #include "gui/common/dialogs.h"
 #include "gui/results/tvysledek.h"
@@ -36,16 +37,17 @@ std::filesystem::path WindowRunHost::BatchOutputDirectory() const {
   return batchDirectory_;
 }
 
-void WindowRunHost::Progress(std::string_view what, std::size_t done, std::size_t total) {
-  if (view_.progress) view_.progress(what, done, total);
+void WindowRunHost::Progress(const ProgressReport& progress) {
+  if (view_.progress) view_.progress(progress);
+}
+
+bool WindowRunHost::ConfirmLowLevel(std::string_view level) {
+  BeforeShowing();
+  return dialogs_.Confirm(&window_, QString::fromStdString(LowLevelQuestion(level)));
 }
 
 void WindowRunHost::SetRunView(RunView view) {
   view_ = std::move(view);
-}
-
-void WindowRunHost::BeforeFile(const std::string& name) {
-  if (view_.beforeFile) view_.beforeFile(name);
 }
 
 void WindowRunHost::EntryPassedOver(const std::string& entry, PassOverReason reason) {

@@ -28,8 +28,7 @@ class WindowRunHost : public RunHost {
     std::function<void()> beforeShowing;
     // Hands the results the run has made to the results window, right before they are shown.
     std::function<void()> takeResults;
-    std::function<void(std::string_view what, std::size_t done, std::size_t total)> progress;
-    std::function<void(const std::string& name)> beforeFile;
+    std::function<void(const ProgressReport& progress)> progress;
   };
 
   WindowRunHost(Dialogs& dialogs, QWidget& window, TVysledek& results,
@@ -38,8 +37,9 @@ class WindowRunHost : public RunHost {
   void ShowMessage(std::string_view text) override;
   void ShowResults() override;
   std::filesystem::path BatchOutputDirectory() const override;
-  void Progress(std::string_view what, std::size_t done, std::size_t total) override;
-  void BeforeFile(const std::string& name) override;
+  void Progress(const ProgressReport& progress) override;
+  // Asks in a question box over the main window.
+  bool ConfirmLowLevel(std::string_view level) override;
   // What reading passed over is gathered and shown once, in one message: before the run's
   // last message or its results, or when the run has ended (ShowPassedOver).
   void EntryPassedOver(const std::string& entry, PassOverReason reason) override;

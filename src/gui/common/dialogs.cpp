@@ -39,6 +39,13 @@ void QtDialogs::Error(QWidget* parent, const QString& text) {
   NewMessageBox(QMessageBox::Critical, text, parent)->exec();
 }
 
+bool QtDialogs::Confirm(QWidget* parent, const QString& question) {
+  const std::unique_ptr<QMessageBox> box = NewMessageBox(QMessageBox::Question, question, parent);
+  box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+  box->setDefaultButton(QMessageBox::No);
+  return box->exec() == QMessageBox::Yes;
+}
+
 namespace {
 
 // The dialog's own one, but "Open" on a selected folder chooses that folder rather than entering

@@ -20,6 +20,8 @@ class Dialogs {
   virtual void Message(QWidget* parent, const QString& text) = 0;
   // The error box: the application's title as caption, an error icon, one OK button.
   virtual void Error(QWidget* parent, const QString& text) = 0;
+  // A modal question with the buttons Yes and No, No the default; true for Yes.
+  virtual bool Confirm(QWidget* parent, const QString& question) = 0;
   // Open dialog for several existing files, or one folder; empty when cancelled.
   virtual QStringList OpenFiles(QWidget* parent, const QString& title) = 0;
   // Open dialog for one file, which need not exist; nothing when cancelled.
@@ -33,6 +35,7 @@ class QtDialogs : public Dialogs {
  public:
   void Message(QWidget* parent, const QString& text) override;
   void Error(QWidget* parent, const QString& text) override;
+  bool Confirm(QWidget* parent, const QString& question) override;
   QStringList OpenFiles(QWidget* parent, const QString& title) override;
   std::optional<QString> OpenFile(QWidget* parent) override;
   std::optional<QString> SaveFile(QWidget* parent) override;

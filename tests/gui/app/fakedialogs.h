@@ -15,6 +15,10 @@ class FakeDialogs : public termsift::gui::Dialogs {
     if (onMessage) onMessage();
   }
   void Error(QWidget*, const QString& text) override { errors.append(text); }
+  bool Confirm(QWidget*, const QString& question) override {
+    questions.append(question);
+    return confirmAnswer;
+  }
   QStringList OpenFiles(QWidget*, const QString& title) override {
     openTitles.append(title);
     if (openAnswers.empty()) return {};
@@ -28,6 +32,8 @@ class FakeDialogs : public termsift::gui::Dialogs {
   std::deque<QStringList> openAnswers;  // an empty answer is a cancelled dialog
   QStringList messages;
   QStringList errors;
+  QStringList questions;
+  bool confirmAnswer = true;
   QStringList openTitles;
   std::function<void()> onMessage;  // what the user would see behind the message box
 };

@@ -10,6 +10,7 @@ class FakeDialogs : public termsift::gui::Dialogs {
  public:
   void Message(QWidget*, const QString& text) override { messages.append(text); }
   void Error(QWidget*, const QString& text) override { errors.append(text); }
+  bool Confirm(QWidget*, const QString&) override { return true; }
   QStringList OpenFiles(QWidget*, const QString&) override { return {}; }
   std::optional<QString> OpenFile(QWidget*) override {
     ++openCalls;

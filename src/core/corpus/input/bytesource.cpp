@@ -31,7 +31,9 @@ class PlainSource : public ByteSource {
   ~PlainSource() override { ::close(descriptor_); }
 
   std::size_t Read(char* buffer, std::size_t size) override {
-    return ReadSome(descriptor_, buffer, size, name_);
+    const std::size_t count = ReadSome(descriptor_, buffer, size, name_);
+    read_ += count;
+    return count;
   }
   void Rewind() override {
     if (::lseek(descriptor_, 0, SEEK_SET) != 0) {
@@ -39,10 +41,12 @@ class PlainSource : public ByteSource {
     }
   }
   bool Plain() const override { return true; }
+  std::uint64_t FileBytesRead() const override { return read_; }
 
  private:
   int descriptor_;
   const std::string& name_;
+  std::uint64_t read_ = 0;
 };
 
 // Standard input can be read only once and not rewound, so it is copied whole into a temporary

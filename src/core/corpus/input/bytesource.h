@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,9 @@ class ByteSource {
   virtual void Rewind() = 0;
   // Whether the bytes are the file's own, so that an offset in them is one in the file.
   virtual bool Plain() const = 0;
+  // How many bytes of the file itself were read so far, rewinds not undone: what a compressed
+  // file's progress is measured in.
+  virtual std::uint64_t FileBytesRead() const = 0;
 };
 
 // The name that stands for standard input in a file list.

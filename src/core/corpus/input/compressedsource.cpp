@@ -34,6 +34,7 @@ class DecompressingSource : public ByteSource {
     while (produced < size) {
       if (inputAt_ == inputSize_ && !inputEnded_) {
         inputSize_ = ReadSome(descriptor_, input_.get(), kInputSize, name_);
+        read_ += inputSize_;
         inputAt_ = 0;
         inputEnded_ = inputSize_ == 0;
       }
@@ -74,8 +75,10 @@ class DecompressingSource : public ByteSource {
   }
 
   bool Plain() const override { return false; }
+  std::uint64_t FileBytesRead() const override { return read_; }
 
  private:
+  std::uint64_t read_ = 0;
   int descriptor_;
   const std::string& name_;
   std::unique_ptr<Decoder> decoder_;

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "core/common/error.h"
+#include "core/corpus/input/chunkmeter.h"
 
 namespace termsift {
 
@@ -138,16 +139,22 @@ void FileChunks::Fill() {
     buffer.capacity = needed;
   }
   data_ = buffer.data.get();
+  const std::uint64_t before = source_->FileBytesRead();
   while (size_ < needed) {
     const std::size_t count =
         left_ == 0 ? 0
                    : source_->Read(data_ + size_, std::min<std::uint64_t>(needed - size_, left_));
     if (count == 0) {
       atEnd_ = true;
-      return;
+      break;
     }
     size_ += count;
     left_ -= count;
+  }
+  detail::RunChunkHook();
+  if (ChunkMeter* const meter = CurrentChunkMeter()) {
+    // A compressed file's progress is that of its own bytes, whose sizes the meter knows.
+    meter->ChunkRead(static_cast<std::size_t>(source_->FileBytesRead() - before));
   }
 }
 

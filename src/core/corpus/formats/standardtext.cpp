@@ -14,6 +14,7 @@
 #include <tmmintrin.h>
 #endif
 
+#include "core/common/utf.h"
 #include "core/corpus/counts/wordsink.h"
 #include "core/corpus/formats/readers.h"
 #include "core/corpus/hits/hitsink.h"
@@ -32,10 +33,6 @@ namespace termsift {
 namespace {
 
 std::atomic<bool> byteShufflesAllowed{true};
-
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
-constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
 
 // The code unit that stands in the text for `unit` (lower-cased when asked), and whether it is
 // a letter.
@@ -965,8 +962,8 @@ ReadShortfall WithStandardText(FileChunks& chunks, const Letters& letters, Use u
     return use(Utf16Scanner<true>(letters), kUtf16BigEndianMark.size(), std::string_view("\0\n", 2),
                TextEncoding::kUtf16BigEndian);
   }
-  const bool marked = head.starts_with(kUtf8Mark);
-  const std::size_t skip = marked ? kUtf8Mark.size() : 0;
+  const bool marked = head.starts_with(kUtf8ByteOrderMark);
+  const std::size_t skip = marked ? kUtf8ByteOrderMark.size() : 0;
   const FileUtf8Check utf8 = CheckUtf8File(chunks, skip);
   chunks.Rewind();
   if (utf8.kind == FileUtf8::kUtf8) {
@@ -984,7 +981,8 @@ ReadShortfall WithStandardText(FileChunks& chunks, const Letters& letters, Use u
 // As WithStandardText for Arabic text, which is UTF-8 after an optional byte-order mark.
 template <typename Use>
 ReadShortfall WithArabicText(FileChunks& chunks, const Letters& letters, Use use) {
-  const std::size_t skip = chunks.bytes().starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
+  const std::size_t skip =
+      chunks.bytes().starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
   const FileUtf8Check utf8 = CheckUtf8File(chunks, skip);
   if (utf8.kind == FileUtf8::kInvalid) {
     return {ReadShortfall::Kind::kInvalidUtf8, utf8.firstInvalid};

@@ -1,5 +1,6 @@
 #include "cli/concordancecommand.h"
 
+#include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <numeric>
@@ -8,6 +9,7 @@
 #include "cli/clirun.h"
 #include "cli/exitstatus.h"
 #include "cli/terminalhost.h"
+#include "core/common/textfile.h"
 #include "core/common/utf.h"
 #include "core/concordance/concordancetable.h"
 #include "core/concordance/contexts.h"
@@ -133,10 +135,11 @@ int RunConcordance(const ConcordanceArguments& arguments, std::ostream& out, std
     ContextReader reader;
     const std::vector<std::uint32_t> order = SortHits(
         hits, arguments.format, arguments.caseSensitive, arguments.order, PlainWordLess, reader);
+    errno = 0;
     out << "\xEF\xBB\xBF";
     WriteConcordance(hits, order, reader, ContextSettings{arguments.context, false},
                      RowFormat::kTsv, [&out](std::string_view line) { out << line << "\r\n"; });
-    out.flush();
+    FinishStandardOutput(out);
     return kExitSuccess;
   });
 }

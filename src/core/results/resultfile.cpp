@@ -1,6 +1,7 @@
 #include "core/results/resultfile.h"
 
 #include <array>
+#include <cerrno>
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -199,10 +200,10 @@ void WriteResultFile(const std::filesystem::path& path, Count D, Count Subd,
 }
 
 void WriteResultFile(std::ostream& out, Count D, Count Subd, const ResultTable& table) {
+  errno = 0;
   out << kUtf8ByteOrderMark;
   ForEachResultRow(D, Subd, table, [&out](std::string_view rows) { out << rows; });
-  out.flush();
-  if (!out) throw Error("Stream write error");
+  FinishStandardOutput(out);
 }
 
 void LoadResultFile(const std::filesystem::path& path, ResultList& list,

@@ -6,6 +6,7 @@
 #include "cli/cliarguments.h"
 #include "cli/clirun.h"
 #include "cli/exitstatus.h"
+#include "cli/outputclash.h"
 #include "cli/terminalhost.h"
 #include "core/common/error.h"
 #include "core/corpus/formats/frequencylistfile.h"
@@ -13,6 +14,9 @@
 #include "core/run/runchecks.h"
 
 namespace termsift::cli {
+
+const char* const kCountUsageLine =
+    "Usage: termsift-cli count [--format N] [--ignore-case] [--sort count] [--output LIST] FILE...";
 
 const char* const kCountHelpText =
     R"(Usage: termsift-cli count [--format N] [--ignore-case] [--sort count] [--output LIST] FILE...
@@ -86,6 +90,9 @@ CountArguments Parse(const std::vector<std::string>& arguments) {
   CheckStandardInputOnce({&result.files});
   if (result.files.empty() && !result.help) {
     throw UsageError("count needs at least one FILE");
+  }
+  if (result.output && !result.help) {
+    RefuseClashingOutputs({{"--output", *result.output}}, result.files);
   }
   return result;
 }

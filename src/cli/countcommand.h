@@ -30,6 +30,8 @@ CountArguments ParseCountArguments(const std::vector<std::string>& arguments);
 int RunCount(const CountArguments& arguments, std::ostream& out, std::ostream& messages,
              bool messagesToTerminal);
 
+// The first line of `termsift-cli count --help`, shown after a usage error of count.
+extern const char* const kCountUsageLine;
 // The text of `termsift-cli count --help`.
 extern const char* const kCountHelpText;
 

@@ -1,7 +1,7 @@
 #include "cli/terminalhost.h"
 
-#include "core/corpus/input/passedover.h"
 #include "core/run/confidencelevel.h"
+#include "core/run/passedover.h"
 #include "core/run/progresstext.h"
 #include "core/run/runchecks.h"
 #include "core/run/runmessages.h"

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/corpus/input/passedover.h"
 #include "core/run/confidencelevel.h"
+#include "core/run/passedover.h"
 #include "core/run/runchecks.h"
 #include "core/run/runhost.h"
 #include "core/run/runmessages.h"

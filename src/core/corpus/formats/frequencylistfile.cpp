@@ -1,6 +1,7 @@
 #include "core/corpus/formats/frequencylistfile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <numeric>
 #include <string>
 #include <string_view>
@@ -93,13 +94,14 @@ void WriteFrequencyList(const WordTable& table, bool byCount, const std::filesys
 
 void WriteFrequencyList(const WordTable& table, bool byCount, std::ostream& out) {
   const std::vector<std::size_t> order = CheckedOrder(table, byCount);
+  errno = 0;
   out << kUtf8ByteOrderMark;
   std::string row;
   for (const std::size_t position : order) {
     RowOf(table[position], row);
     out << row;
   }
-  out.flush();
+  FinishStandardOutput(out);
 }
 
 }  // namespace termsift

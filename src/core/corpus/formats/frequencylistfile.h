@@ -13,7 +13,7 @@ namespace termsift {
 // holds a TAB, CR or LF or an unpaired surrogate, which no line of the list could give back; a
 // file that cannot be created or written throws FileError and leaves the old file as it was.
 void WriteFrequencyList(const WordTable& table, bool byCount, const std::filesystem::path& path);
-// The same bytes to a stream.
+// The same bytes to a stream (standard output), whose write failure throws Error.
 void WriteFrequencyList(const WordTable& table, bool byCount, std::ostream& out);
 
 }  // namespace termsift

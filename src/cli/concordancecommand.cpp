@@ -8,6 +8,7 @@
 #include "cli/clirun.h"
 #include "cli/exitstatus.h"
 #include "cli/terminalhost.h"
+#include "core/common/rowtext.h"
 #include "core/common/utf.h"
 #include "core/concordance/concordancetable.h"
 #include "core/concordance/contexts.h"
@@ -133,9 +134,9 @@ int RunConcordance(const ConcordanceArguments& arguments, std::ostream& out, std
     ContextReader reader;
     const std::vector<std::uint32_t> order = SortHits(
         hits, arguments.format, arguments.caseSensitive, arguments.order, PlainWordLess, reader);
-    out << "\xEF\xBB\xBF";
+    out << kUtf8ByteOrderMark;
     WriteConcordance(hits, order, reader, ContextSettings{arguments.context, false},
-                     RowFormat::kTsv, [&out](std::string_view line) { out << line << "\r\n"; });
+                     RowFormat::kTsv, [&out](std::string_view line) { out << line << kLineEnd; });
     out.flush();
     return kExitSuccess;
   });

@@ -1,6 +1,7 @@
 #include "cli/countcommand.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <exception>
 #include <filesystem>
 #include <numeric>
@@ -8,6 +9,7 @@
 #include "cli/cliarguments.h"
 #include "cli/clirun.h"
 #include "cli/exitstatus.h"
+#include "cli/outputclash.h"
 #include "cli/terminalhost.h"
 #include "core/common/error.h"
 #include "core/common/rowtext.h"
@@ -18,6 +20,9 @@
 #include "core/run/runchecks.h"
 
 namespace termsift::cli {
+
+const char* const kCountUsageLine =
+    "Usage: termsift-cli count [--format N] [--ignore-case] [--sort count] [--output LIST] FILE...";
 
 const char* const kCountHelpText =
     R"(Usage: termsift-cli count [--format N] [--ignore-case] [--sort count] [--output LIST] FILE...
@@ -91,6 +96,9 @@ CountArguments Parse(const std::vector<std::string>& arguments) {
   CheckStandardInputOnce({&result.files});
   if (result.files.empty() && !result.help) {
     throw UsageError("count needs at least one FILE");
+  }
+  if (result.output && !result.help) {
+    RefuseClashingOutputs({{"--output", *result.output}}, result.files);
   }
   return result;
 }
@@ -167,11 +175,12 @@ void WriteFrequencyList(const WordTable& table, bool byCount,
     }
     file.Commit();
   } else {
+    errno = 0;
     out << kUtf8ByteOrderMark;
     for (const std::size_t position : order) {
       out << rowOf(table[position]);
     }
-    out.flush();
+    FinishStandardOutput(out);
   }
 }
 

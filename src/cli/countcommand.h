@@ -37,6 +37,8 @@ void WriteFrequencyList(const WordTable& table, bool byCount,
 int RunCount(const CountArguments& arguments, std::ostream& out, std::ostream& messages,
              bool messagesToTerminal);
 
+// The first line of `termsift-cli count --help`, shown after a usage error of count.
+extern const char* const kCountUsageLine;
 // The text of `termsift-cli count --help`.
 extern const char* const kCountHelpText;
 

@@ -2,6 +2,7 @@
 
 #include "core/common/visiblename.h"
 #include "core/run/confidencelevel.h"
+#include "core/run/passedover.h"
 #include "core/run/progresstext.h"
 #include "core/run/runchecks.h"
 #include "core/run/runmessages.h"
@@ -64,10 +65,9 @@ void TerminalHost::EntryPassedOver(const std::string& entry, PassOverReason reas
   }
   const std::lock_guard lock(mutex_);
   ClearProgress();
-  const char* why = reason == PassOverReason::kNoSuchFile  ? "no such file"
-                    : reason == PassOverReason::kDirectory ? "a directory"
-                                                           : "not a regular file";
-  messages_ << "Passed over \"" << VisibleName(entry) << "\": " << why << '\n' << std::flush;
+  messages_ << "Passed over \"" << VisibleName(entry) << "\": " << PassOverReasonText(reason)
+            << '\n'
+            << std::flush;
 }
 
 void TerminalHost::LinesPassedOver(const std::string& file, std::size_t count,
@@ -79,11 +79,8 @@ void TerminalHost::LinesPassedOver(const std::string& file, std::size_t count,
   ClearProgress();
   messages_ << "Passed over " << count << (count == 1 ? " line" : " lines")
             << " without a valid count in \"" << VisibleName(file) << "\" ("
-            << (firstLines.size() == 1 ? "line " : "lines ");
-  for (std::size_t i = 0; i < firstLines.size(); ++i) {
-    messages_ << (i > 0 ? ", " : "") << firstLines[i];
-  }
-  messages_ << (count > firstLines.size() ? ", ...)" : ")") << '\n' << std::flush;
+            << LineNumbersText(count, firstLines) << ")\n"
+            << std::flush;
 }
 
 void TerminalHost::FileWarning(const std::string& file, const std::string& text) {

@@ -1,5 +1,6 @@
 #include "cli/concordancecommand.h"
 
+#include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <numeric>
@@ -8,11 +9,14 @@
 #include "cli/clirun.h"
 #include "cli/exitstatus.h"
 #include "cli/terminalhost.h"
+#include "core/common/rowtext.h"
+#include "core/common/textfile.h"
 #include "core/common/utf.h"
 #include "core/concordance/concordancetable.h"
 #include "core/concordance/contexts.h"
 #include "core/concordance/hitlist.h"
 #include "core/corpus/hits/findhits.h"
+#include "core/corpus/input/bytesource.h"
 
 namespace termsift::cli {
 
@@ -107,6 +111,13 @@ int RunConcordance(const ConcordanceArguments& arguments, std::ostream& out, std
     if (!FormatHoldsText(arguments.format)) {
       throw Error("A frequency list holds no text to show.");
     }
+    for (const std::string& file : arguments.files) {
+      if (IsStandardInput(file)) {
+        throw Error(
+            "A concordance reads its files again for the text around each hit and "
+            "cannot take standard input.");
+      }
+    }
     TerminalHost host(messages, ChatterFor(false, false, showProgress), std::filesystem::path());
     FileList files = arguments.files;
     TidyFileList(files, host);
@@ -125,10 +136,11 @@ int RunConcordance(const ConcordanceArguments& arguments, std::ostream& out, std
     ContextReader reader;
     const std::vector<std::uint32_t> order = SortHits(
         hits, arguments.format, arguments.caseSensitive, arguments.order, PlainWordLess, reader);
-    out << "\xEF\xBB\xBF";
+    errno = 0;
+    out << kUtf8ByteOrderMark;
     WriteConcordance(hits, order, reader, ContextSettings{arguments.context, false},
-                     RowFormat::kTsv, [&out](std::string_view line) { out << line << "\r\n"; });
-    out.flush();
+                     RowFormat::kTsv, [&out](std::string_view line) { out << line << kLineEnd; });
+    FinishStandardOutput(out);
     return kExitSuccess;
   });
 }

@@ -24,7 +24,7 @@ std::string CsvField(std::string_view utf8);
 class CsvWriter : public ExportSink {
  public:
   // Opens the file at once; "-" is standard output. Throws Error("Cannot create file ...").
-  explicit CsvWriter(const std::filesystem::path& path) : out_(path, TextStyle::kPlain) {}
+  explicit CsvWriter(const std::filesystem::path& path) : out_(path, false, TextStyle::kPlain) {}
 
   void Columns(std::span<const std::string_view> names) override;
   void Row(std::span<const ExportCell> cells) override;

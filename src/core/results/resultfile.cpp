@@ -1,6 +1,8 @@
 #include "core/results/resultfile.h"
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -9,6 +11,7 @@
 
 #include "core/common/error.h"
 #include "core/common/numbertext.h"
+#include "core/common/rowtext.h"
 #include "core/common/utf.h"
 #include "core/common/visiblename.h"
 #include "core/common/wordfield.h"
@@ -19,20 +22,24 @@ namespace termsift {
 
 namespace {
 
-// D, Subd, then every table row with its cells joined by TAB; `addLine` takes each UTF-8 line.
-template <class AddLine>
-void ForEachResultLine(Count D, Count Subd, const ResultTable& table, AddLine&& addLine) {
-  addLine(FormatCount(D));
-  addLine(FormatCount(Subd));
-  std::string line;
-  for (std::size_t row = 0; row < table.RowCount(); ++row) {
-    line.clear();
+// D, Subd, then every table row; `addRows` takes each UTF-8 row with its line end.
+template <class AddRows>
+void ForEachResultRow(Count D, Count Subd, const ResultTable& table, AddRows&& addRows) {
+  std::string row;
+  for (const Count total : {D, Subd}) {
+    row.clear();
+    AppendRow(row, {FormatCount(total)});
+    addRows(row);
+  }
+  std::vector<std::string> cells(static_cast<std::size_t>(table.ColumnCount()));
+  for (std::size_t at = 0; at < table.RowCount(); ++at) {
     for (int column = 0; column < table.ColumnCount(); ++column) {
-      if (column > 0) line += '\t';
-      const std::u16string cell = table.Cell(row, column);
-      line += ToUtf8(column == 0 ? WordTypeAsField(cell) : cell);
+      const std::u16string cell = table.Cell(at, column);
+      cells[static_cast<std::size_t>(column)] = column == 0 ? WordField(cell) : ToUtf8(cell);
     }
-    addLine(line);
+    row.clear();
+    AppendRow(row, cells, kFieldSeparator, kLineEnd);
+    addRows(row);
   }
 }
 
@@ -139,6 +146,7 @@ class ResultFileReader {
 
   bool NextLine(std::string_view& line) {
     if (!lines_.Next(line)) return false;
+    if (line.find('\0') != std::string_view::npos) Fail("holds a U+0000 character");
     if (!IsStrictUtf8(line)) Fail("not valid UTF-8");
     return true;
   }
@@ -188,7 +196,7 @@ class ResultFileReader {
 }  // namespace
 
 void WriteResultFile(TextFileWriter& out, Count D, Count Subd, const ResultTable& table) {
-  ForEachResultLine(D, Subd, table, [&out](std::string_view line) { out.AddLine(line); });
+  ForEachResultRow(D, Subd, table, [&out](std::string_view rows) { out.AddRows(rows); });
   out.Commit();
 }
 
@@ -199,18 +207,17 @@ void WriteResultFile(const std::filesystem::path& path, Count D, Count Subd,
 }
 
 void WriteResultFile(std::ostream& out, Count D, Count Subd, const ResultTable& table) {
-  out << "\xEF\xBB\xBF";
-  ForEachResultLine(D, Subd, table, [&out](std::string_view line) { out << line << "\r\n"; });
-  out.flush();
-  if (!out) throw Error("Stream write error");
+  errno = 0;
+  out << kUtf8ByteOrderMark;
+  ForEachResultRow(D, Subd, table, [&out](std::string_view rows) { out << rows; });
+  FinishStandardOutput(out);
 }
 
 void LoadResultFile(const std::filesystem::path& path, ResultList& list, char16_t decimalSeparator,
                     std::vector<const MeasureColumn*>* measures) {
   const std::string bytes = ReadFileBytes(path.string());
   std::string_view text = bytes;
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  text = text.substr(0, text.find('\0'));
+  if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
   ResultFileReader reader(path, text, decimalSeparator);
   list = reader.Read();
   if (measures) *measures = reader.Measures();

@@ -7,6 +7,7 @@
 
 #include "core/common/error.h"
 #include "core/common/numbertext.h"
+#include "core/common/rowtext.h"
 #include "core/common/utf.h"
 #include "core/common/visiblename.h"
 #include "core/common/wordfield.h"
@@ -52,8 +53,9 @@ void GroupDone(TRunContext& context) {
 
 // One word line of a batch block: the word type, TAB, its MR.
 void AddBatchLine(TRunContext& context, std::u16string_view word, double mr) {
-  context.batchOutput.push_back(ToUtf8(WordTypeAsField(word)) + '\t' +
-                                FormatReal(mr, context.settings.decimalSeparator));
+  // The batch file's writer ends the line.
+  AppendRow(context.batchOutput.emplace_back(),
+            {WordField(word), FormatReal(mr, context.settings.decimalSeparator)}, "");
   if (context.summary) {
     context.summary->Record(word, mr);
   }

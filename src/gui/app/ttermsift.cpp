@@ -207,6 +207,10 @@ TTermsift::TTermsift(Dialogs& dialogs, std::filesystem::path batchDirectory,
       ChObsahuje,  ChCaseSensitive, ChBatchMode};
   for (qsizetype i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
+  for (FileListMemo* memo : {JmenaVstupu, JmenaVstupu2}) {
+    connect(memo, &FileListMemo::FolderFilesAdded, this,
+            [this](const QString& message) { dialogs_.Message(this, message); });
+  }
   connect(Nacti, &QPushButton::clicked, this, &TTermsift::NactiClick);
   connect(Nacti2, &QPushButton::clicked, this, &TTermsift::Nacti2Click);
   connect(btnclear, &QPushButton::clicked, this, &TTermsift::btnclearClick);
@@ -296,7 +300,7 @@ bool TTermsift::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TTermsift::LoadFileNames(FileListMemo& memo) {
-  memo.AppendPaths(dialogs_.OpenFiles(this, QStringLiteral("Load text input files (UTF-8)")));
+  memo.AddChosen(dialogs_.OpenFiles(this, QStringLiteral("Load text input files (UTF-8)")));
 }
 
 void TTermsift::NactiClick() {
@@ -380,6 +384,7 @@ void TTermsift::RunEnded(std::exception_ptr error) {
   RunState& run = *run_;
   // What the run tidied stays tidied, also after an error or a cancel.
   ShowPreparedLists(run);
+  host_->ShowPassedOver();
   host_->SetRunView({});
   bool cancelled = false;
   QString failure;

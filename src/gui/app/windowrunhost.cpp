@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/run/confidencelevel.h"
+#include "core/run/runmessages.h"
 #include "gui/common/dialogs.h"
 #include "gui/results/tvysledek.h"
 
@@ -17,11 +18,16 @@ WindowRunHost::WindowRunHost(Dialogs& dialogs, QWidget& window, TVysledek& resul
       batchDirectory_(std::move(batchDirectory)) {}
 
 void WindowRunHost::ShowMessage(std::string_view text) {
+  // These end the run: what it passed over comes first, as it may be why.
+  if (text == kNoDataMessage || text == kExploredLargerMessage || text == kDoneMessage) {
+    ShowPassedOver();
+  }
   BeforeShowing();
   dialogs_.Message(&window_, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 void WindowRunHost::ShowResults() {
+  ShowPassedOver();
   BeforeShowing();
   if (view_.takeResults) view_.takeResults();
   results_.PresentResults();
@@ -42,6 +48,25 @@ bool WindowRunHost::ConfirmLowLevel(std::string_view level) {
 
 void WindowRunHost::SetRunView(RunView view) {
   view_ = std::move(view);
+}
+
+void WindowRunHost::EntryPassedOver(const std::string& entry, PassOverReason reason) {
+  passedOver_.EntryPassedOver(entry, reason);
+}
+
+void WindowRunHost::LinesPassedOver(const std::string& file, std::size_t count,
+                                    std::span<const std::size_t> firstLines) {
+  passedOver_.LinesPassedOver(file, count, firstLines);
+}
+
+void WindowRunHost::FileWarning(const std::string& file, const std::string& text) {
+  passedOver_.FileWarning(file, text);
+}
+
+void WindowRunHost::ShowPassedOver() {
+  if (passedOver_.empty()) return;
+  BeforeShowing();
+  dialogs_.Message(&window_, QString::fromStdString(passedOver_.TakeMessage()));
 }
 
 }  // namespace termsift::gui

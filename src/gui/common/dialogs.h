@@ -22,7 +22,7 @@ class Dialogs {
   virtual void Error(QWidget* parent, const QString& text) = 0;
   // A modal question with the buttons Yes and No, No the default; true for Yes.
   virtual bool Confirm(QWidget* parent, const QString& question) = 0;
-  // Open dialog for several existing files; empty when cancelled.
+  // Open dialog for several existing files, or one folder; empty when cancelled.
   virtual QStringList OpenFiles(QWidget* parent, const QString& title) = 0;
   // Open dialog for one file, which need not exist; nothing when cancelled.
   virtual std::optional<QString> OpenFile(QWidget* parent) = 0;

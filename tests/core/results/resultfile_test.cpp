@@ -80,6 +80,27 @@ TEST_F(ResultFileTest, SavesTheExampleByteForByteToAFileAndToAStream) {
   EXPECT_EQ(stream.str(), kExampleBytes);
 }
 
+TEST_F(ResultFileTest, AWordTypeWithTabCrAndLfStaysOneField) {
+  ResultList list;
+  list.Data = ResultData{{u"a\tb\rc\nd", {2, 1, 2, 0, 3}}};
+  list.D = 3;
+  list.Subd = 2;
+  const ResultTable table = TableOf(list, u'.');
+  const std::string row =
+      "a\xE2\x90\x89"
+      "b\xE2\x90\x8D"
+      "c\xE2\x90\x8A"
+      "d\t2\t1\t2\t0\t3\r\n";
+  WriteResultFile(Path("out.txt"), list.D, list.Subd, table);
+  EXPECT_TRUE(ReadBytes(Path("out.txt"))
+                  .ends_with("tokens)\tLower confidence limit\tUpper "
+                             "confidence limit\r\n" +
+                             row));
+  std::ostringstream stream;
+  WriteResultFile(stream, list.D, list.Subd, table);
+  EXPECT_EQ(stream.str(), ReadBytes(Path("out.txt")));
+}
+
 TEST_F(ResultFileTest, SavingTheBlankTableWritesTheTotalsAndTwoLinesOfTabs) {
   WriteResultFile(Path("out.txt"), 0, 0, ResultTable());
   EXPECT_EQ(ReadBytes(Path("out.txt")),
@@ -200,13 +221,13 @@ INSTANTIATE_TEST_SUITE_P(
                  6,
                  {{u"w", {1.5, 1, 2, 3, 4}}, {u"v", {2, 0, 0, 0, 0}}},
                  std::nullopt},
-        LoadCase{"TextEndsAtNul",
+        LoadCase{"AZeroByteRefusesTheFile",
                  kHead + "w\t1\t0\t0\t0\t0\r\n" + std::string(1, '\0') + "junk\r\n",
                  u'.',
-                 1,
-                 2,
-                 {{u"w", {1, 0, 0, 0, 0}}},
-                 std::nullopt},
+                 0,
+                 0,
+                 {},
+                 "line 5: holds a U+0000 character"},
         LoadCase{"AnyHeaderThatIsNoRow",
                  "1\r\n2\r\n\r\nw\t1\t2\t3\t4\t5\r\n",
                  u'.',
@@ -228,13 +249,48 @@ INSTANTIATE_TEST_SUITE_P(
                  3000000011u,
                  {{u"w", {1e-5, 4294967295u, 2147483648u, 0, 1}}},
                  std::nullopt},
-        LoadCase{"IntegerTextsGiveTheir32BitPattern",
-                 "-1\r\n$FF\r\nh\r\nw\t1\t+3\t 4\t0x10\t-2\r\n",
+        LoadCase{"SpacesAndPlusBeforeACount",
+                 " +7\r\n5\r\nh\r\nw\t1\t+3\t 4\t0\t2\r\n",
                  u'.',
-                 4294967295u,
-                 255,
-                 {{u"w", {1, 3, 4, 16, 4294967294u}}},
+                 7,
+                 5,
+                 {{u"w", {1, 3, 4, 0, 2}}},
                  std::nullopt},
+        LoadCase{"ANegativeTotal",
+                 "-1\r\n2\r\nh\r\n",
+                 u'.',
+                 0,
+                 0,
+                 {},
+                 "line 1: ''-1'' is not a valid integer value"},
+        LoadCase{"AHexadecimalTotal",
+                 "1\r\n$FF\r\nh\r\n",
+                 u'.',
+                 0,
+                 0,
+                 {},
+                 "line 2: ''$FF'' is not a valid integer value"},
+        LoadCase{"ANegativeCount",
+                 kHead + "w\t1\t3\t0\t0\t-2\r\n",
+                 u'.',
+                 0,
+                 0,
+                 {},
+                 "line 4: ''-2'' is not a valid integer value"},
+        LoadCase{"AHexadecimalCount",
+                 kHead + "w\t1\t0x10\t0\t0\t0\r\n",
+                 u'.',
+                 0,
+                 0,
+                 {},
+                 "line 4: ''0x10'' is not a valid integer value"},
+        LoadCase{"AZeroByteInARow",
+                 kHead + "w\t1\t0\t0\t0\t0\r\nv" + std::string(1, '\0') + "\t1\t0\t0\t0\t0\r\n",
+                 u'.',
+                 0,
+                 0,
+                 {},
+                 "line 5: holds a U+0000 character"},
         LoadCase{"EitherSeparatorInTheMr",
                  kHead + "a\t2,5\t8\t0\t0\t0\r\nb\t0.25\t8\t0\t0\t0\r\n",
                  u',',

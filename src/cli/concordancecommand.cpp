@@ -9,6 +9,7 @@
 #include "cli/clirun.h"
 #include "cli/exitstatus.h"
 #include "cli/terminalhost.h"
+#include "core/common/rowtext.h"
 #include "core/common/textfile.h"
 #include "core/common/utf.h"
 #include "core/concordance/concordancetable.h"
@@ -136,9 +137,9 @@ int RunConcordance(const ConcordanceArguments& arguments, std::ostream& out, std
     const std::vector<std::uint32_t> order = SortHits(
         hits, arguments.format, arguments.caseSensitive, arguments.order, PlainWordLess, reader);
     errno = 0;
-    out << "\xEF\xBB\xBF";
+    out << kUtf8ByteOrderMark;
     WriteConcordance(hits, order, reader, ContextSettings{arguments.context, false},
-                     RowFormat::kTsv, [&out](std::string_view line) { out << line << "\r\n"; });
+                     RowFormat::kTsv, [&out](std::string_view line) { out << line << kLineEnd; });
     FinishStandardOutput(out);
     return kExitSuccess;
   });

@@ -1,6 +1,5 @@
 #include "cli/terminalhost.h"
 
-#include "core/common/visiblename.h"
 #include "core/run/confidencelevel.h"
 #include "core/run/passedover.h"
 #include "core/run/progresstext.h"
@@ -25,8 +24,7 @@ TerminalHost::~TerminalHost() {
 }
 
 void TerminalHost::ShowMessage(std::string_view text) {
-  const bool endsRun = text == kNoInputMessage || text == kNoDataMessage ||
-                       text == kExploredLargerMessage || text.starts_with(kNotContainedLead);
+  const bool endsRun = EndsRunEarly(text);
   const std::lock_guard lock(mutex_);
   endedEarly_ = endedEarly_ || endsRun;
   if (Quiet() && !endsRun) {
@@ -65,9 +63,7 @@ void TerminalHost::EntryPassedOver(const std::string& entry, PassOverReason reas
   }
   const std::lock_guard lock(mutex_);
   ClearProgress();
-  messages_ << "Passed over \"" << VisibleName(entry) << "\": " << PassOverReasonText(reason)
-            << '\n'
-            << std::flush;
+  messages_ << EntryPassedOverText(entry, reason) << '\n' << std::flush;
 }
 
 void TerminalHost::LinesPassedOver(const std::string& file, std::size_t count,
@@ -77,10 +73,7 @@ void TerminalHost::LinesPassedOver(const std::string& file, std::size_t count,
   }
   const std::lock_guard lock(mutex_);
   ClearProgress();
-  messages_ << "Passed over " << count << (count == 1 ? " line" : " lines")
-            << " without a valid count in \"" << VisibleName(file) << "\" ("
-            << LineNumbersText(count, firstLines) << ")\n"
-            << std::flush;
+  messages_ << LinesPassedOverText(file, count, firstLines) << '\n' << std::flush;
 }
 
 void TerminalHost::FileWarning(const std::string& file, const std::string& text) {
@@ -89,7 +82,7 @@ void TerminalHost::FileWarning(const std::string& file, const std::string& text)
   }
   const std::lock_guard lock(mutex_);
   ClearProgress();
-  messages_ << '"' << VisibleName(file) << "\": " << text << '\n' << std::flush;
+  messages_ << FileWarningText(file, text) << '\n' << std::flush;
 }
 
 void TerminalHost::ClearProgress() {

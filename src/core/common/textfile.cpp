@@ -29,8 +29,9 @@ constexpr int kMaxLinkHops = 40;
 std::atomic<bool> unnamedAllowed{true};
 
 [[noreturn]] void ThrowCannot(const char* verb, const fs::path& target, int error) {
-  throw Error(std::string("Cannot ") + verb + " file \"" + target.string() + "\". " +
-              std::generic_category().message(error));
+  throw FileError(std::string("Cannot ") + verb + " file \"" + target.string() + "\". " +
+                      std::generic_category().message(error),
+                  target.string(), error);
 }
 
 // Names under which Linux hands out an open descriptor: writing there means that descriptor.

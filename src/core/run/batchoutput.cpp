@@ -15,8 +15,9 @@ namespace termsift {
 namespace {
 
 [[noreturn]] void ThrowCannotWrite(const std::filesystem::path& path, int error) {
-  throw Error("Cannot write file \"" + path.string() + "\". " +
-              std::generic_category().message(error));
+  throw FileError(
+      "Cannot write file \"" + path.string() + "\". " + std::generic_category().message(error),
+      path.string(), error);
 }
 
 // Writes all bytes from `offset` on, retrying after interruptions and short writes; returns 0 or

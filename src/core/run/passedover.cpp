@@ -34,6 +34,21 @@ std::string LineNumbersText(std::size_t count, std::span<const std::size_t> firs
   return count > firstLines.size() ? text + ", ..." : text;
 }
 
+std::string EntryPassedOverText(const std::string& entry, PassOverReason reason) {
+  return "Passed over " + Quoted(entry) + ": " + PassOverReasonText(reason);
+}
+
+std::string LinesPassedOverText(const std::string& file, std::size_t count,
+                                std::span<const std::size_t> firstLines) {
+  return "Passed over " + std::to_string(count) + (count == 1 ? " line" : " lines") +
+         " without a valid count in " + Quoted(file) + " (" + LineNumbersText(count, firstLines) +
+         ")";
+}
+
+std::string FileWarningText(const std::string& file, const std::string& text) {
+  return Quoted(file) + ": " + text;
+}
+
 void PassedOverList::EntryPassedOver(const std::string& entry, PassOverReason reason) {
   lines_.push_back(Quoted(entry) + ": " + PassOverReasonText(reason));
 }

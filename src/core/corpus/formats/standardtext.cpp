@@ -116,13 +116,9 @@ ReadShortfall WithStandardText(FileChunks& chunks, const Letters& letters, Use u
 // byte-order mark.
 template <typename Use>
 ReadShortfall WithArabicText(FileChunks& chunks, const Letters& letters, Use use) {
-  const std::size_t skip =
-      chunks.bytes().starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
-  const FileUtf8Check utf8 = CheckUtf8File(chunks, skip);
-  if (utf8.kind == FileUtf8::kInvalid) {
-    return {ReadShortfall::Kind::kInvalidUtf8, utf8.firstInvalid};
-  }
-  chunks.Rewind();
+  std::size_t skip = 0;
+  const ReadShortfall invalid = CheckStrictUtf8Text(chunks, skip);
+  if (invalid.kind != ReadShortfall::Kind::kNone) return invalid;
   return use(Utf8Scanner<true>(letters), skip, "\n", TextEncoding::kUtf8);
 }
 

@@ -118,13 +118,6 @@ bool IsOption(const std::string& argument) {
   return argument.starts_with("--");
 }
 
-int ReadFormat(const std::string& option, const std::string& value) {
-  if (value.size() != 1 || value[0] < '0' || value[0] > '5') {
-    throw UsageError(option + " needs a format from 0 to 5, not '" + VisibleName(value) + "'");
-  }
-  return value[0] - '0';
-}
-
 // A separator that could be taken for part of a number, or that would break a line or a
 // field of the files written, makes numbers that do not read back.
 bool UnfitSeparator(char16_t c) {
@@ -352,6 +345,13 @@ void CheckStandardInputOnce(std::initializer_list<const FileList*> lists) {
 
 CliArguments ParseArguments(const std::vector<std::string>& arguments) {
   return Parser(arguments).Parse();
+}
+
+int ReadFormat(const std::string& option, const std::string& value) {
+  if (value.size() != 1 || value[0] < '0' || value[0] > '5') {
+    throw UsageError(option + " needs a format from 0 to 5, not '" + VisibleName(value) + "'");
+  }
+  return value[0] - '0';
 }
 
 }  // namespace termsift::cli

@@ -45,4 +45,7 @@ extern const char* const kUsageLine;
 // The text of --help.
 extern const char* const kHelpText;
 
+// The format index 0 to 5 that `value` of `option` names; a UsageError otherwise.
+int ReadFormat(const std::string& option, const std::string& value);
+
 }  // namespace termsift::cli

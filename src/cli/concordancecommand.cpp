@@ -77,11 +77,7 @@ ConcordanceArguments ParseConcordanceArguments(const std::vector<std::string>& a
         haveWord = true;
       }
     } else if (argument == "--format") {
-      const std::string& format = value();
-      if (format.size() != 1 || format[0] < '0' || format[0] > '5') {
-        throw UsageError("--format needs a format from 0 to 5, not '" + format + "'");
-      }
-      result.format = format[0] - '0';
+      result.format = ReadFormat(argument, value());
     } else if (argument == "--ignore-case") {
       result.caseSensitive = false;
     } else if (argument == "--context") {

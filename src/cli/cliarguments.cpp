@@ -354,4 +354,11 @@ int ReadFormat(const std::string& option, const std::string& value) {
   return value[0] - '0';
 }
 
+const std::string& OptionValue(const std::vector<std::string>& arguments, std::size_t& at) {
+  if (at + 1 == arguments.size()) {
+    throw UsageError(arguments[at] + " needs a value");
+  }
+  return arguments[++at];
+}
+
 }  // namespace termsift::cli

@@ -45,6 +45,9 @@ extern const char* const kUsageLine;
 // The text of --help.
 extern const char* const kHelpText;
 
+// The value after the option at `at`, moving `at` onto it; a UsageError when none follows.
+const std::string& OptionValue(const std::vector<std::string>& arguments, std::size_t& at);
+
 // The format index 0 to 5 that `value` of `option` names; a UsageError otherwise.
 int ReadFormat(const std::string& option, const std::string& value);
 

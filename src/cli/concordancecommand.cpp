@@ -63,12 +63,7 @@ ConcordanceArguments ParseConcordanceArguments(const std::vector<std::string>& a
   bool haveWord = false;
   for (std::size_t at = 0; at < arguments.size(); ++at) {
     const std::string& argument = arguments[at];
-    const auto value = [&]() -> const std::string& {
-      if (at + 1 == arguments.size()) {
-        throw UsageError(argument + " needs a value");
-      }
-      return arguments[++at];
-    };
+    const auto value = [&]() -> const std::string& { return OptionValue(arguments, at); };
     if (!argument.starts_with("--")) {
       if (haveWord) {
         result.files.push_back(argument);

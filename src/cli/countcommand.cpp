@@ -50,12 +50,7 @@ CountArguments Parse(const std::vector<std::string>& arguments) {
   CountArguments result;
   for (std::size_t at = 0; at < arguments.size(); ++at) {
     const std::string& argument = arguments[at];
-    const auto value = [&]() -> const std::string& {
-      if (at + 1 == arguments.size()) {
-        throw UsageError(argument + " needs a value");
-      }
-      return arguments[++at];
-    };
+    const auto value = [&]() -> const std::string& { return OptionValue(arguments, at); };
     if (!argument.starts_with("--")) {
       result.files.push_back(argument);
     } else if (argument == "--format") {

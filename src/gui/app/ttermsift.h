@@ -44,12 +44,14 @@ class TTermsift : public QWidget {
   // Public for tests, as the window's controls are.
   FileListMemo* JmenaVstupu = nullptr;
   QComboBox* InputDruh = nullptr;
+  QComboBox* InputKodovani = nullptr;  // the encoding of the files to explore
   QPushButton* Nacti = nullptr;
   QPushButton* btnclear = nullptr;
   QWidget* Panel1 = nullptr;
   FileListMemo* JmenaVstupu2 = nullptr;
   QWidget* Panel2 = nullptr;
   QComboBox* InputDruh2 = nullptr;
+  QComboBox* InputKodovani2 = nullptr;  // the encoding of the reference files
   QPushButton* BtnClear2 = nullptr;
   QPushButton* Nacti2 = nullptr;
   QPushButton* Jed = nullptr;

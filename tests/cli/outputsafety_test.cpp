@@ -181,8 +181,8 @@ TEST_F(OutputSafetyTest, AUsageErrorOfCountShowsTheUsageOfCount) {
   EXPECT_EQ(outcome.status, 2);
   EXPECT_EQ(outcome.err,
             "termsift-cli: --sort takes only 'count', not 'word'\n"
-            "Usage: termsift-cli count [--format N] [--ignore-case] [--sort count] [--output "
-            "LIST] FILE...\n"
+            "Usage: termsift-cli count [--format N] [--encoding NAME] [--ignore-case] [--sort "
+            "count] [--output LIST] FILE...\n"
             "Try 'termsift-cli count --help'.\n");
 }
 

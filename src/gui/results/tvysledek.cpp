@@ -32,6 +32,7 @@
 #include "gui/common/windowlook.h"
 #include "gui/results/alphabeticalsort.h"
 #include "gui/results/headercelldelegate.h"
+#include "gui/results/keynessplot.h"
 #include "gui/results/resulttablemodel.h"
 #include "gui/results/resulttableview.h"
 #include "gui/results/spinarrows.h"
@@ -155,6 +156,9 @@ void TVysledek::BuildFilters(QWidget* panel, QHBoxLayout& row) {
   BtnExport = new QPushButton(QStringLiteral("Export..."), panel);
   BtnExport->setFixedHeight(23);
   BtnExport->setFocusPolicy(Qt::ClickFocus);
+  BtnPlot = new QPushButton(QStringLiteral("Plot"), panel);
+  BtnPlot->setFixedHeight(23);
+  BtnPlot->setFocusPolicy(Qt::ClickFocus);
   EdMinFreq = new QSpinBox(panel);
   EdMinFreq->setRange(0, std::numeric_limits<int>::max());
   EdTop = new QSpinBox(panel);
@@ -163,6 +167,7 @@ void TVysledek::BuildFilters(QWidget* panel, QHBoxLayout& row) {
   ChHideMr1 = new QCheckBox(QStringLiteral("Hide MR = 1"), panel);
   row.addSpacing(8);
   row.addWidget(BtnExport);
+  row.addWidget(BtnPlot);
   row.addStretch(1);
   for (QWidget* edit : {static_cast<QWidget*>(EdMinFreq), static_cast<QWidget*>(EdTop)}) {
     edit->setFixedSize(90, 23);
@@ -179,6 +184,7 @@ void TVysledek::BuildFilters(QWidget* panel, QHBoxLayout& row) {
   row.addSpacing(4);
 
   connect(BtnExport, &QPushButton::clicked, this, &TVysledek::BtnExportClick);
+  connect(BtnPlot, &QPushButton::clicked, this, &TVysledek::BtnPlotClick);
   connect(EdMinFreq, &QSpinBox::valueChanged, this, &TVysledek::FilterChange);
   connect(EdTop, &QSpinBox::valueChanged, this, &TVysledek::FilterChange);
   connect(ChHideMr1, &QCheckBox::toggled, this, &TVysledek::FilterChange);
@@ -356,6 +362,8 @@ void TVysledek::FillTable() {
     Tabulka->setColumnWidth(column, kMeasureWidth);
   }
   UpdateTitle();
+  // An open plot follows the table's order, filter and columns.
+  if (plot_ && plot_->isVisible()) plot_->Refresh();
 }
 
 void TVysledek::HeaderClick(int column) {
@@ -390,6 +398,13 @@ void TVysledek::BtnExportClick() {
       out.Commit();
     }
   });
+}
+
+void TVysledek::BtnPlotClick() {
+  if (!plot_) plot_ = new KeynessPlot(dialogs_, model_->Table(), this);
+  plot_->Refresh();
+  plot_->show();
+  plot_->raise();
 }
 
 void TVysledek::BtnUlozClick() {

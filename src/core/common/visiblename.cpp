@@ -123,4 +123,15 @@ std::string NameFromVisible(std::string_view visible) {
   return name;
 }
 
+std::string ElidedText(std::string_view utf8) {
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < utf8.size(); ++at) {
+    // Every byte but a continuation byte starts a character.
+    if ((static_cast<unsigned char>(utf8[at]) & 0xC0) != 0x80 && characters++ == kQuotedLength) {
+      return std::string(utf8.substr(0, at)) + "\u2026";
+    }
+  }
+  return std::string(utf8);
+}
+
 }  // namespace termsift

@@ -22,7 +22,8 @@ std::string NameFromVisible(std::string_view visible);
 
 // A value as a message quotes it: whole up to kQuotedLength characters, else its first
 // kQuotedLength characters and "…", cut between UTF-8 sequences, so that no message grows with
-// what a file holds.
+// what a file holds. A byte-order mark inside it (U+FEFF, which shows as nothing) is spelled
+// "U+FEFF".
 inline constexpr std::size_t kQuotedLength = 80;
 std::string ElidedText(std::string_view utf8);
 

@@ -6,11 +6,13 @@
 
 #include "cli/outputclash.h"
 #include "core/common/error.h"
+#include "core/common/numbertext.h"
 #include "core/common/textfile.h"
 #include "core/common/utf.h"
 #include "core/common/visiblename.h"
 #include "core/corpus/input/bytesource.h"
 #include "core/corpus/input/encodingname.h"
+#include "core/corpus/input/namelist.h"
 #include "core/run/runhost.h"
 
 namespace termsift::cli {
@@ -36,6 +38,10 @@ Input:
                            Files compressed with gzip, xz, zstd or bzip2 (also on standard
                            input) are read as the text they hold, recognised by their first
                            bytes whatever their name.
+  --reference-list LIST    the files of the reference corpus named in the file LIST, one
+  --explore-list LIST      name a line, and those of the text to explore ("-": standard
+                           input); UTF-8, LF or CR LF line ends. Added to the list of
+                           --reference or --explore; for more names than a command line takes
   --reference-format N     format of the reference files, 0 to 5 (default 0)
   --explore-format N       format of the files to explore, 0 to 5 (default 0)
                            0 running text, 1 Arabic running text (vocalisation ignored),
@@ -43,7 +49,8 @@ Input:
                            4 words delimited by tabs, 5 frequency list (word TAB count)
                            Format 0 follows a byte-order mark; without one it reads valid
                            UTF-8 as UTF-8 and anything else as Windows-1252, and format 5
-                           is never case-folded.
+                           is never case-folded. A blank line adds nothing in format 2, and
+                           a format 5 line without a word is passed over.
   --reference-encoding NAME
   --explore-encoding NAME  encoding of the reference files or of the files to explore:
                            auto (default: the rule above, with a warning on standard error
@@ -129,19 +136,14 @@ bool IsOption(const std::string& argument) {
   return argument.starts_with("--");
 }
 
-// A separator that could be taken for part of a number, or that would break a line or a
-// field of the files written, makes numbers that do not read back.
-bool UnfitSeparator(char16_t c) {
-  return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'E' || c == u'e' ||
-         c == u' ' || c < 0x20 || (c >= 0x7F && c <= 0x9F);
-}
-
 char16_t ReadSeparator(const std::string& value) {
   const std::u16string decoded = FromUtf8(value);
   if (decoded.size() != 1 || decoded[0] == u'\uFFFD') {
     throw UsageError("--decimal-separator needs one character, not '" + VisibleName(value) + "'");
   }
-  if (UnfitSeparator(decoded[0])) {
+  // One that could be taken for part of a number, or that would break a line or a field of the
+  // files written, makes numbers that do not read back.
+  if (!FitDecimalSeparator(decoded[0])) {
     throw UsageError(
         "--decimal-separator cannot be a digit, a sign, E, e, a space or a control "
         "character, not '" +
@@ -215,14 +217,16 @@ class Parser {
       }
       Option(argument);
     }
-    const bool noReference = result_.settings.referenceFiles.empty();
-    const bool noExplored = result_.settings.exploredFiles.empty();
+    // A list file that names nothing is a list given: the run then says it has no data.
+    const bool noReference = result_.settings.referenceFiles.empty() && !referenceListed_;
+    const bool noExplored = result_.settings.exploredFiles.empty() && !exploredListed_;
     if (!result_.help && (noReference || noExplored)) {
       throw UsageError(noReference && noExplored ? "--reference and --explore are needed"
                        : noReference             ? "--reference is needed"
                                                  : "--explore is needed");
     }
-    CheckStandardInputOnce({&result_.settings.referenceFiles, &result_.settings.exploredFiles});
+    CheckStandardInputOnce(
+        {&result_.settings.referenceFiles, &result_.settings.exploredFiles, &listFiles_});
     if (result_.summary && !result_.settings.batchMode) {
       throw UsageError("--summary needs --batch");
     }
@@ -253,6 +257,7 @@ class Parser {
     std::vector<std::string> inputs = result_.settings.referenceFiles;
     inputs.insert(inputs.end(), result_.settings.exploredFiles.begin(),
                   result_.settings.exploredFiles.end());
+    inputs.insert(inputs.end(), listFiles_.begin(), listFiles_.end());
     RefuseClashingOutputs(outputs, inputs);
   }
 
@@ -262,6 +267,12 @@ class Parser {
       Files(option, settings.referenceFiles);
     } else if (option == "--explore") {
       Files(option, settings.exploredFiles);
+    } else if (option == "--reference-list") {
+      ListedFiles(Value(option), settings.referenceFiles);
+      referenceListed_ = true;
+    } else if (option == "--explore-list") {
+      ListedFiles(Value(option), settings.exploredFiles);
+      exploredListed_ = true;
     } else if (option == "--reference-format") {
       settings.referenceFormat = ReadFormat(option, Value(option));
     } else if (option == "--explore-format") {
@@ -341,9 +352,17 @@ class Parser {
     }
   }
 
+  void ListedFiles(const std::string& listFile, FileList& list) {
+    listFiles_.push_back(listFile);
+    AddListedFiles(listFile, list);
+  }
+
   const std::vector<std::string>& arguments_;
   std::size_t position_ = 0;
   CliArguments result_;
+  FileList listFiles_;  // the files that list file names, read already
+  bool referenceListed_ = false;
+  bool exploredListed_ = false;
 };
 
 }  // namespace
@@ -356,6 +375,14 @@ void CheckStandardInputOnce(std::initializer_list<const FileList*> lists) {
   if (readers > 1) {
     throw UsageError("standard input ('-') can be listed only once");
   }
+}
+
+void AddListedFiles(const std::string& listFile, FileList& list) {
+  if (listFile.empty()) {
+    throw UsageError("a list of files needs a file name");
+  }
+  const FileList names = ReadNameList(listFile);
+  list.insert(list.end(), names.begin(), names.end());
 }
 
 CliArguments ParseArguments(const std::vector<std::string>& arguments) {

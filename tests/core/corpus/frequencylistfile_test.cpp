@@ -34,7 +34,10 @@ TEST(WriteFrequencyListTest, RefusesAWordTypeWithTabCrOrLf) {
     std::u16string word;
     std::string shown;
   };
-  const Case cases[] = {{u"a\tb", "a<TAB>b"}, {u"a\rb", "a<CR>b"}, {u"a\nb", "a<LF>b"}};
+  const Case cases[] = {{u"a\tb", "a<TAB>b"},
+                        {u"a\rb", "a<CR>b"},
+                        {u"a\nb", "a<LF>b"},
+                        {std::u16string(100, u'a') + u"\tb", std::string(80, 'a') + "\u2026"}};
   for (const Case& c : cases) {
     WordTable table;
     table.AddCount(u"plain", 1);
@@ -53,6 +56,22 @@ TEST(WriteFrequencyListTest, RefusesAWordTypeWithTabCrOrLf) {
     EXPECT_THROW(WriteFrequencyList(table, false, dir.path() / "list.txt"), Error) << c.shown;
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "list.txt")) << c.shown;
   }
+}
+
+// A line without a word type is passed over when read, so the list holds none.
+TEST(WriteFrequencyListTest, RefusesTheEmptyWordType) {
+  WordTable table;
+  table.AddCount(u"plain", 1);
+  table.AddCount(u"", 1);
+  std::ostringstream stream;
+  try {
+    WriteFrequencyList(table, false, stream);
+    ADD_FAILURE() << "no error";
+  } catch (const Error& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "The empty word type cannot be written to a frequency list.");
+  }
+  EXPECT_EQ(stream.str(), "");
 }
 
 }  // namespace

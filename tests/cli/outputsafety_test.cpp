@@ -194,7 +194,8 @@ TEST_F(OutputSafetyTest, MemoryThatRunsOutIsToldWithTheStepAndTheFile) {
   std::string lines;
   for (int i = 0; i < 2000000; ++i) lines += "word" + std::to_string(i) + "\n";
   dir_.Write("lines.txt", lines);
-  const std::string cli = "ulimit -v 40000; '" TERMSIFT_CLI_PATH "' ";
+  // About 40 MB for the counting, and 36 MB for the program's libraries, ICU's data among them.
+  const std::string cli = "ulimit -v 76000; '" TERMSIFT_CLI_PATH "' ";
   const struct {
     std::string command;
     std::string step;

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/common/count.h"
 #include "core/stats/correction.h"
+#include "core/stats/dispersion.h"
 #include "core/stats/measures.h"
 
 namespace termsift {
@@ -43,6 +45,8 @@ struct ResultList {
   Count D = 0;     // N, the reference token total
   Count Subd = 0;  // n, the explored token total
   ResultSettings settings;
+  // The spread of the word types over the files, when the run counted them one by one.
+  std::shared_ptr<const DispersionTable> dispersion;
 
   ResultData& Ensure() { return Data ? *Data : Data.emplace(); }
 };

@@ -338,7 +338,7 @@ void TVysledek::SeradData(int PodleCeho) {
       SortAlphabetically(*results_.Data, QLocale());
     } else if (PodleCeho >= ResultTable::kColumnCount && measure < view_.measures.size()) {
       SortByMeasure(*results_.Data, *view_.measures[measure], results_.D, results_.Subd,
-                    results_.settings.measures, SortDescending);
+                    results_.settings.measures, SortDescending, results_.dispersion.get());
     } else {
       SortByNumericKey(*results_.Data, PodleCeho, SortDescending);
     }

@@ -173,6 +173,7 @@ bool KeywordStatistics(TRunContext& context) {
   context.results.settings = {settings.correction, tested, settings.measures,
                               settings.batchMode ? std::string() : DescribeTexts(settings)};
   context.results.dispersion = nullptr;
+  context.results.texts = nullptr;
   // A fresh list, so that a batch pass does not keep the memory of an earlier interactive one.
   ResultData& data = context.results.Data.emplace();
   if (settings.batchMode) {
@@ -187,8 +188,13 @@ bool KeywordStatistics(TRunContext& context) {
     }
   } else {
     EmitResults(context, data, groups, N, n, q);
-    if (context.spread)
+    if (context.spread) {
       context.results.dispersion = SpreadOfResults(context, *context.spread, data);
+    }
+    context.results.texts = std::make_shared<const ResultTexts>(ResultTexts{
+        settings.exploredTable ? FileList{} : settings.exploredFiles, settings.exploredFormat,
+        settings.referenceTable ? FileList{} : settings.referenceFiles, settings.referenceFormat,
+        settings.caseSensitive});
     if (context.meter) {
       context.meter->FinishStep();
     }

@@ -499,9 +499,10 @@ class TVysledekTest : public QObject {
              QStringLiteral("Fig\t1000\t3\t2\t0\t5\napple\t0,5\t1\t7\t4\t1\n"));
 
     const QList<QAction*> menu = table.actions();
-    QCOMPARE(menu.size(), 2);
+    QCOMPARE(menu.size(), 3);
     QCOMPARE(menu[0]->text(), QStringLiteral("Copy"));
     QCOMPARE(menu[1]->text(), QStringLiteral("Select all"));
+    QCOMPARE(menu[2]->text(), QStringLiteral("Concordance"));
     QCOMPARE(table.contextMenuPolicy(), Qt::ActionsContextMenu);
     menu[1]->trigger();
     menu[0]->trigger();

@@ -91,18 +91,31 @@ std::optional<QString> QtDialogs::SaveFile(QWidget* parent) {
   return path;
 }
 
-std::optional<QString> QtDialogs::ExportFile(QWidget* parent) {
-  QString filter;
-  QString path =
-      QFileDialog::getSaveFileName(parent, QStringLiteral("Export"), QString(),
-                                   QStringLiteral("CSV (*.csv);;Excel workbook (*.xlsx)"), &filter);
+namespace {
+
+// A save dialog offering file types such as "PNG image (*.png)"; a name without an extension
+// takes that of the chosen type.
+std::optional<QString> SaveFileOfType(QWidget* parent, const QString& title, const QString& types) {
+  QString type;
+  QString path = QFileDialog::getSaveFileName(parent, title, QString(), types, &type);
   if (path.isEmpty()) return std::nullopt;
-  // A name without an extension takes that of the chosen file type.
   if (QFileInfo(path).suffix().isEmpty()) {
-    path += filter.startsWith(QStringLiteral("Excel")) ? QStringLiteral(".xlsx")
-                                                       : QStringLiteral(".csv");
+    const qsizetype start = type.indexOf(QStringLiteral("(*"));
+    if (start >= 0) path += type.mid(start + 2).chopped(1);
   }
   return path;
+}
+
+}  // namespace
+
+std::optional<QString> QtDialogs::ExportFile(QWidget* parent) {
+  return SaveFileOfType(parent, QStringLiteral("Export"),
+                        QStringLiteral("CSV (*.csv);;Excel workbook (*.xlsx)"));
+}
+
+std::optional<QString> QtDialogs::ImageFile(QWidget* parent) {
+  return SaveFileOfType(parent, QStringLiteral("Save plot"),
+                        QStringLiteral("PNG image (*.png);;SVG image (*.svg)"));
 }
 
 QString ErrorBoxText(const QString& message) {

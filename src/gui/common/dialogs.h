@@ -30,6 +30,8 @@ class Dialogs {
   virtual std::optional<QString> SaveFile(QWidget* parent) = 0;
   // Save dialog for an export, offering CSV and XLSX; nothing when cancelled.
   virtual std::optional<QString> ExportFile(QWidget* parent) { return SaveFile(parent); }
+  // Save dialog for a picture, offering PNG and SVG; nothing when cancelled.
+  virtual std::optional<QString> ImageFile(QWidget* parent) { return SaveFile(parent); }
 };
 
 // The real dialogs of the desktop.
@@ -42,6 +44,7 @@ class QtDialogs : public Dialogs {
   std::optional<QString> OpenFile(QWidget* parent) override;
   std::optional<QString> SaveFile(QWidget* parent) override;
   std::optional<QString> ExportFile(QWidget* parent) override;
+  std::optional<QString> ImageFile(QWidget* parent) override;
 };
 
 // A message box with the application's name as caption and one OK button, wide enough to show

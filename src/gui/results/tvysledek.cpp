@@ -35,6 +35,7 @@
 #include "gui/concordance/tkonkordance.h"
 #include "gui/results/alphabeticalsort.h"
 #include "gui/results/headercelldelegate.h"
+#include "gui/results/keynessplot.h"
 #include "gui/results/resulttablemodel.h"
 #include "gui/results/resulttableview.h"
 #include "gui/results/spinarrows.h"
@@ -158,6 +159,9 @@ void TVysledek::BuildFilters(QWidget* panel, QHBoxLayout& row) {
   BtnExport = new QPushButton(QStringLiteral("Export..."), panel);
   BtnExport->setFixedHeight(23);
   BtnExport->setFocusPolicy(Qt::ClickFocus);
+  BtnPlot = new QPushButton(QStringLiteral("Plot"), panel);
+  BtnPlot->setFixedHeight(23);
+  BtnPlot->setFocusPolicy(Qt::ClickFocus);
   EdMinFreq = new QSpinBox(panel);
   EdMinFreq->setRange(0, std::numeric_limits<int>::max());
   EdTop = new QSpinBox(panel);
@@ -166,6 +170,7 @@ void TVysledek::BuildFilters(QWidget* panel, QHBoxLayout& row) {
   ChHideMr1 = new QCheckBox(QStringLiteral("Hide MR = 1"), panel);
   row.addSpacing(8);
   row.addWidget(BtnExport);
+  row.addWidget(BtnPlot);
   row.addStretch(1);
   for (QWidget* edit : {static_cast<QWidget*>(EdMinFreq), static_cast<QWidget*>(EdTop)}) {
     edit->setFixedSize(90, 23);
@@ -182,6 +187,7 @@ void TVysledek::BuildFilters(QWidget* panel, QHBoxLayout& row) {
   row.addSpacing(4);
 
   connect(BtnExport, &QPushButton::clicked, this, &TVysledek::BtnExportClick);
+  connect(BtnPlot, &QPushButton::clicked, this, &TVysledek::BtnPlotClick);
   connect(EdMinFreq, &QSpinBox::valueChanged, this, &TVysledek::FilterChange);
   connect(EdTop, &QSpinBox::valueChanged, this, &TVysledek::FilterChange);
   connect(ChHideMr1, &QCheckBox::toggled, this, &TVysledek::FilterChange);
@@ -356,7 +362,8 @@ void TVysledek::PresentResults() {
 }
 
 void TVysledek::FormShow() {
-  SortDescending = true;
+  // Every showing starts in the key's first direction: largest first, words A to Z.
+  SortDescending = ComboSort->currentIndex() != kSortAlphabetical;
   if (!results_.Data) {
     results_.Ensure();
     return;
@@ -368,7 +375,7 @@ void TVysledek::SeradData(int PodleCeho) {
   const std::size_t measure = static_cast<std::size_t>(PodleCeho - ResultTable::kColumnCount);
   if (results_.Data) {
     if (PodleCeho == kSortAlphabetical) {
-      SortAlphabetically(*results_.Data, QLocale());
+      SortAlphabetically(*results_.Data, QLocale(), SortDescending);
     } else if (PodleCeho >= ResultTable::kColumnCount && measure < view_.measures.size()) {
       SortByMeasure(*results_.Data, *view_.measures[measure], results_.D, results_.Subd,
                     results_.settings.measures, SortDescending, results_.dispersion.get());
@@ -376,11 +383,9 @@ void TVysledek::SeradData(int PodleCeho) {
       SortByNumericKey(*results_.Data, PodleCeho, SortDescending);
     }
   }
-  // The header shows the key and direction; the word column only ever sorts A to Z.
-  const int section = PodleCeho < 0 ? 1 : PodleCeho;
+  // The header shows the key and direction.
   Tabulka->horizontalHeader()->setSortIndicator(
-      section,
-      section == kSortAlphabetical || !SortDescending ? Qt::AscendingOrder : Qt::DescendingOrder);
+      PodleCeho < 0 ? 1 : PodleCeho, SortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
   FillTable();
 }
 
@@ -390,11 +395,13 @@ void TVysledek::FillTable() {
     Tabulka->setColumnWidth(column, kMeasureWidth);
   }
   UpdateTitle();
+  // An open plot follows the table's order, filter and columns.
+  if (plot_ && plot_->isVisible()) plot_->Refresh();
 }
 
 void TVysledek::HeaderClick(int column) {
   const int current = ComboSort->currentIndex() < 0 ? 1 : ComboSort->currentIndex();
-  SortDescending = column == current ? !SortDescending : true;
+  SortDescending = column == current ? !SortDescending : column != kSortAlphabetical;
   ComboSort->setCurrentIndex(column);
   SeradData(column);
 }
@@ -424,6 +431,13 @@ void TVysledek::BtnExportClick() {
       out.Commit();
     }
   });
+}
+
+void TVysledek::BtnPlotClick() {
+  if (!plot_) plot_ = new KeynessPlot(dialogs_, model_->Table(), this);
+  plot_->Refresh();
+  plot_->show();
+  plot_->raise();
 }
 
 void TVysledek::BtnUlozClick() {

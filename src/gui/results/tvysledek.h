@@ -15,6 +15,7 @@ class QSpinBox;
 namespace termsift::gui {
 
 class Dialogs;
+class KeynessPlot;
 class ResultTableModel;
 class ResultTableView;
 class SpinArrows;
@@ -23,7 +24,8 @@ class TKonkordance;
 // The results window "Output": the result list in a table of six columns and the measures the
 // user chose (the header's context menu; remembered from one start to the next), its sorting
 // (also by a click on a header), a filter bar, saving and loading result files and exporting
-// the rows as shown to CSV or XLSX. The title says what the table shows. Closing it only hides it.
+// the rows as shown to CSV or XLSX, and plotting them. The title says what the table shows.
+// Closing it only hides it.
 class TVysledek : public QWidget {
   Q_OBJECT
 
@@ -70,6 +72,7 @@ class TVysledek : public QWidget {
   SpinArrows* SpinButton = nullptr;
   ResultTableView* Tabulka = nullptr;
   QPushButton* BtnExport = nullptr;  // "Export...": the rows as shown to CSV or XLSX
+  QPushButton* BtnPlot = nullptr;    // "Plot": the keyness plot of the rows as shown
   QSpinBox* EdMinFreq = nullptr;     // "Min. freq.": fewer tokens in the text hide a row
   QSpinBox* EdTop = nullptr;         // "Top": at most this many rows; 0 shows all
   QCheckBox* ChHideMr1 = nullptr;    // "Hide MR = 1"
@@ -80,6 +83,9 @@ class TVysledek : public QWidget {
   void SpinButtonDownClick();
   void SpinButtonUpClick();
   void BtnExportClick();
+  void BtnPlotClick();
+  // The keyness plot window; null until "Plot" is first pressed.
+  KeynessPlot* Plot() const { return plot_; }
   // A click on a header: sort by that column; a second click on it reverses the direction.
   void HeaderClick(int column);
   void FilterChange();
@@ -103,6 +109,7 @@ class TVysledek : public QWidget {
   TableView view_;
   QMenu* columnMenu_ = nullptr;
   TKonkordance* concordance_ = nullptr;
+  KeynessPlot* plot_ = nullptr;
 };
 
 // One sort direction for the whole program; set means descending.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "cli/outputclash.h"
+#include "core/common/numbertext.h"
 #include "core/common/textfile.h"
 #include "core/common/utf.h"
 #include "core/common/visiblename.h"
@@ -130,19 +131,14 @@ bool IsOption(const std::string& argument) {
   return argument.starts_with("--");
 }
 
-// A separator that could be taken for part of a number, or that would break a line or a
-// field of the files written, makes numbers that do not read back.
-bool UnfitSeparator(char16_t c) {
-  return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'E' || c == u'e' ||
-         c == u' ' || c < 0x20 || (c >= 0x7F && c <= 0x9F);
-}
-
 char16_t ReadSeparator(const std::string& value) {
   const std::u16string decoded = FromUtf8(value);
   if (decoded.size() != 1 || decoded[0] == u'\uFFFD') {
     throw UsageError("--decimal-separator needs one character, not '" + VisibleName(value) + "'");
   }
-  if (UnfitSeparator(decoded[0])) {
+  // One that could be taken for part of a number, or that would break a line or a field of the
+  // files written, makes numbers that do not read back.
+  if (!FitDecimalSeparator(decoded[0])) {
     throw UsageError(
         "--decimal-separator cannot be a digit, a sign, E, e, a space or a control "
         "character, not '" +

@@ -143,15 +143,15 @@ std::size_t KeywordRun(RunSettings& settings, ResultList& results, RunHost& host
     TRunContext context{settings, host, results, {}, {}, {}, {}, {}, nullptr, q, &meter};
     context.summary = summary ? &*summary : nullptr;
     MeteredReadObserver observer(host, meter);
-    meter.StartCounting(kCountingReference, referenceFiles);
-    CountOrCopy(context.reference, settings.referenceTable, settings.referenceFiles,
-                settings.referenceFormat, settings.caseSensitive, observer);
-    meter.FinishStep();
-    if (settings.batchMode) {
-      reported = BatchPath(context, observer, meter, exploredFiles, output ? &*output : nullptr);
-    } else {
-      reported = InteractivePath(context, observer, meter, exploredFiles);
-    }
+    reported = ReportingOutOfMemory(meter, [&] {
+      meter.StartCounting(kCountingReference, referenceFiles);
+      CountOrCopy(context.reference, settings.referenceTable, settings.referenceFiles,
+                  settings.referenceFormat, settings.caseSensitive, observer);
+      meter.FinishStep();
+      return settings.batchMode
+                 ? BatchPath(context, observer, meter, exploredFiles, output ? &*output : nullptr)
+                 : InteractivePath(context, observer, meter, exploredFiles);
+    });
   }
   if (settings.batchMode) {
     host.ShowMessage(kDoneMessage);

@@ -363,6 +363,9 @@ class TVysledekTest : public QObject {
     TVysledek saver(dialogs, u',');
     SetResults(saver, Fruit(), 250000, 12000);
     (*saver.Results().Data)[0].record.LPR = 7.0 / 3;
+    // Limits in order, as a run gives them: a file with them the other way round does not load.
+    (*saver.Results().Data)[1].record.LCL = 1;
+    (*saver.Results().Data)[1].record.UCL = 4;
     saver.ShowWindow();
     saver.BtnUloz->click();
     QCOMPARE(dialogs.errors, QStringList());
@@ -446,6 +449,19 @@ class TVysledekTest : public QObject {
              QStringList{"Cannot create file \"" + path + "\". No such file or directory."});
   }
 
+  void aWordLongerThanAScreenIsShownCut() {
+    FakeDialogs dialogs;
+    TVysledek window(dialogs, u'.');
+    const std::u16string longest(std::size_t{1} << 20, u'w');
+    SetResults(window, {{longest, TDatova{2, 1, 1, 0, 1}}}, 3, 3);
+    window.ShowWindow();
+    const QString shown = Column(window, 0).front();
+    QCOMPARE(shown.size(), 1001);
+    QVERIFY(shown.endsWith(QChar(0x2026)));
+    QCOMPARE(window.Tabulka->model()->index(0, 0).data(Qt::ToolTipRole).toString(), shown);
+    QVERIFY(window.Results().Data->front().text == longest);
+  }
+
   void failedLoadShowsTheErrorAndKeepsTheResults_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("error");
@@ -454,9 +470,9 @@ class TVysledekTest : public QObject {
     QTest::newRow("one line") << QByteArray("12\r\n")
                               << "line 2: missing; a result file starts with the two token totals.";
     QTest::newRow("bad MR") << QByteArray(
-                                   "1\r\n2\r\nh\r\nw\t3\t0\t1\t0\t0\r\nv\t2;5\t0\t1\t0\t0\r\n")
-                            << "line 5: '2;5' is not a valid floating point value.";
-    QTest::newRow("short row") << QByteArray("1\r\n2\r\nh\r\nw\t3\t4\t\r\n")
+                                   "2\r\n1\r\nh\r\nw\t3\t0\t1\t0\t0\r\nv\t2;;5\t0\t1\t0\t0\r\n")
+                            << "line 5: '2;;5' is not a valid floating point value.";
+    QTest::newRow("short row") << QByteArray("2\r\n1\r\nh\r\nw\t3\t4\t\r\n")
                                << "line 4: a row has six fields separated by TAB, this one has 4.";
   }
 

@@ -219,7 +219,7 @@ TEST_F(OutputSafetyTest, AUsageErrorOfCountShowsTheUsageOfCount) {
   EXPECT_EQ(outcome.err,
             "termsift-cli: --sort takes only 'count', not 'word'\n"
             "Usage: termsift-cli count [--format N] [--ignore-case] [--sort count] [--output "
-            "LIST] FILE...\n"
+            "LIST] [--files-from NAMES] FILE...\n"
             "Try 'termsift-cli count --help'.\n");
 }
 

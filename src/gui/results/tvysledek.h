@@ -42,8 +42,8 @@ class TVysledek : public QWidget {
   // already visible it also runs the steps of FormShow, so the new rows appear.
   void PresentResults();
 
-  void FormShow();                // on showing: sorts descending by the chosen column, fills
-  void SeradData(int PodleCeho);  // "sort the data" by column PodleCeho (0 to 5)
+  void FormShow();                // on showing: sorts by the chosen key, largest first or A to Z
+  void SeradData(int PodleCeho);  // "sort the data" by sort item PodleCeho (measures after the six)
   void FillTable();               // shows the result list in Tabulka
 
   // Releases the result list (the main window's close handler).

@@ -26,8 +26,10 @@
 #include "core/common/utf.h"
 #include "core/corpus/hits/findhits.h"
 #include "gui/common/dialogs.h"
+#include "gui/common/imagefile.h"
 #include "gui/common/windowlook.h"
 #include "gui/concordance/concordancemodel.h"
+#include "gui/concordance/dispersionplot.h"
 #include "gui/concordance/hitsearch.h"
 
 namespace termsift::gui {
@@ -54,6 +56,7 @@ TKonkordance::TKonkordance(Dialogs& dialogs, QWidget* parent)
   model_ = new ConcordanceModel(this);
   search_ = new HitSearch(this);
   BuildControls();
+  BuildPlot();
   connect(search_, &HitSearch::FileStarted, this,
           [this](const std::string& name, std::uint64_t size) { model_->AddFile(name, size); });
   connect(search_, &HitSearch::HitsFound, this, [this](const std::vector<WordHit>& hits) {
@@ -85,6 +88,7 @@ void TKonkordance::BuildControls() {
   BtnExport = new QPushButton(QStringLiteral("Export..."), this);
   BtnCancel = new QPushButton(QStringLiteral("Cancel"), this);
   BtnCancel->setEnabled(false);
+  BtnPlot = new QPushButton(QStringLiteral("Plot..."), this);
   LblCount = new QLabel(this);
 
   auto* row = new QHBoxLayout;
@@ -100,6 +104,7 @@ void TKonkordance::BuildControls() {
   row->addWidget(ComboOrder);
   row->addSpacing(8);
   row->addWidget(BtnExport);
+  row->addWidget(BtnPlot);
   row->addWidget(BtnCancel);
 
   Lines = new QTableView(this);
@@ -137,8 +142,37 @@ void TKonkordance::BuildControls() {
   connect(ComboOrder, &QComboBox::activated, this, &TKonkordance::OrderChange);
   connect(BtnExport, &QPushButton::clicked, this, &TKonkordance::BtnExportClick);
   connect(BtnCancel, &QPushButton::clicked, search_, &HitSearch::Cancel);
+  connect(BtnPlot, &QPushButton::clicked, this, &TKonkordance::ShowPlot);
   auto* copy = new QShortcut(QKeySequence::Copy, Lines, nullptr, nullptr, Qt::WidgetShortcut);
   connect(copy, &QShortcut::activated, this, &TKonkordance::CopySelection);
+}
+
+void TKonkordance::BuildPlot() {
+  plotWindow_ = new QWidget(this, Qt::Window);
+  plotWindow_->setWindowTitle(QStringLiteral("Dispersion plot"));
+  plotWindow_->setAttribute(Qt::WA_QuitOnClose, false);
+  ApplyWindowLook(*plotWindow_);
+  Plot = new DispersionPlot(plotWindow_);
+  auto* save = new QPushButton(QStringLiteral("Save..."), plotWindow_);
+  auto* layout = new QVBoxLayout(plotWindow_);
+  layout->addWidget(Plot, 1);
+  layout->addWidget(save, 0, Qt::AlignRight);
+  connect(save, &QPushButton::clicked, this, [this] {
+    RunHandler(dialogs_, plotWindow_, [this] {
+      if (const std::optional<QString> path = dialogs_.ImageFile(plotWindow_)) SavePlot(*path);
+    });
+  });
+}
+
+void TKonkordance::ShowPlot() {
+  Plot->SetHits(model_->Hits(), word_);
+  plotWindow_->resize(plotWindow_->sizeHint());
+  plotWindow_->show();
+  plotWindow_->raise();
+}
+
+void TKonkordance::SavePlot(const QString& path) {
+  SaveWidgetImage(*Plot, path, QStringLiteral("Dispersion plot"));
 }
 
 void TKonkordance::SetTexts(std::shared_ptr<const ResultTexts> texts) {
@@ -190,6 +224,7 @@ void TKonkordance::SearchFinished(const QString& error, bool cancelled) {
   cancelled_ = cancelled;
   if (!error.isEmpty()) dialogs_.Error(this, ErrorBoxText(error));
   if (!cancelled && error.isEmpty()) ApplyOrder();
+  if (plotWindow_->isVisible()) Plot->SetHits(model_->Hits(), word_);
   UpdateCount();
   emit SearchEnded();
 }

@@ -18,6 +18,7 @@ namespace termsift::gui {
 
 class ConcordanceModel;
 class Dialogs;
+class DispersionPlot;
 class HitSearch;
 
 // The concordance window "Concordance": every occurrence of a word type in the texts of the
@@ -47,6 +48,8 @@ class TKonkordance : public QWidget {
   QComboBox* ComboOrder = nullptr;   // "File and position", then 1L to 3L and 1R to 3R
   QPushButton* BtnExport = nullptr;  // "Export...": every line to TSV, or CSV by the extension
   QPushButton* BtnCancel = nullptr;  // ends the search under way
+  QPushButton* BtnPlot = nullptr;    // "Plot...": the dispersion plot of the lines
+  DispersionPlot* Plot = nullptr;    // in a window of its own, with "Save..." as PNG or SVG
   QLabel* LblCount = nullptr;        // how many lines, or why there are none
   QTableView* Lines = nullptr;
 
@@ -57,6 +60,10 @@ class TKonkordance : public QWidget {
   void BtnExportClick();
   void ContextChange();
   void OrderChange();
+  // Shows the dispersion plot of the lines found.
+  void ShowPlot();
+  // Saves the plot as SVG when the name ends in ".svg", as PNG otherwise.
+  void SavePlot(const QString& path);
 
  signals:
   // A search has read all its files, failed or was cancelled.
@@ -67,6 +74,7 @@ class TKonkordance : public QWidget {
 
  private:
   void BuildControls();
+  void BuildPlot();
   void ApplyOrder();
   void UpdateCount();
   void SearchFinished(const QString& error, bool cancelled);
@@ -75,6 +83,7 @@ class TKonkordance : public QWidget {
   std::shared_ptr<const ResultTexts> texts_;
   ConcordanceModel* model_ = nullptr;
   HitSearch* search_ = nullptr;
+  QWidget* plotWindow_ = nullptr;
   QString word_;  // of the lines shown
   bool cancelled_ = false;
 };

@@ -23,6 +23,7 @@
 #include "core/corpus/counts/wordtable.h"
 #include "core/corpus/zmer.h"
 #include "gui/concordance/concordancemodel.h"
+#include "gui/concordance/dispersionplot.h"
 #include "gui/results/resulttableview.h"
 #include "gui/results/tvysledek.h"
 #include "tests/gui/results/fakedialogs.h"
@@ -195,6 +196,26 @@ class TKonkordanceTest : public QObject {
         tsv.startsWith("\xEF\xBB\xBF"
                        "file\tline\tleft\tnode\tright\r\n"));
     QCOMPARE(tsv.count("\r\n"), 4);
+  }
+
+  void thePlotHasAStripPerFileAndSaves() {
+    Texts texts;
+    FakeDialogs dialogs;
+    TKonkordance window(dialogs);
+    window.SetTexts(texts.Of(false));
+    window.ShowWord(QStringLiteral("birds"));
+    WaitForSearch(window);
+    window.ShowPlot();
+    QCOMPARE(window.Plot->StripCount(), 2);
+    QVERIFY(window.Plot->Summary().startsWith(
+        QStringLiteral("\u201Cbirds\u201D: range 1 of 2 files; DP")));
+    for (const char* name : {"plot.png", "plot.svg"}) {
+      const QString path = texts.dir.filePath(QString::fromLatin1(name));
+      window.SavePlot(path);
+      QVERIFY(FileBytes(path).size() > 100);
+    }
+    QVERIFY(FileBytes(texts.dir.filePath(QStringLiteral("plot.png"))).startsWith("\x89PNG"));
+    QVERIFY(FileBytes(texts.dir.filePath(QStringLiteral("plot.svg"))).contains("<svg"));
   }
 
   void resultsWithoutTextsSaySo() {

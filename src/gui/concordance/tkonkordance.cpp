@@ -249,8 +249,9 @@ void TKonkordance::Search() {
   word_ = EdSearch->text();
   const int format = !texts_ ? 0 : reference ? texts_->referenceFormat : texts_->exploredFormat;
   const bool caseSensitive = texts_ ? texts_->caseSensitive : true;
+  search_->Abandon();
+  BtnCancel->setEnabled(false);
   model_->Clear(format, caseSensitive);
-  search_->Cancel();
   if (!texts_) {
     LblCount->setText(QStringLiteral("The texts of these results are not known."));
     return;

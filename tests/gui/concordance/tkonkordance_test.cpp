@@ -134,8 +134,11 @@ class TKonkordanceTest : public QObject {
     window.SetTexts(texts.Of(false));
     window.ShowWord(QStringLiteral("sea"));
     WaitForSearch(window);
+    // A search left while it runs hands nothing more over.
+    window.ShowWord(QStringLiteral("land"));
     window.ComboWhere->setCurrentIndex(1);
     window.Search();
+    QTest::qWait(200);
     QCOMPARE(window.Lines->model()->rowCount(), 0);
     QCOMPARE(window.LblCount->text(), QStringLiteral("A frequency list holds no text to show."));
   }

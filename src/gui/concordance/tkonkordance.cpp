@@ -14,10 +14,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
@@ -37,6 +41,8 @@ namespace termsift::gui {
 namespace {
 
 constexpr int kRowHeight = 22;
+// Bytes of a file shown on each side of a hit: the view stays small whatever the file's size.
+constexpr std::uint64_t kFileViewBytes = 64 << 10;
 constexpr ConcordanceOrder kOrders[] = {ConcordanceOrder::kPosition, ConcordanceOrder::k1L,
                                         ConcordanceOrder::k2L,       ConcordanceOrder::k3L,
                                         ConcordanceOrder::k1R,       ConcordanceOrder::k2R,
@@ -143,6 +149,8 @@ void TKonkordance::BuildControls() {
   connect(BtnExport, &QPushButton::clicked, this, &TKonkordance::BtnExportClick);
   connect(BtnCancel, &QPushButton::clicked, search_, &HitSearch::Cancel);
   connect(BtnPlot, &QPushButton::clicked, this, &TKonkordance::ShowPlot);
+  connect(Lines, &QAbstractItemView::doubleClicked, this,
+          [this](const QModelIndex& index) { ShowFile(index.row()); });
   auto* copy = new QShortcut(QKeySequence::Copy, Lines, nullptr, nullptr, Qt::WidgetShortcut);
   connect(copy, &QShortcut::activated, this, &TKonkordance::CopySelection);
 }
@@ -161,6 +169,50 @@ void TKonkordance::BuildPlot() {
     RunHandler(dialogs_, plotWindow_, [this] {
       if (const std::optional<QString> path = dialogs_.ImageFile(plotWindow_)) SavePlot(*path);
     });
+  });
+}
+
+void TKonkordance::ShowFile(int row) {
+  if (row < 0 || row >= model_->rowCount()) return;
+  if (!fileWindow_) {
+    fileWindow_ = new QWidget(this, Qt::Window);
+    fileWindow_->setAttribute(Qt::WA_QuitOnClose, false);
+    ApplyWindowLook(*fileWindow_);
+    FileView = new QPlainTextEdit(fileWindow_);
+    FileView->setReadOnly(true);
+    auto* layout = new QVBoxLayout(fileWindow_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FileView);
+    fileWindow_->resize(760, 480);
+  }
+  RunHandler(dialogs_, this, [&] {
+    const ConcordanceModel::Excerpt excerpt = model_->ExcerptOf(row, kFileViewBytes);
+    FileView->setPlainText(QString::fromStdU16String(excerpt.text));
+    QList<QTextEdit::ExtraSelection> marks;
+    QTextCharFormat hitLook;
+    hitLook.setBackground(QColor(0xff, 0xf2, 0xb3));
+    hitLook.setFontWeight(QFont::Bold);
+    for (const auto& [start, length] : excerpt.hits) {
+      QTextCursor cursor(FileView->document());
+      cursor.setPosition(static_cast<int>(start));
+      cursor.setPosition(static_cast<int>(start + length), QTextCursor::KeepAnchor);
+      marks.append({cursor, hitLook});
+    }
+    FileView->setExtraSelections(marks);
+    if (!excerpt.hits.empty()) {
+      const auto& [start, length] = excerpt.hits[excerpt.current];
+      QTextCursor cursor(FileView->document());
+      cursor.setPosition(static_cast<int>(start));
+      cursor.setPosition(static_cast<int>(start + length), QTextCursor::KeepAnchor);
+      FileView->setTextCursor(cursor);
+    }
+    fileWindow_->setWindowTitle(
+        QStringLiteral("%1 \u2013 line %2")
+            .arg(model_->index(row, ConcordanceModel::kFile).data().toString())
+            .arg(model_->index(row, ConcordanceModel::kLine).data().toString()));
+    fileWindow_->show();
+    fileWindow_->raise();
+    FileView->centerCursor();
   });
 }
 
@@ -197,8 +249,9 @@ void TKonkordance::Search() {
   word_ = EdSearch->text();
   const int format = !texts_ ? 0 : reference ? texts_->referenceFormat : texts_->exploredFormat;
   const bool caseSensitive = texts_ ? texts_->caseSensitive : true;
+  search_->Abandon();
+  BtnCancel->setEnabled(false);
   model_->Clear(format, caseSensitive);
-  search_->Cancel();
   if (!texts_) {
     LblCount->setText(QStringLiteral("The texts of these results are not known."));
     return;

@@ -10,6 +10,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QTableView;
@@ -41,16 +42,17 @@ class TKonkordance : public QWidget {
   bool Searching() const;
 
   // Public for tests, as the windows' controls are.
-  QLineEdit* EdSearch = nullptr;     // the word type
-  QComboBox* ComboWhere = nullptr;   // "Texts to explore" or "Reference corpus"
-  QSpinBox* EdWidth = nullptr;       // characters on each side
-  QCheckBox* ChLineEnds = nullptr;   // "Stop at line ends"
-  QComboBox* ComboOrder = nullptr;   // "File and position", then 1L to 3L and 1R to 3R
-  QPushButton* BtnExport = nullptr;  // "Export...": every line to TSV, or CSV by the extension
-  QPushButton* BtnCancel = nullptr;  // ends the search under way
-  QPushButton* BtnPlot = nullptr;    // "Plot...": the dispersion plot of the lines
-  DispersionPlot* Plot = nullptr;    // in a window of its own, with "Save..." as PNG or SVG
-  QLabel* LblCount = nullptr;        // how many lines, or why there are none
+  QLineEdit* EdSearch = nullptr;       // the word type
+  QComboBox* ComboWhere = nullptr;     // "Texts to explore" or "Reference corpus"
+  QSpinBox* EdWidth = nullptr;         // characters on each side
+  QCheckBox* ChLineEnds = nullptr;     // "Stop at line ends"
+  QComboBox* ComboOrder = nullptr;     // "File and position", then 1L to 3L and 1R to 3R
+  QPushButton* BtnExport = nullptr;    // "Export...": every line to TSV, or CSV by the extension
+  QPushButton* BtnCancel = nullptr;    // ends the search under way
+  QPushButton* BtnPlot = nullptr;      // "Plot...": the dispersion plot of the lines
+  DispersionPlot* Plot = nullptr;      // in a window of its own, with "Save..." as PNG or SVG
+  QPlainTextEdit* FileView = nullptr;  // read-only, the file around a line's hit
+  QLabel* LblCount = nullptr;          // how many lines, or why there are none
   QTableView* Lines = nullptr;
 
   // Looks up the word of the search field where the switch says.
@@ -60,6 +62,9 @@ class TKonkordance : public QWidget {
   void BtnExportClick();
   void ContextChange();
   void OrderChange();
+  // A double-click on a line: its file around the hit, the hits of the word highlighted and
+  // the line's own selected, in a window of its own.
+  void ShowFile(int row);
   // Shows the dispersion plot of the lines found.
   void ShowPlot();
   // Saves the plot as SVG when the name ends in ".svg", as PNG otherwise.
@@ -84,6 +89,7 @@ class TKonkordance : public QWidget {
   ConcordanceModel* model_ = nullptr;
   HitSearch* search_ = nullptr;
   QWidget* plotWindow_ = nullptr;
+  QWidget* fileWindow_ = nullptr;
   QString word_;  // of the lines shown
   bool cancelled_ = false;
 };

@@ -162,6 +162,10 @@ int main(int argc, char* argv[]) {
   concordance->OrderChange();
   concordance->resize(860, 300);
   saved = Save(*concordance, out, QStringLiteral("concordance.png")) && saved;
+  concordance->ShowFile(3);
+  concordance->FileView->window()->resize(620, 240);
+  concordance->FileView->centerCursor();
+  saved = Save(*concordance->FileView->window(), out, QStringLiteral("file-view.png")) && saved;
   concordance->ShowPlot();
   saved = Save(*concordance->Plot->window(), out, QStringLiteral("dispersion-plot.png")) && saved;
 

@@ -9,6 +9,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -133,8 +134,11 @@ class TKonkordanceTest : public QObject {
     window.SetTexts(texts.Of(false));
     window.ShowWord(QStringLiteral("sea"));
     WaitForSearch(window);
+    // A search left while it runs hands nothing more over.
+    window.ShowWord(QStringLiteral("land"));
     window.ComboWhere->setCurrentIndex(1);
     window.Search();
+    QTest::qWait(200);
     QCOMPARE(window.Lines->model()->rowCount(), 0);
     QCOMPARE(window.LblCount->text(), QStringLiteral("A frequency list holds no text to show."));
   }
@@ -216,6 +220,22 @@ class TKonkordanceTest : public QObject {
     }
     QVERIFY(FileBytes(texts.dir.filePath(QStringLiteral("plot.png"))).startsWith("\x89PNG"));
     QVERIFY(FileBytes(texts.dir.filePath(QStringLiteral("plot.svg"))).contains("<svg"));
+  }
+
+  void aLinesFileShowsAroundItsHitWithTheHitsMarked() {
+    Texts texts;
+    FakeDialogs dialogs;
+    TKonkordance window(dialogs);
+    window.SetTexts(texts.Of(false));
+    window.ShowWord(QStringLiteral("sea"));
+    WaitForSearch(window);
+    window.ShowFile(2);
+    QVERIFY(window.FileView != nullptr);
+    QCOMPARE(window.FileView->toPlainText(),
+             QStringLiteral("The sea and the land.\nSea birds fly over the SEA, then the land.\n"));
+    QCOMPARE(window.FileView->extraSelections().size(), 3);
+    QCOMPARE(window.FileView->textCursor().selectedText(), QStringLiteral("SEA"));
+    QVERIFY(window.FileView->isReadOnly());
   }
 
   void resultsWithoutTextsSaySo() {

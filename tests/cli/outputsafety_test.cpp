@@ -194,7 +194,9 @@ TEST_F(OutputSafetyTest, MemoryThatRunsOutIsToldWithTheStepAndTheFile) {
   std::string lines;
   for (int i = 0; i < 2000000; ++i) lines += "word" + std::to_string(i) + "\n";
   dir_.Write("lines.txt", lines);
-  // About 40 MB for the counting, and 36 MB for the program's libraries, ICU's data among them.
+  // 40 MB of address space for the counting, besides about 36 MB for the program's libraries
+  // (ICU's data among them): enough to start and count a small file on one thread, far too
+  // little for the table of two million word types.
   const std::string cli = "ulimit -v 76000; '" TERMSIFT_CLI_PATH "' ";
   const struct {
     std::string command;
@@ -203,7 +205,7 @@ TEST_F(OutputSafetyTest, MemoryThatRunsOutIsToldWithTheStepAndTheFile) {
       {"count --format 2 lines.txt", "Counting the files"},
       {"--reference lines.txt --reference-format 2 --explore e1.txt",
        "Counting the reference corpus"},
-      {"--batch --reference e1.txt e2.txt --explore lines.txt --explore-format 2 --output b.txt",
+      {"--batch --reference e1.txt --explore lines.txt --explore-format 2 --output b.txt",
        "Counting the texts to explore"},
   };
   for (const auto& c : cases) {
@@ -220,7 +222,7 @@ TEST_F(OutputSafetyTest, AUsageErrorOfCountShowsTheUsageOfCount) {
   EXPECT_EQ(outcome.err,
             "termsift-cli: --sort takes only 'count', not 'word'\n"
             "Usage: termsift-cli count [--format N] [--encoding NAME] [--ignore-case] [--sort "
-            "count] [--output LIST] FILE...\n"
+            "count] [--output LIST] [--files-from NAMES] FILE...\n"
             "Try 'termsift-cli count --help'.\n");
 }
 

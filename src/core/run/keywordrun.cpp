@@ -8,6 +8,7 @@
 #include "core/corpus/zmer.h"
 #include "core/run/batchoutput.h"
 #include "core/run/confidencelevel.h"
+#include "core/run/filespread.h"
 #include "core/run/keywordstatistics.h"
 #include "core/run/progressmeter.h"
 #include "core/run/runchecks.h"
@@ -46,6 +47,11 @@ std::size_t InteractivePath(TRunContext& context, MeteredReadObserver& observer,
   StopIfCancelled(context.host);
   if (!settings.referenceContainsExplored) {
     MergeExplored(context);
+  }
+  std::optional<RunSpread> spread;
+  if (settings.countFiles) {
+    spread.emplace(CountRunSpread(context, meter, observer));
+    context.spread = &*spread;
   }
   return KeywordStatistics(context) ? 1 : 0;
 }

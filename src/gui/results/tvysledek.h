@@ -19,6 +19,7 @@ class KeynessPlot;
 class ResultTableModel;
 class ResultTableView;
 class SpinArrows;
+class TKonkordance;
 
 // The results window "Output": the result list in a table of six columns and the measures the
 // user chose (the header's context menu; remembered from one start to the next), its sorting
@@ -41,9 +42,9 @@ class TVysledek : public QWidget {
   // already visible it also runs the steps of FormShow, so the new rows appear.
   void PresentResults();
 
-  void FormShow();
-  void SeradData(int PodleCeho);
-  void FillTable();
+  void FormShow();                // on showing: sorts by the chosen key, largest first or A to Z
+  void SeradData(int PodleCeho);  // "sort the data" by sort item PodleCeho (measures after the six)
+  void FillTable();               // shows the result list in Tabulka
 
   // Releases the result list (the main window's close handler).
   void ReleaseResults() { results_.Data.reset(); }
@@ -57,25 +58,30 @@ class TVysledek : public QWidget {
   void SetMeasures(std::vector<const MeasureColumn*> measures);
   // The header's context menu: one check box per measure column.
   QMenu* ColumnMenu();
+  // Opens the concordance of the word type of table row `row` (from 0): Enter, a double-click
+  // or "Concordance" in the row's context menu.
+  void OpenConcordance(int row);
+  // The concordance window, once one was opened.
+  TKonkordance* Concordance() const { return concordance_; }
 
   // Public for tests, as the window's controls are.
-  QWidget* Panel1 = nullptr;
-  QPushButton* BtnUloz = nullptr;
-  QPushButton* BtnNacti = nullptr;
-  QComboBox* ComboSort = nullptr;
-  SpinArrows* SpinButton = nullptr;
-  ResultTableView* Tabulka = nullptr;
-  QPushButton* BtnExport = nullptr;  // "Export...": the rows as shown to CSV or XLSX
-  QPushButton* BtnPlot = nullptr;    // "Plot": the keyness plot of the rows as shown
-  QSpinBox* EdMinFreq = nullptr;     // "Min. freq.": fewer tokens in the text hide a row
-  QSpinBox* EdTop = nullptr;         // "Top": at most this many rows; 0 shows all
-  QCheckBox* ChHideMr1 = nullptr;    // "Hide MR = 1"
+  QWidget* Panel1 = nullptr;           // the bar of buttons above the table
+  QPushButton* BtnUloz = nullptr;      // "Save": a result file
+  QPushButton* BtnNacti = nullptr;     // "Load": a result file
+  QComboBox* ComboSort = nullptr;      // the column to sort by
+  SpinArrows* SpinButton = nullptr;    // the sort direction
+  ResultTableView* Tabulka = nullptr;  // the result table
+  QPushButton* BtnExport = nullptr;    // "Export...": the rows as shown to CSV or XLSX
+  QPushButton* BtnPlot = nullptr;      // "Plot": the keyness plot of the rows as shown
+  QSpinBox* EdMinFreq = nullptr;       // "Min. freq.": fewer tokens in the text hide a row
+  QSpinBox* EdTop = nullptr;           // "Top": at most this many rows; 0 shows all
+  QCheckBox* ChHideMr1 = nullptr;      // "Hide MR = 1"
 
-  void BtnUlozClick();
-  void BtnNactiClick();
-  void ComboSortSelect();
-  void SpinButtonDownClick();
-  void SpinButtonUpClick();
+  void BtnUlozClick();         // saves the table as shown
+  void BtnNactiClick();        // loads a result file
+  void ComboSortSelect();      // sorts by the chosen column
+  void SpinButtonDownClick();  // sorts descending
+  void SpinButtonUpClick();    // sorts ascending
   void BtnExportClick();
   void BtnPlotClick();
   // The keyness plot window; null until "Plot" is first pressed.
@@ -85,6 +91,7 @@ class TVysledek : public QWidget {
   void FilterChange();
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
@@ -101,6 +108,7 @@ class TVysledek : public QWidget {
   ResultTableModel* model_ = nullptr;
   TableView view_;
   QMenu* columnMenu_ = nullptr;
+  TKonkordance* concordance_ = nullptr;
   KeynessPlot* plot_ = nullptr;
 };
 

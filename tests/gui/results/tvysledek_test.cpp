@@ -19,7 +19,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <memory>
 
+#include "core/stats/dispersion.h"
+#include "core/stats/measures.h"
 #include "gui/results/resulttableview.h"
 #include "gui/results/spinarrows.h"
 #include "tests/gui/results/fakedialogs.h"
@@ -529,9 +532,10 @@ class TVysledekTest : public QObject {
              QStringLiteral("Fig\t1000\t3\t2\t0\t5\napple\t0,5\t1\t7\t4\t1\n"));
 
     const QList<QAction*> menu = table.actions();
-    QCOMPARE(menu.size(), 2);
+    QCOMPARE(menu.size(), 3);
     QCOMPARE(menu[0]->text(), QStringLiteral("Copy"));
     QCOMPARE(menu[1]->text(), QStringLiteral("Select all"));
+    QCOMPARE(menu[2]->text(), QStringLiteral("Concordance"));
     QCOMPARE(table.contextMenuPolicy(), Qt::ActionsContextMenu);
     menu[1]->trigger();
     menu[0]->trigger();
@@ -640,7 +644,7 @@ class TVysledekTest : public QObject {
       window.ShowWindow();
       QMenu* menu = window.ColumnMenu();
       QList<QAction*> actions = menu->actions();
-      QCOMPARE(actions.size(), 8);
+      QCOMPARE(actions.size(), 12);
       QCOMPARE(actions[4]->text(), QStringLiteral("Log Ratio"));
       actions[4]->setChecked(true);
       actions[2]->setChecked(true);
@@ -713,6 +717,38 @@ class TVysledekTest : public QObject {
     window.BtnExport->click();
     QCOMPARE(dialogs.errors, QStringList());
     QVERIFY(FileBytes(dir.filePath(QStringLiteral("k.xlsx"))).startsWith("PK"));
+  }
+
+  void theColumnsOfSpreadShowTheRunsFilesAndAreBlankWithout() {
+    QTemporaryDir dir;
+    FakeDialogs dialogs;
+    TVysledek window(dialogs, u'.');
+    SetResults(window, Fruit(), 10, 5);
+    auto spread = std::make_shared<termsift::DispersionTable>(4, 2);
+    spread->Add(u"pear", {3, 1, 0.25});
+    spread->Add(u"apple", {1, 2, 0.75});
+    spread->Add(u"Fig", {4, 0, 0});
+    spread->Add(u"banana", {0, 2, termsift::kNotCounted});
+    window.Results().dispersion = spread;
+    window.ShowWindow();
+    window.SetMeasures(
+        {termsift::FindMeasureColumn("range_text"), termsift::FindMeasureColumn("dp_text")});
+    QCOMPARE(Headers(window).mid(6),
+             (QStringList{"Range in the subtext (files)", "DP in the subtext"}));
+    window.ComboSort->setCurrentIndex(7);
+    window.SpinButtonUpClick();
+    QCOMPARE(Column(window, 0), (QStringList{"Fig", "pear", "apple", "banana"}));
+    QCOMPARE(Column(window, 6), (QStringList{"4", "3", "1", "0"}));
+    QCOMPARE(Column(window, 7), (QStringList{"0", "0.25", "0.75", ""}));
+    dialogs.saveAnswer = dir.filePath(QStringLiteral("k.csv"));
+    window.BtnExport->click();
+    QCOMPARE(dialogs.errors, QStringList());
+    QVERIFY(
+        FileBytes(dir.filePath(QStringLiteral("k.csv"))).endsWith("\nbanana,50,9,0,4,5,10,5,0,\n"));
+    // Results of a run that did not count the files leave the columns blank.
+    window.Results().dispersion = nullptr;
+    window.FillTable();
+    QCOMPARE(Column(window, 6), (QStringList{"", "", "", ""}));
   }
 
   void loadShowsTheMeasureColumnsOfTheFile() {

@@ -61,6 +61,7 @@ Output:
                            many below 1, and its highest MR; most files first, ties in the
                            order of the reference corpus
   --help                   show this text
+  --version                show the program's name and version
 
 Messages go to standard error, among them one line for every listed name that was passed
 over (no such file, a directory, not a regular file) and, for frequency lists, how many
@@ -118,7 +119,7 @@ class Parser {
     }
     const bool noReference = result_.settings.referenceFiles.empty();
     const bool noExplored = result_.settings.exploredFiles.empty();
-    if (!result_.help && (noReference || noExplored)) {
+    if (!result_.help && !result_.version && (noReference || noExplored)) {
       throw UsageError(noReference && noExplored ? "--reference and --explore are needed"
                        : noReference             ? "--reference is needed"
                                                  : "--explore is needed");
@@ -164,6 +165,8 @@ class Parser {
       result_.decimalSeparator = ReadSeparator(Value(option));
     } else if (option == "--help") {
       result_.help = true;
+    } else if (option == "--version") {
+      result_.version = true;
     } else {
       throw UsageError("unknown option '" + VisibleName(option) + "'");
     }

@@ -21,6 +21,7 @@ struct CliArguments {
   std::optional<std::string> output;
   std::optional<std::string> summary;  // batch run: where the summary of its keywords goes
   bool help = false;
+  bool version = false;
 };
 
 // Reads the arguments after the program name. Throws UsageError.

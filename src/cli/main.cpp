@@ -7,6 +7,7 @@
 #include "cli/cliarguments.h"
 #include "cli/clirun.h"
 #include "cli/countcommand.h"
+#include "core/common/version.h"
 
 int main(int argc, char** argv) {
   using namespace termsift::cli;
@@ -23,6 +24,10 @@ int main(int argc, char** argv) {
     const CliArguments arguments = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
     if (arguments.help) {
       std::cout << kHelpText;
+      return kExitSuccess;
+    }
+    if (arguments.version) {
+      std::cout << "termsift-cli " << termsift::ProgramVersion() << '\n';
       return kExitSuccess;
     }
     return RunCli(arguments, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);

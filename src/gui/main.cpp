@@ -8,6 +8,8 @@
 #include "gui/app/filelistmemo.h"
 #include "gui/app/ttermsift.h"
 #include "gui/common/dialogs.h"
+#include "gui/common/places.h"
+#include "gui/common/preferences.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -23,8 +25,12 @@ int main(int argc, char* argv[]) {
   const char16_t decimalSeparator = decimalPoint.isEmpty() ? u'.' : decimalPoint.front().unicode();
 
   termsift::gui::QtDialogs dialogs;
+  termsift::gui::Preferences preferences(termsift::gui::Preferences::UserFile());
   termsift::gui::TTermsift Termsift(
-      dialogs, QCoreApplication::applicationDirPath().toStdU16String(), decimalSeparator);
+      dialogs, preferences,
+      termsift::gui::DefaultBatchPath(QCoreApplication::applicationDirPath(),
+                                      termsift::gui::DocumentsFolder()),
+      decimalSeparator);
   Termsift.JmenaVstupu->AppendPaths(termsift::gui::FilesToExplore(commandLine, QDir::current()));
   Termsift.show();
   return QApplication::exec();

@@ -1,23 +1,31 @@
 #include "gui/app/windowrunhost.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <utility>
 
+#include "core/run/runmessages.h"
 #include "gui/common/dialogs.h"
 #include "gui/results/tvysledek.h"
 
 namespace termsift::gui {
 
-WindowRunHost::WindowRunHost(Dialogs& dialogs, QWidget& window, TVysledek& results,
-                             std::filesystem::path batchDirectory)
-    : dialogs_(dialogs),
-      window_(window),
-      results_(results),
-      batchDirectory_(std::move(batchDirectory)) {}
+WindowRunHost::WindowRunHost(Dialogs& dialogs, QWidget& window, TVysledek& results)
+    : dialogs_(dialogs), window_(window), results_(results) {}
 
 void WindowRunHost::ShowMessage(std::string_view text) {
   BeforeShowing();
-  dialogs_.Message(&window_, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  const QString message = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  if (text != kDoneMessage || !batchFileMade_) {
+    dialogs_.Message(&window_, message);
+    return;
+  }
+  const QString path = QFile::decodeName(batchPath_.c_str());
+  if (dialogs_.MessageWithAction(&window_, BatchDoneText(path), QStringLiteral("Open folder"))) {
+    dialogs_.OpenFolder(QFileInfo(path).absolutePath());
+  }
 }
 
 void WindowRunHost::ShowResults() {
@@ -27,7 +35,22 @@ void WindowRunHost::ShowResults() {
 }
 
 std::filesystem::path WindowRunHost::BatchOutputDirectory() const {
-  return batchDirectory_;
+  return batchPath_.parent_path();
+}
+
+std::filesystem::path WindowRunHost::BatchOutputPath() const {
+  batchFileMade_ = true;
+  return batchPath_;
+}
+
+void WindowRunHost::SetBatchPath(std::filesystem::path path) {
+  batchPath_ = std::move(path);
+  batchFileMade_ = false;
+}
+
+QString BatchDoneText(const QString& path) {
+  return QStringLiteral("%1\n\nThe keywords are in\n%2")
+      .arg(QString::fromLatin1(kDoneMessage), QDir::toNativeSeparators(path));
 }
 
 void WindowRunHost::Progress(std::string_view what, std::size_t done, std::size_t total) {

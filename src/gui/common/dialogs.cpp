@@ -1,9 +1,14 @@
 #include "gui/common/dialogs.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
+#include <QPushButton>
 #include <QSpacerItem>
+#include <QUrl>
 
 namespace termsift::gui {
 
@@ -37,23 +42,60 @@ void QtDialogs::Error(QWidget* parent, const QString& text) {
   NewMessageBox(QMessageBox::Critical, text, parent)->exec();
 }
 
-QStringList QtDialogs::OpenFiles(QWidget* parent, const QString& title) {
-  return QFileDialog::getOpenFileNames(parent, title);
+QStringList QtDialogs::OpenFiles(QWidget* parent, const QString& title, const QString& folder) {
+  return QFileDialog::getOpenFileNames(parent, title, folder);
 }
 
-std::optional<QString> QtDialogs::OpenFile(QWidget* parent) {
-  QFileDialog dialog(parent);
+std::optional<QString> QtDialogs::OpenFile(QWidget* parent, const QString& folder) {
+  QFileDialog dialog(parent, QString(), folder);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().constFirst();
 }
 
-std::optional<QString> QtDialogs::SaveFile(QWidget* parent) {
-  const QString path = QFileDialog::getSaveFileName(parent, QString(), QString(), QString(),
-                                                    nullptr, QFileDialog::DontConfirmOverwrite);
+std::optional<QString> QtDialogs::SaveFile(QWidget* parent, const QString& title,
+                                           const QString& start) {
+  const QString path = QFileDialog::getSaveFileName(parent, title, start, QString(), nullptr,
+                                                    QFileDialog::DontConfirmOverwrite);
   if (path.isEmpty()) return std::nullopt;
   return path;
+}
+
+bool QtDialogs::ConfirmOverwrite(QWidget* parent, const QString& path) {
+  const std::unique_ptr<QMessageBox> box =
+      NewMessageBox(QMessageBox::Warning, OverwriteQuestion(path), parent);
+  box->setStandardButtons(QMessageBox::Cancel);
+  QPushButton* replace = box->addButton(QStringLiteral("Replace"), QMessageBox::AcceptRole);
+  box->setDefaultButton(QMessageBox::Cancel);
+  box->exec();
+  return box->clickedButton() == replace;
+}
+
+bool QtDialogs::MessageWithAction(QWidget* parent, const QString& text, const QString& action) {
+  const std::unique_ptr<QMessageBox> box = NewMessageBox(QMessageBox::NoIcon, text, parent);
+  QPushButton* button = box->addButton(action, QMessageBox::ActionRole);
+  box->setDefaultButton(QMessageBox::Ok);
+  box->exec();
+  return box->clickedButton() == button;
+}
+
+void QtDialogs::OpenFolder(const QString& folder) {
+  QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+std::optional<QString> AskSavePath(Dialogs& dialogs, QWidget* parent, const QString& title,
+                                   const QString& start) {
+  std::optional<QString> path = dialogs.SaveFile(parent, title, start);
+  if (path && QFileInfo::exists(*path) && !dialogs.ConfirmOverwrite(parent, *path)) {
+    return std::nullopt;
+  }
+  return path;
+}
+
+QString OverwriteQuestion(const QString& path) {
+  return QStringLiteral("\"%1\" already exists.\nDo you want to replace it?")
+      .arg(QDir::toNativeSeparators(path));
 }
 
 QString ErrorBoxText(const QString& message) {

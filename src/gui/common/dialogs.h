@@ -20,12 +20,21 @@ class Dialogs {
   virtual void Message(QWidget* parent, const QString& text) = 0;
   // The error box: the application's title as caption, an error icon, one OK button.
   virtual void Error(QWidget* parent, const QString& text) = 0;
-  // Open dialog for several existing files; empty when cancelled.
-  virtual QStringList OpenFiles(QWidget* parent, const QString& title) = 0;
-  // Open dialog for one file, which need not exist; nothing when cancelled.
-  virtual std::optional<QString> OpenFile(QWidget* parent) = 0;
-  // Save dialog without overwrite prompt; nothing when cancelled.
-  virtual std::optional<QString> SaveFile(QWidget* parent) = 0;
+  // Open dialog for several existing files, starting in `folder` (the dialog's own choice when
+  // empty); empty when cancelled.
+  virtual QStringList OpenFiles(QWidget* parent, const QString& title, const QString& folder) = 0;
+  // Open dialog for one file, which need not exist, starting in `folder`; nothing when cancelled.
+  virtual std::optional<QString> OpenFile(QWidget* parent, const QString& folder) = 0;
+  // Save dialog starting at `start`, a folder or a file name to propose; it does not ask about
+  // replacing a file itself (AskSavePath does). Nothing when cancelled.
+  virtual std::optional<QString> SaveFile(QWidget* parent, const QString& title,
+                                          const QString& start) = 0;
+  // Asks whether the existing file `path` may be replaced; true when the user agrees.
+  virtual bool ConfirmOverwrite(QWidget* parent, const QString& path) = 0;
+  // A message box with OK and one more button named `action`; true when that one was pressed.
+  virtual bool MessageWithAction(QWidget* parent, const QString& text, const QString& action) = 0;
+  // Shows `folder` in the desktop's file manager.
+  virtual void OpenFolder(const QString& folder) = 0;
 };
 
 // The real dialogs of the desktop.
@@ -33,15 +42,27 @@ class QtDialogs : public Dialogs {
  public:
   void Message(QWidget* parent, const QString& text) override;
   void Error(QWidget* parent, const QString& text) override;
-  QStringList OpenFiles(QWidget* parent, const QString& title) override;
-  std::optional<QString> OpenFile(QWidget* parent) override;
-  std::optional<QString> SaveFile(QWidget* parent) override;
+  QStringList OpenFiles(QWidget* parent, const QString& title, const QString& folder) override;
+  std::optional<QString> OpenFile(QWidget* parent, const QString& folder) override;
+  std::optional<QString> SaveFile(QWidget* parent, const QString& title,
+                                  const QString& start) override;
+  bool ConfirmOverwrite(QWidget* parent, const QString& path) override;
+  bool MessageWithAction(QWidget* parent, const QString& text, const QString& action) override;
+  void OpenFolder(const QString& folder) override;
 };
+
+// The one way to ask where a file is saved: the save dialog, then, when the chosen file exists,
+// whether it may be replaced. Nothing when the user cancels either.
+std::optional<QString> AskSavePath(Dialogs& dialogs, QWidget* parent, const QString& title,
+                                   const QString& start);
 
 // A message box with the application's name as caption and one OK button, wide enough to show
 // the caption in full also when its text is short ("Done!").
 std::unique_ptr<QMessageBox> NewMessageBox(QMessageBox::Icon icon, const QString& text,
                                            QWidget* parent);
+
+// The question asked before the file `path` is replaced.
+QString OverwriteQuestion(const QString& path);
 
 // The error box's text: a full stop is added when the last character comes after "." in code
 // order ("Disk full" gets one, "Done!" and "Done." do not).

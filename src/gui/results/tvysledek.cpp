@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -16,6 +17,8 @@
 #include "core/results/resultfile.h"
 #include "core/results/resultsort.h"
 #include "gui/common/dialogs.h"
+#include "gui/common/places.h"
+#include "gui/common/preferences.h"
 #include "gui/common/windowlook.h"
 #include "gui/results/alphabeticalsort.h"
 #include "gui/results/headercelldelegate.h"
@@ -39,8 +42,12 @@ std::filesystem::path FilePath(const QString& name) {
 
 }  // namespace
 
-TVysledek::TVysledek(Dialogs& dialogs, char16_t decimalSeparator, QWidget* parent)
-    : QWidget(parent, Qt::Window), dialogs_(dialogs), decimalSeparator_(decimalSeparator) {
+TVysledek::TVysledek(Dialogs& dialogs, Preferences& preferences, char16_t decimalSeparator,
+                     QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      dialogs_(dialogs),
+      preferences_(preferences),
+      decimalSeparator_(decimalSeparator) {
   setWindowTitle(QStringLiteral("Output"));
   setAttribute(Qt::WA_QuitOnClose, false);
   ApplyWindowLook(*this);
@@ -183,9 +190,24 @@ void TVysledek::FillTable() {
   model_->Fill(results_, decimalSeparator_);
 }
 
+QString TVysledek::ResultsFolder() const {
+  const QString folder = preferences_.ResultsFolder();
+  return folder.isEmpty() ? DocumentsFolder() : folder;
+}
+
+void TVysledek::RememberResultsFolder(const QString& path) {
+  preferences_.SetResultsFolder(QFileInfo(path).absolutePath());
+}
+
+std::optional<QString> TVysledek::AskResultsPath(const QString& title) {
+  std::optional<QString> path = AskSavePath(dialogs_, this, title, ResultsFolder());
+  if (path) RememberResultsFolder(*path);
+  return path;
+}
+
 void TVysledek::BtnUlozClick() {
   RunHandler(dialogs_, this, [this] {
-    const std::optional<QString> path = dialogs_.SaveFile(this);
+    const std::optional<QString> path = AskResultsPath(QStringLiteral("Save the results"));
     if (!path) return;
     WriteResultFile(FilePath(*path), results_.D, results_.Subd, model_->Table());
   });
@@ -195,8 +217,9 @@ void TVysledek::BtnUlozClick() {
 // only once the whole file has loaded.
 void TVysledek::BtnNactiClick() {
   RunHandler(dialogs_, this, [this] {
-    const std::optional<QString> path = dialogs_.OpenFile(this);
+    const std::optional<QString> path = dialogs_.OpenFile(this, ResultsFolder());
     if (!path) return;
+    RememberResultsFolder(*path);
     ResultList loaded;
     loaded.Ensure();
     LoadResultFile(FilePath(*path), loaded, decimalSeparator_);

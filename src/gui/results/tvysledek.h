@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
 #include "core/results/resultlist.h"
 
@@ -10,6 +11,7 @@ class QPushButton;
 namespace termsift::gui {
 
 class Dialogs;
+class Preferences;
 class ResultTableModel;
 class ResultTableView;
 class SpinArrows;
@@ -20,7 +22,8 @@ class TVysledek : public QWidget {
   Q_OBJECT
 
  public:
-  TVysledek(Dialogs& dialogs, char16_t decimalSeparator, QWidget* parent = nullptr);
+  TVysledek(Dialogs& dialogs, Preferences& preferences, char16_t decimalSeparator,
+            QWidget* parent = nullptr);
   ~TVysledek() override;
 
   // The result list: Data, D and Subd.
@@ -63,8 +66,15 @@ class TVysledek : public QWidget {
  private:
   void BuildPanel();
   void BuildTable();
+  // Files of results are saved and loaded in the folder last used for them (the documents
+  // folder at first), never in a corpus folder by chance.
+  QString ResultsFolder() const;
+  void RememberResultsFolder(const QString& path);
+  // Asks where to save a file of results, and whether an existing one may be replaced.
+  std::optional<QString> AskResultsPath(const QString& title);
 
   Dialogs& dialogs_;
+  Preferences& preferences_;
   char16_t decimalSeparator_;
   ResultList results_;
   ResultTableModel* model_ = nullptr;

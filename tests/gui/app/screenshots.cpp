@@ -15,10 +15,11 @@
 
 #include "gui/app/filelistmemo.h"
 #include "gui/app/ttermsift.h"
+#include "gui/common/preferences.h"
 #include "gui/info/tfrminfo.h"
 #include "gui/results/resulttableview.h"
 #include "gui/results/tvysledek.h"
-#include "tests/gui/app/fakedialogs.h"
+#include "tests/gui/fakedialogs.h"
 
 namespace {
 
@@ -88,7 +89,9 @@ int main(int argc, char* argv[]) {
   };
 
   FakeDialogs dialogs;
-  termsift::gui::TTermsift main(dialogs, work.path().toStdU16String(), u'.');
+  termsift::gui::Preferences preferences(work.filePath(QStringLiteral("termsift.conf")));
+  termsift::gui::TTermsift main(dialogs, preferences,
+                                work.filePath(QStringLiteral("BatchKeywordsOutput.txt")), u'.');
   main.show();
   bool saved = Save(main, out, QStringLiteral("main-start.png"));
 
@@ -102,6 +105,7 @@ int main(int argc, char* argv[]) {
   main.Vysledek->hide();
   main.JmenaVstupu->setPlainText(QStringList(4, explored).join(u'\n'));
   main.ChBatchMode->setChecked(true);
+  dialogs.saveAnswer = work.filePath(QStringLiteral("BatchKeywordsOutput.txt"));
   QObject::connect(main.RunProgress, &QProgressBar::valueChanged, &main, [&](int value) {
     if (value == 2) saved = Save(main, out, QStringLiteral("main-run-in-progress.png")) && saved;
   });

@@ -64,8 +64,8 @@ class TfrmInfoTest : public QObject {
 
   void TermsPageNamesTheVersion() {
     TfrmInfo info;
-    QVERIFY(Lines(*info.terms)[2].startsWith(QStringLiteral("Version %1, ").arg(
-        QString::fromLatin1(termsift::ProgramVersion()))));
+    QVERIFY(Lines(*info.terms)[2].startsWith(
+        QStringLiteral("Version %1, ").arg(QString::fromLatin1(termsift::ProgramVersion()))));
   }
 
   void DocumentationPageHasItsLines() {

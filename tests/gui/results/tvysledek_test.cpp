@@ -10,18 +10,24 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <memory>
 
+#include "gui/common/dialogs.h"
+#include "gui/common/places.h"
+#include "gui/common/preferences.h"
 #include "gui/results/resulttableview.h"
 #include "gui/results/spinarrows.h"
-#include "tests/gui/results/fakedialogs.h"
+#include "tests/gui/fakedialogs.h"
 
 using termsift::ResultData;
 using termsift::ResultEntry;
 using termsift::TDatova;
+using termsift::gui::Preferences;
 using termsift::gui::SortDescending;
 using termsift::gui::TVysledek;
 
@@ -85,13 +91,26 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
 class TVysledekTest : public QObject {
   Q_OBJECT
 
+ private:
+  // What the windows remember, in a file of the test's own, empty at the start of every test.
+  QTemporaryDir settingsDir_;
+  std::unique_ptr<Preferences> preferences_;
+  Preferences& Prefs() { return *preferences_; }
+
  private slots:
-  void init() { QLocale::setDefault(QLocale::c()); }
+  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+  void init() {
+    QLocale::setDefault(QLocale::c());
+    const QString file = settingsDir_.filePath(QStringLiteral("termsift.conf"));
+    preferences_.reset();
+    QFile::remove(file);
+    preferences_ = std::make_unique<Preferences>(file);
+  }
 
   void startsHiddenWithItsControlsAndABlankTable() {
     QVERIFY(!SortDescending);
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     QVERIFY(window.isHidden());
     QCOMPARE(window.windowTitle(), QStringLiteral("Output"));
     QVERIFY(window.isWindow());
@@ -143,7 +162,7 @@ class TVysledekTest : public QObject {
 
   void panelKeepsItsHeightAndTheTableTakesTheRest() {
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     window.ShowWindow();
     window.resize(700, 400);
     QTRY_COMPARE(window.Tabulka->height(), 400 - 25);
@@ -153,7 +172,7 @@ class TVysledekTest : public QObject {
 
   void firstShowingBeforeAnyRunKeepsTheTableBlankAndALaterOneShowsTheHeaderRow() {
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     SortDescending = false;
     window.ShowWindow();
     QVERIFY(window.isVisible());
@@ -174,7 +193,7 @@ class TVysledekTest : public QObject {
 
   void showingAVisibleWindowAgainDoesNotRefill() {
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     SetResults(window, Fruit(), 10, 5);
     window.ShowWindow();
     SetResults(window, {{u"new", TDatova{}}}, 1, 1);
@@ -184,7 +203,7 @@ class TVysledekTest : public QObject {
 
   void presentingResultsRefillsAVisibleWindowInDescendingOrder() {
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     SetResults(window, {}, 0, 0);
     window.ShowWindow();
     window.SpinButton->Up()->click();
@@ -227,7 +246,7 @@ class TVysledekTest : public QObject {
     QFETCH(QStringList, descending);
     QFETCH(QStringList, ascending);
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     SetResults(window, Fruit(), 10, 5);
     window.ComboSort->setCurrentIndex(key);
     window.ShowWindow();
@@ -241,7 +260,7 @@ class TVysledekTest : public QObject {
 
   void choosingAColumnKeepsTheDirection() {
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     SetResults(window, Fruit(), 10, 5);
     window.ShowWindow();
     window.SpinButton->Up()->click();
@@ -271,7 +290,7 @@ class TVysledekTest : public QObject {
     QFETCH(QStringList, order);
     QLocale::setDefault(locale);
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     SetResults(window,
                {{u"zebra", TDatova{}},
                 {u"APPLE", TDatova{}},
@@ -292,7 +311,7 @@ class TVysledekTest : public QObject {
 
   void showingAgainAfterAscendingReturnsToDescending() {
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     SetResults(window, Fruit(), 10, 5);
     window.ShowWindow();
     window.SpinButton->Up()->click();
@@ -305,7 +324,7 @@ class TVysledekTest : public QObject {
 
   void showsNumbersWithTheDecimalSeparator() {
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u',');
+    TVysledek window(dialogs, Prefs(), u',');
     // Counts past 32 bits, up to the largest a double holds exactly, stay plain digits.
     constexpr termsift::Count kLarge = 9007199254740991;
     SetResults(window,
@@ -329,7 +348,7 @@ class TVysledekTest : public QObject {
     FakeDialogs dialogs;
     dialogs.saveAnswer = path;
     dialogs.openAnswer = path;
-    TVysledek saver(dialogs, u',');
+    TVysledek saver(dialogs, Prefs(), u',');
     SetResults(saver, Fruit(), 250000, 12000);
     (*saver.Results().Data)[0].record.LPR = 7.0 / 3;
     saver.ShowWindow();
@@ -339,7 +358,7 @@ class TVysledekTest : public QObject {
         FileBytes(path).startsWith("\xEF\xBB\xBF"
                                    "250000\r\n12000\r\nType\tMR"));
 
-    TVysledek loader(dialogs, u',');
+    TVysledek loader(dialogs, Prefs(), u',');
     loader.ComboSort->setCurrentIndex(3);
     loader.ShowWindow();
     loader.SpinButton->Up()->click();
@@ -352,10 +371,72 @@ class TVysledekTest : public QObject {
     QCOMPARE(Row(loader, 2), (QStringList{"pear", "2,33333333333333", "3", "7", "2", "9"}));
   }
 
+  void savingOverAnExistingFileAsksFirst_data() {
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("refused") << false;
+    QTest::newRow("agreed") << true;
+  }
+
+  void savingOverAnExistingFileAsksFirst() {
+    QFETCH(bool, replace);
+    QTemporaryDir directory;
+    const QString path = directory.filePath(QStringLiteral("corpus.txt"));
+    WriteFile(path, "a text that must not be lost\n");
+    FakeDialogs dialogs;
+    dialogs.saveAnswer = path;
+    dialogs.replaceAnswer = replace;
+    TVysledek window(dialogs, Prefs(), u'.');
+    SetResults(window, Fruit(), 10, 5);
+    window.ShowWindow();
+    window.BtnUloz->click();
+    QCOMPARE(dialogs.overwriteQuestions, QStringList{path});
+    QCOMPARE(FileBytes(path).startsWith("\xEF\xBB\xBF"
+                                        "10\r\n5\r\n"),
+             replace);
+    QCOMPARE(dialogs.errors, QStringList());
+  }
+
+  void savingANewFileAsksNothingMore() {
+    QTemporaryDir directory;
+    FakeDialogs dialogs;
+    dialogs.saveAnswer = directory.filePath(QStringLiteral("new.txt"));
+    TVysledek window(dialogs, Prefs(), u'.');
+    window.ShowWindow();
+    window.BtnUloz->click();
+    QCOMPARE(dialogs.overwriteQuestions, QStringList());
+    QVERIFY(QFile::exists(*dialogs.saveAnswer));
+  }
+
+  void saveAndLoadStartInTheFolderLastUsedForResults() {
+    QTemporaryDir saved;
+    QTemporaryDir loaded;
+    FakeDialogs dialogs;
+    TVysledek window(dialogs, Prefs(), u'.');
+    window.ShowWindow();
+    window.BtnUloz->click();  // cancelled: remembers nothing
+    dialogs.saveAnswer = saved.filePath(QStringLiteral("k.txt"));
+    window.BtnUloz->click();
+    window.BtnNacti->click();
+    dialogs.openAnswer = loaded.filePath(QStringLiteral("missing.txt"));
+    window.BtnNacti->click();  // fails to read, yet the folder was the user's choice
+    window.BtnUloz->click();
+    QCOMPARE(dialogs.startFolders,
+             (QStringList{termsift::gui::DocumentsFolder(), termsift::gui::DocumentsFolder(),
+                          saved.path(), saved.path(), loaded.path()}));
+    QCOMPARE(dialogs.saveTitles.first(), QStringLiteral("Save the results"));
+
+    // Remembered from one start to the next.
+    FakeDialogs later;
+    TVysledek again(later, Prefs(), u'.');
+    again.ShowWindow();
+    again.BtnUloz->click();
+    QCOMPARE(later.startFolders, QStringList{loaded.path()});
+  }
+
   void cancelledDialogsChangeNoFile() {
     QTemporaryDir directory;
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     SetResults(window, Fruit(), 10, 5);
     window.ShowWindow();
     window.BtnUloz->click();
@@ -369,7 +450,7 @@ class TVysledekTest : public QObject {
     QTemporaryDir directory;
     const QString path = directory.filePath(QStringLiteral("after-cancel.txt"));
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     SetResults(window, {{u"house", TDatova{7.0 / 3, 140, 35, 3, 15}}}, 250000, 12000);
     window.ShowWindow();
     window.BtnNacti->click();
@@ -396,7 +477,7 @@ class TVysledekTest : public QObject {
     const QString path = directory.filePath(QStringLiteral("blank.txt"));
     FakeDialogs dialogs;
     dialogs.saveAnswer = path;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     window.ShowWindow();
     window.BtnUloz->click();
     QCOMPARE(FileBytes(path), QByteArray("\xEF\xBB\xBF"
@@ -408,7 +489,7 @@ class TVysledekTest : public QObject {
     const QString path = directory.filePath(QStringLiteral("missing/out.txt"));
     FakeDialogs dialogs;
     dialogs.saveAnswer = path;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     window.ShowWindow();
     window.BtnUloz->click();
     QCOMPARE(dialogs.errors,
@@ -437,7 +518,7 @@ class TVysledekTest : public QObject {
     WriteFile(path, bytes);
     FakeDialogs dialogs;
     dialogs.openAnswer = path;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     SetResults(window, Fruit(), 10, 5);
     window.ShowWindow();
     window.BtnNacti->click();
@@ -457,7 +538,7 @@ class TVysledekTest : public QObject {
     const QString path = directory.filePath(QStringLiteral("none.txt"));
     FakeDialogs dialogs;
     dialogs.openAnswer = path;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     SetResults(window, Fruit(), 10, 5);
     window.ShowWindow();
     window.BtnNacti->click();
@@ -470,7 +551,7 @@ class TVysledekTest : public QObject {
 
   void copyGivesTheSelectedRowsAsTabSeparatedText() {
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u',');
+    TVysledek window(dialogs, Prefs(), u',');
     SetResults(window, Fruit(), 10, 5);
     window.ShowWindow();
     QTableView& table = *window.Tabulka;
@@ -506,7 +587,7 @@ class TVysledekTest : public QObject {
 
   void keyboardReachesEveryControlAndLeavesTheTable() {
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     SetResults(window, Fruit(), 10, 5);
     window.ShowWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -538,7 +619,7 @@ class TVysledekTest : public QObject {
   void wordColumnStaysWidensAndShowsTheWholeWord() {
     const std::u16string longWord = u"достопримечательностями";
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     SetResults(window, {{u"a", TDatova{}}, {longWord, TDatova{2, 1, 2, 0, 3}}}, 10, 5);
     window.ShowWindow();
     window.resize(400, 300);
@@ -571,7 +652,7 @@ class TVysledekTest : public QObject {
 
   void closingOnlyHides() {
     FakeDialogs dialogs;
-    auto* window = new TVysledek(dialogs, u'.');
+    auto* window = new TVysledek(dialogs, Prefs(), u'.');
     QPointer<TVysledek> alive(window);
     window->ShowWindow();
     window->close();

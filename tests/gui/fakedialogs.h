@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <optional>
+
+#include "gui/common/dialogs.h"
+
+// Canned answers for every dialog of the windows; records every message, error, dialog title
+// and the folders the dialogs start in.
+class FakeDialogs : public termsift::gui::Dialogs {
+ public:
+  void Message(QWidget*, const QString& text) override {
+    messages.append(text);
+    if (onMessage) onMessage();
+  }
+  void Error(QWidget*, const QString& text) override { errors.append(text); }
+  QStringList OpenFiles(QWidget*, const QString& title, const QString& folder) override {
+    openTitles.append(title);
+    startFolders.append(folder);
+    if (openAnswers.empty()) return {};
+    QStringList answer = openAnswers.front();
+    openAnswers.pop_front();
+    return answer;
+  }
+  std::optional<QString> OpenFile(QWidget*, const QString& folder) override {
+    ++openCalls;
+    startFolders.append(folder);
+    return openAnswer;
+  }
+  std::optional<QString> SaveFile(QWidget*, const QString& title, const QString& start) override {
+    ++saveCalls;
+    saveTitles.append(title);
+    startFolders.append(start);
+    return saveAnswer;
+  }
+  bool ConfirmOverwrite(QWidget*, const QString& path) override {
+    overwriteQuestions.append(path);
+    return replaceAnswer;
+  }
+  bool MessageWithAction(QWidget*, const QString& text, const QString& action) override {
+    messages.append(text);
+    actions.append(action);
+    return actionAnswer;
+  }
+  void OpenFolder(const QString& folder) override { openedFolders.append(folder); }
+
+  std::deque<QStringList> openAnswers;  // for OpenFiles; an empty answer is a cancelled dialog
+  std::optional<QString> openAnswer;    // for OpenFile; nothing: the dialog is cancelled
+  std::optional<QString> saveAnswer;
+  bool replaceAnswer = false;  // the answer to every overwrite question
+  bool actionAnswer = false;   // whether the extra button of a message box is pressed
+  int openCalls = 0;
+  int saveCalls = 0;
+  QStringList messages;
+  QStringList errors;
+  QStringList openTitles;
+  QStringList saveTitles;
+  QStringList startFolders;  // of every file dialog, in order
+  QStringList overwriteQuestions;
+  QStringList actions;
+  QStringList openedFolders;
+  std::function<void()> onMessage;  // what the user would see behind the message box
+};

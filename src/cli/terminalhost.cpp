@@ -54,6 +54,11 @@ void TerminalHost::LinesPassedOver(const std::string& file, std::size_t count,
   messages_ << (count > firstLines.size() ? ", ...)" : ")") << '\n' << std::flush;
 }
 
+void TerminalHost::FileWarning(const std::string& file, const std::string& text) {
+  ClearProgress();
+  messages_ << '"' << VisibleName(file) << "\": " << text << '\n' << std::flush;
+}
+
 void TerminalHost::ClearProgress() {
   if (progressShown_) {
     messages_ << "\r\x1b[K" << std::flush;

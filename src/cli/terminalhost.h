@@ -23,10 +23,12 @@ class TerminalHost : public RunHost {
   std::filesystem::path BatchOutputDirectory() const override;
   std::filesystem::path BatchOutputPath() const override { return batchOutput_; }
   void Progress(std::string_view what, std::size_t done, std::size_t total) override;
-  // One line on `messages` for every entry and every frequency list with lines passed over.
+  // One line on `messages` for every entry and every frequency list with lines passed over, and
+  // for every file counted only in part.
   void EntryPassedOver(const std::string& entry, PassOverReason reason) override;
   void LinesPassedOver(const std::string& file, std::size_t count,
                        std::span<const std::size_t> firstLines) override;
+  void FileWarning(const std::string& file, const std::string& text) override;
   std::filesystem::path BatchSummaryPath() const override { return batchSummary_; }
   void SetBatchSummaryPath(std::filesystem::path path) { batchSummary_ = std::move(path); }
 

@@ -67,6 +67,8 @@ TEST(TerminalHostTest, SaysWhatWasPassedOverOnOneLineEach) {
   host.LinesPassedOver("one.txt", 1, one);
   host.LinesPassedOver("five.txt", 5, five);
   host.LinesPassedOver("many\xFF.txt", 300, five);
+  host.FileWarning("nul\t.txt",
+                   "counted only up to byte 9, where a U+0000 character ends the text");
   EXPECT_EQ(messages.str(),
             "\r\x1b[Ka.txt (1/3)\r\x1b[K"
             "Passed over \"gone.txt\": no such file\n"
@@ -75,7 +77,8 @@ TEST(TerminalHostTest, SaysWhatWasPassedOverOnOneLineEach) {
             "Passed over 1 line without a valid count in \"one.txt\" (line 7)\n"
             "Passed over 5 lines without a valid count in \"five.txt\" (lines 1, 2, 4, 8, 9)\n"
             "Passed over 300 lines without a valid count in \"many\\xFF.txt\" (lines 1, 2, 4, 8, "
-            "9, ...)\n");
+            "9, ...)\n"
+            "\"nul\\t.txt\": counted only up to byte 9, where a U+0000 character ends the text\n");
 }
 
 }  // namespace

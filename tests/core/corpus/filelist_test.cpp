@@ -38,11 +38,39 @@ TEST_F(TidyFileListTest, DropsEmptyMissingAndDirectoryEntriesAndAddsTxt) {
   EXPECT_EQ(list, (FileList{a, dir_.Path("corpus.txt")}));
 }
 
-TEST_F(TidyFileListTest, LooksForTheLongerNameOnly) {
-  dir_.Write("corpus", "x");
-  FileList list = {dir_.Path("corpus")};
-  TidyFileList(list);
-  EXPECT_TRUE(list.empty());
+TEST_F(TidyFileListTest, KeepsAFileWithoutAnExtensionAsGiven) {
+  struct Case {
+    std::vector<std::string> files;
+    std::vector<std::string> folders;
+    std::string kept;  // empty: passed over
+    PassOverReason reason = PassOverReason::kNoSuchFile;
+    std::string passedOver;
+  };
+  using enum PassOverReason;
+  const std::vector<Case> cases = {
+      {{"ca01"}, {}, "ca01", kNoSuchFile, ""},
+      {{"ca01", "ca01.txt"}, {}, "ca01", kNoSuchFile, ""},
+      {{"ca01.txt"}, {}, "ca01.txt", kNoSuchFile, ""},
+      {{}, {}, "", kNoSuchFile, "ca01.txt"},
+      {{}, {"ca01"}, "", kDirectory, "ca01"},
+      {{"ca01.txt"}, {"ca01"}, "ca01.txt", kNoSuchFile, ""},
+  };
+  for (const Case& c : cases) {
+    const testing::TempDir dir;
+    for (const std::string& file : c.files) dir.Write(file, "x");
+    for (const std::string& folder : c.folders) fs::create_directory(dir.Path(folder));
+    FileList list = {dir.Path("ca01")};
+    PassedOverRecorder recorder;
+    TidyFileList(list, recorder);
+    if (c.kept.empty()) {
+      EXPECT_TRUE(list.empty());
+      EXPECT_EQ(recorder.passedOver, (std::vector<std::pair<std::string, PassOverReason>>{
+                                         {dir.Path(c.passedOver), c.reason}}));
+    } else {
+      EXPECT_EQ(list, FileList{dir.Path(c.kept)});
+      EXPECT_TRUE(recorder.passedOver.empty());
+    }
+  }
 }
 
 TEST_F(TidyFileListTest, FindsTheExtensionAfterTheLastDotUnlessASeparatorFollows) {
@@ -79,7 +107,7 @@ TEST_F(TidyFileListTest, FollowsLinksAndKeepsRegularFilesOnly) {
                                      {dir_.Path("todir.txt"), kDirectory},
                                      {dir_.Path("dangling.txt"), kNoSuchFile},
                                      {dir_.Path("fifo.txt"), kNotRegularFile},
-                                     {"/dev/null.txt", kNoSuchFile},
+                                     {"/dev/null", kNotRegularFile},
                                      {dir_.Path("dir.txt"), kDirectory},
                                      {dir_.Path("gone.txt"), kNoSuchFile}}));
 }

@@ -67,6 +67,9 @@ class HearingObserver : public ReadObserver {
     for (const std::size_t line : firstLines) text += " " + std::to_string(line);
     heard_.push_back(text);
   }
+  void FileWarning(const std::string& file, const std::string& text) override {
+    heard_.push_back("warning " + file + ": " + text);
+  }
 
  private:
   std::vector<std::string>& heard_;

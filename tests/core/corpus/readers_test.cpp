@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/common/error.h"
+#include "core/corpus/input/filebytes.h"
 #include "core/corpus/zmer.h"
 #include "tests/core/corpus/littlememory.h"
 #include "tests/core/corpus/temp_files.h"
@@ -222,6 +223,63 @@ TEST(ReadConcordanceTest, ReportsPerFileTheLinesWithoutAValidCount) {
                                   {utf16, 2, {1, 2}},
                                   {bare, 3, {1, 2, 3}},
                               }));
+}
+
+// Remembers the files counted only in part, with what was said of them.
+class WarningRecorder : public ReadObserver {
+ public:
+  void FileWarning(const std::string& file, const std::string& text) override {
+    warnings.push_back(file + ": " + text);
+  }
+  std::vector<std::string> warnings;
+};
+
+// A U+0000 ends the text in every format and encoding, and a file that is not UTF-8 where UTF-8
+// is required adds nothing: both are told with the byte offset they concern, also when it lies
+// chunks away from the start. Running text without a byte-order mark falls back to Windows-1252
+// and is counted whole, so nothing is told.
+TEST(ReadersTest, TellWhereATextEndedEarlyOrWhyAFileWasPassedOver) {
+  struct Case {
+    int format;
+    std::string bytes;
+    std::string warning;  // after "<file>: "; empty when none is due
+  };
+  const std::string zeroAt = "counted only up to byte ";
+  const std::string zeroEnds = ", where a U+0000 character ends the text";
+  const std::string invalidAt = "not counted: the byte at ";
+  const std::string invalidEnds = " is not valid UTF-8";
+  const std::string longText(1000, 'a');
+  std::vector<Case> cases;
+  for (const int format : {0, 1, 2, 3, 4}) {
+    cases.push_back({format, std::string("one two\0three"sv), zeroAt + "7" + zeroEnds});
+    cases.push_back({format, "\xEF\xBB\xBF" + longText + " b\n" + std::string(1, '\0') + "c",
+                     zeroAt + "1006" + zeroEnds});
+    cases.push_back({format, "one two\n", ""});
+  }
+  for (const int format : {1, 2, 3, 4}) {
+    cases.push_back({format, "caf\xE9 ok", invalidAt + "3" + invalidEnds});
+    cases.push_back({format, longText + "\n\xC3", invalidAt + "1001" + invalidEnds});
+  }
+  cases.push_back({0, "\xEF\xBB\xBF" + longText + "\xFF", invalidAt + "1003" + invalidEnds});
+  cases.push_back({0, std::string("caf\xE9 \0ok"sv), zeroAt + "5" + zeroEnds});
+  cases.push_back({0, std::string("\xFF\xFEo\0k\0\0\0x\0"sv), zeroAt + "6" + zeroEnds});
+  cases.push_back({0, std::string("\xFE\xFF\0o\0k\0\0\0x"sv), zeroAt + "6" + zeroEnds});
+  cases.push_back({5, std::string("a\t1\nb\t2\0\nc\t3\n"sv), zeroAt + "7" + zeroEnds});
+  cases.push_back({5, "a\t1\n", ""});
+  detail::SetChunkSize(64);
+  for (const Case& c : cases) {
+    const testing::TempDir dir;
+    FileList files = {dir.Write("input.txt", c.bytes)};
+    WordTable table;
+    WarningRecorder recorder;
+    zmer(table, files, c.format, kCaseSensitive, recorder);
+    const std::vector<std::string> expected =
+        c.warning.empty() ? std::vector<std::string>{}
+                          : std::vector<std::string>{files.front() + ": " + c.warning};
+    EXPECT_EQ(recorder.warnings, expected)
+        << "format " << c.format << " " << ::testing::PrintToString(c.bytes);
+  }
+  detail::SetChunkSize(std::size_t{256} << 10);
 }
 
 // A list of more lines than a table of as many word types could take in memory is an error

@@ -21,53 +21,46 @@ namespace {
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
-// Reads the file through `chunks` from its start if its bytes, after an optional byte-order
-// mark, are strict UTF-8, and returns how many bytes to skip; nullopt when they are not.
-std::optional<std::size_t> StartUtf8Text(FileChunks& chunks) {
-  const std::size_t skip = chunks.bytes().starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
-  if (CheckUtf8File(chunks, skip) == FileUtf8::kInvalid) {
-    return std::nullopt;
-  }
-  chunks.Rewind();
-  return skip;
-}
-
 // Hands the rest of a UTF-8 text, read through `chunks` from `skip` bytes on up to its first zero
 // byte, chunk by chunk to scan(bytes, final), which returns how many bytes at its end go on in the
-// next chunk.
+// next chunk. Says where a zero byte ended the text, if one did.
 template <typename Scan>
-void ScanUtf8Text(FileChunks& chunks, std::size_t skip, Scan scan) {
+ReadShortfall ScanUtf8Text(FileChunks& chunks, std::size_t skip, Scan scan) {
   std::string_view bytes = chunks.bytes().substr(std::min(skip, chunks.bytes().size()));
   while (true) {
     const std::size_t nul = bytes.find('\0');
     if (nul != std::string_view::npos) {
       scan(bytes.substr(0, nul), true);
-      return;
+      const auto before = static_cast<std::uint64_t>(bytes.data() - chunks.bytes().data());
+      return {ReadShortfall::Kind::kZeroUnit, chunks.offset() + before + nul};
     }
     const std::size_t keep = scan(bytes, chunks.atEnd());
     if (chunks.atEnd()) {
-      return;
+      return {};
     }
     chunks.Next(keep);
     bytes = chunks.bytes();
   }
 }
 
-// Reads a UTF-8 file chunk by chunk up to its first zero byte as ScanUtf8Text does. Nothing when
-// the file is not strict UTF-8.
+// Reads a UTF-8 file chunk by chunk up to its first zero byte as ScanUtf8Text does, after an
+// optional byte-order mark. Nothing when the file is not strict UTF-8, which it says.
 template <typename Scan>
-void ScanUtf8File(const std::string& file, Scan scan) {
+ReadShortfall ScanUtf8File(const std::string& file, Scan scan) {
   FileChunks chunks(file);
-  const std::optional<std::size_t> skip = StartUtf8Text(chunks);
-  if (skip) {
-    ScanUtf8Text(chunks, *skip, scan);
+  const std::size_t skip = chunks.bytes().starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
+  const FileUtf8Check utf8 = CheckUtf8File(chunks, skip);
+  if (utf8.kind == FileUtf8::kInvalid) {
+    return {ReadShortfall::Kind::kInvalidUtf8, utf8.firstInvalid};
   }
+  chunks.Rewind();
+  return ScanUtf8Text(chunks, skip, scan);
 }
 
 // Hands the lines of a UTF-8 file, decoded one at a time into one reused buffer and lower-cased
 // when asked, to onLine(line).
 template <typename OnLine>
-void ForEachFileLine(const std::string& file, bool lowerCase, OnLine onLine) {
+ReadShortfall ForEachFileLine(const std::string& file, bool lowerCase, OnLine onLine) {
   std::u16string line;
   const auto take = [&](std::string_view bytes) {
     DecodeUtf8(bytes, line);
@@ -79,7 +72,7 @@ void ForEachFileLine(const std::string& file, bool lowerCase, OnLine onLine) {
     }
     onLine(std::u16string_view(line));
   };
-  ScanUtf8File(file, [&](std::string_view bytes, bool final) -> std::size_t {
+  return ScanUtf8File(file, [&](std::string_view bytes, bool final) -> std::size_t {
     std::size_t start = 0;
     while (true) {
       const std::size_t end = FindLineEnd(bytes, start);
@@ -347,33 +340,37 @@ void AddPiece(std::string_view piece, bool lowerCase, WordSink& sink) {
 
 }  // namespace
 
-void CountLineWordsFile(WordTable& table, const std::string& file, bool caseSensitive) {
+ReadShortfall CountLineWordsFile(WordTable& table, const std::string& file, bool caseSensitive) {
   CountBatch batch(table);
+  ReadShortfall shortfall;
   try {
-    ForEachFileLine(file, !caseSensitive,
-                    [&](std::u16string_view line) { batch.Add(line, 1, file); });
+    shortfall = ForEachFileLine(file, !caseSensitive,
+                                [&](std::u16string_view line) { batch.Add(line, 1, file); });
   } catch (...) {
     batch.Flush(file);
     throw;
   }
   batch.Flush(file);
+  return shortfall;
 }
 
 void ReadLineWords(WordTable& table, const FileList& files, bool caseSensitive,
                    ReadObserver& observer) {
   for (const std::string& file : files) {
     observer.BeforeFile(file);
-    CountLineWordsFile(table, file, caseSensitive);
+    ReportShortfall(observer, file, CountLineWordsFile(table, file, caseSensitive));
   }
 }
 
-void CountDelimitedWordsFile(WordTable& table, ShortWordCounter& shortWords,
-                             const std::string& file, bool caseSensitive, char16_t separator) {
+ReadShortfall CountDelimitedWordsFile(WordTable& table, ShortWordCounter& shortWords,
+                                      const std::string& file, bool caseSensitive,
+                                      char16_t separator) {
   const bool lowerCase = !caseSensitive;
   const auto split = static_cast<char>(separator);
   WordSink sink(table, shortWords, file, lowerCase);
+  ReadShortfall shortfall;
   try {
-    ScanUtf8File(file, [&](std::string_view bytes, bool final) -> std::size_t {
+    shortfall = ScanUtf8File(file, [&](std::string_view bytes, bool final) -> std::size_t {
       std::size_t start = 0;
       for (std::size_t i = 0; i < bytes.size(); ++i) {
         const char byte = bytes[i];
@@ -398,6 +395,7 @@ void CountDelimitedWordsFile(WordTable& table, ShortWordCounter& shortWords,
     throw;
   }
   sink.Finish();
+  return shortfall;
 }
 
 void ReadDelimitedWords(WordTable& table, const FileList& files, bool caseSensitive,
@@ -405,7 +403,8 @@ void ReadDelimitedWords(WordTable& table, const FileList& files, bool caseSensit
   ShortWordCounter shortWords(table);
   for (const std::string& file : files) {
     observer.BeforeFile(file);
-    CountDelimitedWordsFile(table, shortWords, file, caseSensitive, separator);
+    ReportShortfall(observer, file,
+                    CountDelimitedWordsFile(table, shortWords, file, caseSensitive, separator));
   }
 }
 
@@ -439,8 +438,9 @@ void ReadConcordance(WordTable& table, const FileList& files, bool /*caseSensiti
       } catch (const std::bad_alloc&) {
         ThrowOutOfMemory(file);
       }
+      ReadShortfall shortfall;
       try {
-        ScanUtf8Text(chunks, list->skip, [&](std::string_view bytes, bool final) {
+        shortfall = ScanUtf8Text(chunks, list->skip, [&](std::string_view bytes, bool final) {
           return TakeListLines(bytes, final, take);
         });
       } catch (...) {
@@ -448,6 +448,7 @@ void ReadConcordance(WordTable& table, const FileList& files, bool /*caseSensiti
         throw;
       }
       batch.Flush(file);
+      ReportShortfall(observer, file, shortfall);
     }
     // A file that gave no count at all may not have decoded (UTF-16, another code page): then
     // every line of its bytes counts as passed over.

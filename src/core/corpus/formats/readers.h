@@ -4,6 +4,7 @@
 
 #include "core/corpus/counts/shortwordcounter.h"
 #include "core/corpus/counts/wordtable.h"
+#include "core/corpus/input/readshortfall.h"
 #include "core/corpus/zmer.h"
 
 // The readers of the six input formats. Each reads the files of a tidied list in order, each file
@@ -34,15 +35,16 @@ void ReadLineWords(WordTable& table, const FileList& files, bool caseSensitive,
 void ReadDelimitedWords(WordTable& table, const FileList& files, bool caseSensitive,
                         char16_t separator, ReadObserver& observer);
 
-// One file of each format, as the readers above count it. The readers of a list pass every file
-// the same short-word counter in front of the table.
-void CountStandardTextFile(WordTable& table, ShortWordCounter& shortWords, const std::string& file,
-                           bool caseSensitive, unsigned threads);
-void CountArabicTextFile(WordTable& table, ShortWordCounter& shortWords, const std::string& file,
-                         bool caseSensitive, unsigned threads);
-void CountLineWordsFile(WordTable& table, const std::string& file, bool caseSensitive);
-void CountDelimitedWordsFile(WordTable& table, ShortWordCounter& shortWords,
-                             const std::string& file, bool caseSensitive, char16_t separator);
+// One file of each format, as the readers above count it, and what of it was not counted. The
+// readers of a list pass every file the same short-word counter in front of the table.
+ReadShortfall CountStandardTextFile(WordTable& table, ShortWordCounter& shortWords,
+                                    const std::string& file, bool caseSensitive, unsigned threads);
+ReadShortfall CountArabicTextFile(WordTable& table, ShortWordCounter& shortWords,
+                                  const std::string& file, bool caseSensitive, unsigned threads);
+ReadShortfall CountLineWordsFile(WordTable& table, const std::string& file, bool caseSensitive);
+ReadShortfall CountDelimitedWordsFile(WordTable& table, ShortWordCounter& shortWords,
+                                      const std::string& file, bool caseSensitive,
+                                      char16_t separator);
 
 // Format 5: "word<TAB>count" lines; the count is an integer text and must be positive. Word
 // types are taken exactly as written, whatever `caseSensitive` says. The lines of a file passed

@@ -18,6 +18,7 @@
 #include "core/corpus/formats/readers.h"
 #include "core/corpus/input/decoding.h"
 #include "core/corpus/input/filebytes.h"
+#include "core/corpus/input/readshortfall.h"
 #include "core/corpus/letters/casefold.h"
 #include "core/corpus/letters/isletter.h"
 #include "core/corpus/parallel/parallelcount.h"
@@ -132,9 +133,10 @@ std::size_t FindZeroUnit(const unsigned char* data, std::size_t size) {
 // Reads the text of a file after its first `skip` bytes, chunk by chunk, up to its first
 // zero code unit of `unitSize` bytes, and hands every chunk to scan(data, size, atEnd), which
 // returns how many bytes at its end belong to a word or character that goes on in the next.
-// True when the text ended at a zero code unit.
+// The file offset of the zero code unit where the text ended, if it did.
 template <typename Scan>
-bool ScanText(FileChunks& chunks, std::size_t skip, std::size_t unitSize, Scan scan) {
+std::optional<std::uint64_t> ScanText(FileChunks& chunks, std::size_t skip, std::size_t unitSize,
+                                      Scan scan) {
   std::string_view bytes = chunks.bytes();
   bytes.remove_prefix(std::min(skip, bytes.size()));
   while (true) {
@@ -149,11 +151,12 @@ bool ScanText(FileChunks& chunks, std::size_t skip, std::size_t unitSize, Scan s
     }
     if (zero < bytes.size()) {
       scan(data, zero, true);
-      return true;
+      return chunks.offset() + static_cast<std::uint64_t>(bytes.data() - chunks.bytes().data()) +
+             zero;
     }
     const std::size_t keep = scan(data, bytes.size(), chunks.atEnd());
     if (chunks.atEnd()) {
-      return false;
+      return std::nullopt;
     }
     chunks.Next(keep);
     bytes = chunks.bytes();
@@ -879,12 +882,12 @@ class Utf16Scanner {
   const Letters& letters_;
 };
 
-// Counts the text with `scanner` into the sink, finishing it even when reading fails; true when
-// the text ended at a zero code unit.
+// Counts the text with `scanner` into the sink, finishing it even when reading fails; the file
+// offset of the zero code unit where the text ended, if it did.
 template <typename Scanner>
-bool CountWith(const Scanner& scanner, FileChunks& chunks, std::size_t skip, std::size_t unitSize,
-               WordSink& sink) {
-  bool endedAtZero = false;
+std::optional<std::uint64_t> CountWith(const Scanner& scanner, FileChunks& chunks, std::size_t skip,
+                                       std::size_t unitSize, WordSink& sink) {
+  std::optional<std::uint64_t> endedAtZero;
   try {
     endedAtZero = ScanText(chunks, skip, unitSize,
                            [&](const unsigned char* data, std::size_t size, bool atEnd) {
@@ -908,26 +911,29 @@ struct TextCount {
 };
 
 // Counts the text after the first `skip` bytes with `scanner`. A large text is cut after line
-// ends (`lineEnd`, one code unit) into pieces counted on several threads at once.
+// ends (`lineEnd`, one code unit) into pieces counted on several threads at once. Says where a
+// zero code unit ended the text, if one did.
 template <typename Scanner>
-void CountText(const Scanner& scanner, std::optional<FileChunks>& chunks, std::size_t skip,
-               std::string_view lineEnd, const TextCount& count) {
+ReadShortfall CountText(const Scanner& scanner, std::optional<FileChunks>& chunks, std::size_t skip,
+                        std::string_view lineEnd, const TextCount& count) {
   const std::vector<std::uint64_t> cuts =
       count.threads > 1 && !chunks->atEnd()
           ? CutsAfterLineEnds(count.file, skip, lineEnd, count.threads)
           : std::vector<std::uint64_t>{};
+  const auto shortfall = [](std::optional<std::uint64_t> zero) {
+    return zero ? ReadShortfall{ReadShortfall::Kind::kZeroUnit, *zero} : ReadShortfall{};
+  };
   if (cuts.empty()) {
     WordSink sink(count.table, count.shortWords, count.file, count.lowerCase);
-    CountWith(scanner, *chunks, skip, lineEnd.size(), sink);
-    return;
+    return shortfall(CountWith(scanner, *chunks, skip, lineEnd.size(), sink));
   }
   chunks.reset();  // every piece reads through chunks of its own
-  CountPiecesInParallel(
+  return shortfall(CountPiecesInParallel(
       count.table, count.shortWords, count.file, skip, cuts,
       [&](WordTable& table, ShortWordCounter& shortWords, FileChunks& pieceChunks) {
         WordSink sink(table, shortWords, count.file, count.lowerCase);
         return CountWith(scanner, pieceChunks, 0, lineEnd.size(), sink);
-      });
+      }));
 }
 
 }  // namespace
@@ -938,46 +944,47 @@ void AllowByteShuffles(bool allowed) {
 }
 }  // namespace detail
 
-void CountStandardTextFile(WordTable& table, ShortWordCounter& shortWords, const std::string& file,
-                           bool caseSensitive, unsigned threads) {
+ReadShortfall CountStandardTextFile(WordTable& table, ShortWordCounter& shortWords,
+                                    const std::string& file, bool caseSensitive, unsigned threads) {
   std::optional<FileChunks> chunks(std::in_place, file);
   const std::string_view head = chunks->bytes();
   const Letters& letters = LettersFor(!caseSensitive);
   const TextCount count{table, shortWords, file, !caseSensitive, threads};
   if (head.starts_with(kUtf16LittleEndianMark)) {
-    CountText(Utf16Scanner<false>(letters), chunks, kUtf16LittleEndianMark.size(),
-              std::string_view("\n\0", 2), count);
-    return;
+    return CountText(Utf16Scanner<false>(letters), chunks, kUtf16LittleEndianMark.size(),
+                     std::string_view("\n\0", 2), count);
   }
   if (head.starts_with(kUtf16BigEndianMark)) {
-    CountText(Utf16Scanner<true>(letters), chunks, kUtf16BigEndianMark.size(),
-              std::string_view("\0\n", 2), count);
-    return;
+    return CountText(Utf16Scanner<true>(letters), chunks, kUtf16BigEndianMark.size(),
+                     std::string_view("\0\n", 2), count);
   }
   const bool marked = head.starts_with(kUtf8Mark);
   const std::size_t skip = marked ? kUtf8Mark.size() : 0;
-  const FileUtf8 utf8 = CheckUtf8File(*chunks, skip);
+  const FileUtf8Check utf8 = CheckUtf8File(*chunks, skip);
   chunks->Rewind();
-  if (utf8 == FileUtf8::kUtf8) {
-    CountText(Utf8Scanner<false>(letters), chunks, skip, "\n", count);
-  } else if (utf8 == FileUtf8::kAscii || !marked) {
+  if (utf8.kind == FileUtf8::kUtf8) {
+    return CountText(Utf8Scanner<false>(letters), chunks, skip, "\n", count);
+  }
+  if (utf8.kind == FileUtf8::kAscii || !marked) {
     // Without a mark, bytes that are not UTF-8 are Windows-1252; ASCII reads the same either way,
     // and fastest this way.
-    CountText(Windows1252Scanner(letters), chunks, skip, "\n", count);
+    return CountText(Windows1252Scanner(letters), chunks, skip, "\n", count);
   }
+  return {ReadShortfall::Kind::kInvalidUtf8, utf8.firstInvalid};
 }
 
-void CountArabicTextFile(WordTable& table, ShortWordCounter& shortWords, const std::string& file,
-                         bool caseSensitive, unsigned threads) {
+ReadShortfall CountArabicTextFile(WordTable& table, ShortWordCounter& shortWords,
+                                  const std::string& file, bool caseSensitive, unsigned threads) {
   std::optional<FileChunks> chunks(std::in_place, file);
   const std::size_t skip = chunks->bytes().starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
-  if (CheckUtf8File(*chunks, skip) == FileUtf8::kInvalid) {
-    return;
+  const FileUtf8Check utf8 = CheckUtf8File(*chunks, skip);
+  if (utf8.kind == FileUtf8::kInvalid) {
+    return {ReadShortfall::Kind::kInvalidUtf8, utf8.firstInvalid};
   }
   chunks->Rewind();
   const Letters& letters = LettersFor(!caseSensitive);
-  CountText(Utf8Scanner<true>(letters), chunks, skip, "\n",
-            TextCount{table, shortWords, file, !caseSensitive, threads});
+  return CountText(Utf8Scanner<true>(letters), chunks, skip, "\n",
+                   TextCount{table, shortWords, file, !caseSensitive, threads});
 }
 
 void ReadStandardText(WordTable& table, const FileList& files, bool caseSensitive,
@@ -985,7 +992,8 @@ void ReadStandardText(WordTable& table, const FileList& files, bool caseSensitiv
   ShortWordCounter shortWords(table);
   for (const std::string& file : files) {
     observer.BeforeFile(file);
-    CountStandardTextFile(table, shortWords, file, caseSensitive, threads);
+    ReportShortfall(observer, file,
+                    CountStandardTextFile(table, shortWords, file, caseSensitive, threads));
   }
 }
 
@@ -994,7 +1002,8 @@ void ReadArabicText(WordTable& table, const FileList& files, bool caseSensitive,
   ShortWordCounter shortWords(table);
   for (const std::string& file : files) {
     observer.BeforeFile(file);
-    CountArabicTextFile(table, shortWords, file, caseSensitive, threads);
+    ReportShortfall(observer, file,
+                    CountArabicTextFile(table, shortWords, file, caseSensitive, threads));
   }
 }
 

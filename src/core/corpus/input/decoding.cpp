@@ -219,20 +219,18 @@ bool IsStrictUtf8(std::string_view bytes) {
   return !prefix.invalid && prefix.length == bytes.size();
 }
 
-FileUtf8 CheckUtf8File(FileChunks& chunks, std::size_t skip) {
+FileUtf8Check CheckUtf8File(FileChunks& chunks, std::size_t skip) {
   bool ascii = true;
   std::string_view bytes = chunks.bytes().substr(std::min(skip, chunks.bytes().size()));
   while (true) {
     const Utf8Prefix prefix = StrictUtf8Prefix(bytes);
     ascii = ascii && prefix.ascii;
-    if (prefix.invalid) {
-      return FileUtf8::kInvalid;
+    if (prefix.invalid || (chunks.atEnd() && prefix.length < bytes.size())) {
+      const auto before = static_cast<std::uint64_t>(bytes.data() - chunks.bytes().data());
+      return {FileUtf8::kInvalid, chunks.offset() + before + prefix.length};
     }
     if (chunks.atEnd()) {
-      if (prefix.length < bytes.size()) {
-        return FileUtf8::kInvalid;
-      }
-      return ascii ? FileUtf8::kAscii : FileUtf8::kUtf8;
+      return {ascii ? FileUtf8::kAscii : FileUtf8::kUtf8, 0};
     }
     chunks.Next(bytes.size() - prefix.length);
     bytes = chunks.bytes();

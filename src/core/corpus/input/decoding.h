@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -33,9 +34,14 @@ Utf8Prefix StrictUtf8Prefix(std::string_view bytes);
 
 enum class FileUtf8 { kAscii, kUtf8, kInvalid };
 
+struct FileUtf8Check {
+  FileUtf8 kind = FileUtf8::kAscii;
+  std::uint64_t firstInvalid = 0;  // the file offset of the first invalid byte when kInvalid
+};
+
 // Whether the rest of the file, after the first `skip` bytes, is strict UTF-8 (and ASCII at
-// that), read to its end through `chunks`.
-FileUtf8 CheckUtf8File(FileChunks& chunks, std::size_t skip);
+// that), read through `chunks` up to its end or its first invalid byte.
+FileUtf8Check CheckUtf8File(FileChunks& chunks, std::size_t skip);
 
 // Word lists, frequency lists and Arabic text: UTF-8 after an optional byte-order mark. A file
 // that is not strict UTF-8 anywhere gives an empty text.

@@ -93,7 +93,10 @@ FileChunks::FileChunks(const std::string& name)
     : FileChunks(name, 0, std::numeric_limits<std::uint64_t>::max()) {}
 
 FileChunks::FileChunks(const std::string& name, std::uint64_t begin, std::uint64_t end)
-    : name_(name), descriptor_(::open(name.c_str(), O_RDONLY | O_CLOEXEC)), left_(end - begin) {
+    : name_(name),
+      descriptor_(::open(name.c_str(), O_RDONLY | O_CLOEXEC)),
+      left_(end - begin),
+      offset_(begin) {
   if (descriptor_ < 0) {
     ThrowFileError("Cannot open file", name, errno);
   }
@@ -118,6 +121,7 @@ void FileChunks::Next(std::size_t keep) {
     ThrowWordTooLong(name_);
   }
   std::memmove(data_, data_ + size_ - keep, keep);
+  offset_ += size_ - keep;
   wholeFile_ = wholeFile_ && keep == size_;
   size_ = keep;
   Fill();
@@ -131,6 +135,7 @@ void FileChunks::Rewind() {
     ThrowFileError("Cannot read file", name_, errno);
   }
   size_ = 0;
+  offset_ = 0;
   atEnd_ = false;
   wholeFile_ = true;
   left_ = std::numeric_limits<std::uint64_t>::max();

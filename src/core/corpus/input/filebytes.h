@@ -42,6 +42,8 @@ class FileChunks {
   std::string_view bytes() const { return {data_, size_}; }
   // Whether bytes() reaches the end of the file.
   bool atEnd() const { return atEnd_; }
+  // The offset in the file of the first byte of bytes().
+  std::uint64_t offset() const { return offset_; }
 
   // Keeps the last `keep` bytes of bytes() in front and reads on after them. Throws
   // ThrowWordTooLong when `keep` is more than any word of kMaxWordLength code units can take.
@@ -55,6 +57,7 @@ class FileChunks {
   const std::string& name_;
   int descriptor_;
   std::uint64_t left_ = std::numeric_limits<std::uint64_t>::max();  // bytes still to read
+  std::uint64_t offset_ = 0;
   char* data_ = nullptr;
   std::size_t size_ = 0;
   bool atEnd_ = false;

@@ -30,6 +30,22 @@ std::optional<PassOverReason> WhyNotAFile(const std::string& name) {
                                          : PassOverReason::kNoSuchFile;
 }
 
+// A name without an extension: kept as given when it names a regular file (Linux files often
+// have no extension) or something else while the longer name names nothing; otherwise the name
+// with ".txt", so that "corpus" finds corpus.txt.
+std::string NameToLookFor(std::string name) {
+  const std::optional<PassOverReason> asGiven = WhyNotAFile(name);
+  if (!asGiven) {
+    return name;
+  }
+  std::string longer = name + ".txt";
+  if (*asGiven != PassOverReason::kNoSuchFile &&
+      WhyNotAFile(longer) == PassOverReason::kNoSuchFile) {
+    return name;
+  }
+  return longer;
+}
+
 }  // namespace
 
 void TidyFileList(FileList& list, ReadObserver& observer) {
@@ -39,7 +55,7 @@ void TidyFileList(FileList& list, ReadObserver& observer) {
       continue;
     }
     if (!HasExtension(entry)) {
-      entry += ".txt";
+      entry = NameToLookFor(std::move(entry));
     }
     if (const std::optional<PassOverReason> reason = WhyNotAFile(entry)) {
       observer.EntryPassedOver(entry, *reason);

@@ -25,6 +25,9 @@ class ReadObserver {
   // 1-based numbers of the first few of them.
   virtual void LinesPassedOver(const std::string& /*file*/, std::size_t /*count*/,
                                std::span<const std::size_t> /*firstLines*/) {}
+  // The file `file` was counted only in part, or not at all; `text` says why and from which byte
+  // offset, as words that follow the file's name: "<file>": <text>.
+  virtual void FileWarning(const std::string& /*file*/, const std::string& /*text*/) {}
 };
 
 // An observer that wants to hear nothing.

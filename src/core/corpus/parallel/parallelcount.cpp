@@ -22,10 +22,12 @@ namespace {
 class RecordingObserver : public ReadObserver {
  public:
   struct Event {
-    bool beforeFile = false;  // BeforeFile(file); otherwise LinesPassedOver
+    enum class Kind { kBeforeFile, kLinesPassedOver, kFileWarning };
+    Kind kind = Kind::kBeforeFile;
     std::string file;
     std::size_t count = 0;
     std::vector<std::size_t> firstLines;
+    std::string text;
   };
 
   explicit RecordingObserver(const std::atomic<bool>& stop) : stop_(stop) {}
@@ -34,11 +36,15 @@ class RecordingObserver : public ReadObserver {
     if (stop_.load(std::memory_order_relaxed)) {
       throw Stopped();
     }
-    events.push_back({true, name, 0, {}});
+    events.push_back({Event::Kind::kBeforeFile, name, 0, {}, {}});
   }
   void LinesPassedOver(const std::string& file, std::size_t count,
                        std::span<const std::size_t> firstLines) override {
-    events.push_back({false, file, count, {firstLines.begin(), firstLines.end()}});
+    events.push_back(
+        {Event::Kind::kLinesPassedOver, file, count, {firstLines.begin(), firstLines.end()}, {}});
+  }
+  void FileWarning(const std::string& file, const std::string& text) override {
+    events.push_back({Event::Kind::kFileWarning, file, 0, {}, text});
   }
 
   std::vector<Event> events;
@@ -233,11 +239,17 @@ void CountGroupsInParallel(WordTable& table, std::span<const FileList> groups,
     std::size_t started = 0;
     try {
       for (const RecordingObserver::Event& event : count.heard.events) {
-        if (event.beforeFile) {
-          observer.BeforeFile(event.file);
-          ++started;
-        } else {
-          observer.LinesPassedOver(event.file, event.count, event.firstLines);
+        switch (event.kind) {
+          case RecordingObserver::Event::Kind::kBeforeFile:
+            observer.BeforeFile(event.file);
+            ++started;
+            break;
+          case RecordingObserver::Event::Kind::kLinesPassedOver:
+            observer.LinesPassedOver(event.file, event.count, event.firstLines);
+            break;
+          case RecordingObserver::Event::Kind::kFileWarning:
+            observer.FileWarning(event.file, event.text);
+            break;
         }
       }
     } catch (...) {
@@ -301,14 +313,15 @@ namespace {
 struct PieceCount {
   WordTable table;
   bool failed = false;
-  bool endedAtZero = false;
+  std::optional<std::uint64_t> endedAtZero;
 };
 
 }  // namespace
 
-void CountPiecesInParallel(WordTable& table, ShortWordCounter& shortWords, const std::string& file,
-                           std::uint64_t skip, std::span<const std::uint64_t> cuts,
-                           const CountPiece& countPiece) {
+std::optional<std::uint64_t> CountPiecesInParallel(WordTable& table, ShortWordCounter& shortWords,
+                                                   const std::string& file, std::uint64_t skip,
+                                                   std::span<const std::uint64_t> cuts,
+                                                   const CountPiece& countPiece) {
   constexpr std::uint64_t kToTheEnd = std::numeric_limits<std::uint64_t>::max();
   const auto endOf = [&cuts](std::size_t i) {
     return i + 1 < cuts.size() ? cuts[i + 1] : kToTheEnd;
@@ -321,7 +334,7 @@ void CountPiecesInParallel(WordTable& table, ShortWordCounter& shortWords, const
     FileChunks chunks(file, cuts[i], endOf(i));
     count.endedAtZero = countPiece(count.table, pieceWords, chunks);
   });
-  bool ended = false;
+  std::optional<std::uint64_t> ended;
   {
     FileChunks chunks(file, skip, cuts.front());
     ended = countPiece(table, shortWords, chunks);
@@ -339,6 +352,7 @@ void CountPiecesInParallel(WordTable& table, ShortWordCounter& shortWords, const
     }
     count.table.clear();
   }
+  return ended;
 }
 
 }  // namespace termsift

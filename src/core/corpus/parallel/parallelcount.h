@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,10 +22,10 @@ using CountFiles =
     std::function<void(WordTable& table, const FileList& files, ReadObserver& observer)>;
 
 // Counts one piece of a file, read through `chunks`, into `table` through `shortWords`, as a
-// reader counts a whole file; true when the text ended within the piece (at a zero code unit),
-// so that nothing after it counts.
-using CountPiece =
-    std::function<bool(WordTable& table, ShortWordCounter& shortWords, FileChunks& chunks)>;
+// reader counts a whole file; the file offset of the zero code unit when the text ended within
+// the piece there, so that nothing after it counts.
+using CountPiece = std::function<std::optional<std::uint64_t>(
+    WordTable& table, ShortWordCounter& shortWords, FileChunks& chunks)>;
 
 // How many threads may count at once: the processors this process may run on.
 unsigned CountingThreads();
@@ -60,10 +61,12 @@ std::vector<std::uint64_t> CutsAfterLineEnds(const std::string& file, std::uint6
 // cut to the end exactly as counting them one after the other through `shortWords` would: the
 // first here, every other on a thread of its own into a table of its own, merged in order. A
 // piece whose count failed, or whose merge could pass kMaxCount, is counted again here from the
-// state before it, so that any error and the table are those of counting front to back.
-void CountPiecesInParallel(WordTable& table, ShortWordCounter& shortWords, const std::string& file,
-                           std::uint64_t skip, std::span<const std::uint64_t> cuts,
-                           const CountPiece& countPiece);
+// state before it, so that any error and the table are those of counting front to back. Returns
+// the offset of the zero code unit that ended the text, if one did.
+std::optional<std::uint64_t> CountPiecesInParallel(WordTable& table, ShortWordCounter& shortWords,
+                                                   const std::string& file, std::uint64_t skip,
+                                                   std::span<const std::uint64_t> cuts,
+                                                   const CountPiece& countPiece);
 
 namespace detail {
 // The smallest piece CutsAfterLineEnds makes (16 MiB unless changed), and the smallest group

@@ -10,6 +10,7 @@ packages=(
   fonts-dejavu-core
   xvfb xauth x11-apps imagemagick
   locales
+  dpkg-dev file fakeroot lintian desktop-file-utils appstream man-db bash-completion
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,8 +1,8 @@
 #!/bin/bash
 # Builds Termsift and runs every test: the full build (core, command line, GUI, benchmarks
-# compiled), a second build of the core and command line with AddressSanitizer and
-# UndefinedBehaviorSanitizer, without Qt, and the fuzz targets (clang, libFuzzer), each replaying
-# its seed corpus once.
+# compiled), the Debian package made from it and checked (scripts/check-package.sh), a second
+# build of the core and command line with AddressSanitizer and UndefinedBehaviorSanitizer,
+# without Qt, and the fuzz targets (clang, libFuzzer), each replaying its seed corpus once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -13,6 +13,7 @@ werror=OFF
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERMSIFT_WERROR=$werror >/dev/null
 cmake --build build -j "$jobs"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs"
+bash scripts/check-package.sh build
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTERMSIFT_SANITIZE=ON \
   -DTERMSIFT_BUILD_GUI=OFF -DTERMSIFT_BUILD_BENCHMARKS=OFF -DTERMSIFT_WERROR=$werror >/dev/null

@@ -1,13 +1,11 @@
-# Bash completion of termsift-cli: commands, options, format numbers and files.
+# Bash completion of termsift-cli: commands, options, format numbers, sort orders and files.
 
 _termsift_cli() {
   local cur prev words cword
   _init_completion || return
 
-  local count=0 i
-  for ((i = 1; i < cword; i++)); do
-    [[ ${words[i]} == count ]] && count=1
-  done
+  local command=run
+  [[ $cword -gt 1 && ${words[1]} == @(count|concordance) ]] && command=${words[1]}
 
   case $prev in
     --reference-format | --explore-format | --format)
@@ -15,7 +13,15 @@ _termsift_cli() {
       return
       ;;
     --sort)
-      COMPREPLY=($(compgen -W 'count' -- "$cur"))
+      if [[ $command == concordance ]]; then
+        COMPREPLY=($(compgen -W 'position 1L 2L 3L 1R 2R 3R' -- "$cur"))
+      else
+        COMPREPLY=($(compgen -W 'count' -- "$cur"))
+      fi
+      return
+      ;;
+    --context)
+      COMPREPLY=($(compgen -W '20 50 100' -- "$cur"))
       return
       ;;
     --level)
@@ -33,18 +39,25 @@ _termsift_cli() {
   esac
 
   if [[ $cur == -* ]]; then
-    if ((count)); then
-      COMPREPLY=($(compgen -W '--format --ignore-case --sort --output --help' -- "$cur"))
-    else
-      COMPREPLY=($(compgen -W '--reference --explore --reference-format --explore-format
-        --level --all --contains --ignore-case --batch --output --summary
-        --decimal-separator --help --version' -- "$cur"))
-    fi
+    case $command in
+      count)
+        COMPREPLY=($(compgen -W '--format --ignore-case --sort --output --progress --quiet
+          --help' -- "$cur"))
+        ;;
+      concordance)
+        COMPREPLY=($(compgen -W '--format --ignore-case --context --sort --help' -- "$cur"))
+        ;;
+      *)
+        COMPREPLY=($(compgen -W '--reference --explore --reference-format --explore-format
+          --level --all --contains --ignore-case --batch --output --summary
+          --decimal-separator --progress --quiet --help --version' -- "$cur"))
+        ;;
+    esac
     return
   fi
 
   if ((cword == 1)); then
-    COMPREPLY=($(compgen -W 'count' -- "$cur"))
+    COMPREPLY=($(compgen -W 'count concordance' -- "$cur"))
   fi
   _filedir
 } && complete -F _termsift_cli termsift-cli

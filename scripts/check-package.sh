@@ -53,7 +53,8 @@ names() { grep -q -e "$2\b" <<<"$1"; }
 cli_page=$(zcat "$usr/share/man/man1/termsift-cli.1.gz" | sed 's/\\-/-/g')
 gui_page=$(zcat "$usr/share/man/man1/termsift.1.gz" | sed 's/\\-/-/g')
 completion="$usr/share/bash-completion/completions/termsift-cli"
-cli_help=$("$usr/bin/termsift-cli" --help; "$usr/bin/termsift-cli" count --help)
+cli_help=$("$usr/bin/termsift-cli" --help; "$usr/bin/termsift-cli" count --help
+  "$usr/bin/termsift-cli" concordance --help)
 for option in $(options_of <<<"$cli_help"); do
   names "$cli_page" "$option" || fail "termsift-cli.1 does not name $option"
   names "$(cat "$completion")" "$option" || fail "the completion does not offer $option"
@@ -77,6 +78,9 @@ complete_line() {
   "--reference --reference-format " ] || fail "completion of --ref"
 [ "$(complete_line termsift-cli --explore-format '' | tr '\n' ' ')" = "0 1 2 3 4 5 " ] ||
   fail "completion of a format"
-complete_line termsift-cli co | grep -qx count || fail "completion of count"
+[ "$(complete_line termsift-cli co | sort | tr '\n' ' ')" = "concordance count " ] ||
+  fail "completion of the commands"
+[ "$(complete_line termsift-cli concordance --sort '' | tr '\n' ' ')" = \
+  "position 1L 2L 3L 1R 2R 3R " ] || fail "completion of a sort"
 
 echo "check-package: $deb passed"

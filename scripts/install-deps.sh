@@ -7,6 +7,7 @@ packages=(
   clang libclang-rt-dev
   libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev
+  zlib1g-dev liblzma-dev libzstd-dev libbz2-dev gzip xz-utils zstd bzip2
   fonts-dejavu-core
   xvfb xauth x11-apps imagemagick
   locales

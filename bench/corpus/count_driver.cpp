@@ -1,17 +1,31 @@
-// Usage: termsift-count-bench FILE|@LIST [FORMAT [CASE_SENSITIVE]]
+// Usage: termsift-count-bench FILE|@LIST [FORMAT [CASE_SENSITIVE [PROGRESS]]]
 // Counts FILE, or every file named in LIST (one name a line) as one list, as a keyword run would
 // (format 0, case sensitive, by default) and prints the number of word types, of tokens, and the
-// peak resident memory of the process.
+// peak resident memory of the process. With PROGRESS 1 a run's progress meter follows the count,
+// as in a keyword run, and the number of reports it made is printed too.
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 
 #include "core/common/error.h"
 #include "core/corpus/zmer.h"
+#include "core/run/progressmeter.h"
+#include "core/run/runmessages.h"
 
 namespace {
+
+// Takes the reports as a window would, without showing them.
+class CountingHost : public termsift::RunHost {
+ public:
+  void ShowMessage(std::string_view /*text*/) override {}
+  void ShowResults() override {}
+  std::filesystem::path BatchOutputDirectory() const override { return {}; }
+  void Progress(const termsift::ProgressReport& /*progress*/) override { ++reports; }
+  int reports = 0;
+};
 
 std::string PeakResidentMemory() {
   std::ifstream status("/proc/self/status");
@@ -32,6 +46,7 @@ int main(int argc, char** argv) {
   }
   const int format = argc > 2 ? std::atoi(argv[2]) : 0;
   const bool caseSensitive = argc > 3 ? std::atoi(argv[3]) != 0 : true;
+  const bool progress = argc > 4 && std::atoi(argv[4]) != 0;
   termsift::FileList files;
   if (argv[1][0] == '@') {
     std::ifstream list(argv[1] + 1);
@@ -42,8 +57,18 @@ int main(int argc, char** argv) {
     files.push_back(argv[1]);
   }
   termsift::WordTable table;
+  CountingHost host;
   try {
-    termsift::zmer(table, files, format, caseSensitive);
+    if (progress) {
+      termsift::ProgressMeter meter(host);
+      const termsift::ChunkMeterScope metered(&meter);
+      termsift::MeteredReadObserver observer(host, meter);
+      meter.StartCounting(termsift::kCountingReference, files);
+      termsift::zmer(table, files, format, caseSensitive, observer);
+      meter.FinishStep();
+    } else {
+      termsift::zmer(table, files, format, caseSensitive);
+    }
   } catch (const termsift::Error& error) {
     std::cerr << error.what() << '\n';
     return 1;
@@ -52,7 +77,10 @@ int main(int argc, char** argv) {
   for (const termsift::WordTable::Entry& entry : table) {
     tokens += entry.cell.H;
   }
-  std::cout << "types " << table.size() << " tokens " << tokens << " peak " << PeakResidentMemory()
-            << '\n';
+  std::cout << "types " << table.size() << " tokens " << tokens << " peak " << PeakResidentMemory();
+  if (progress) {
+    std::cout << " reports " << host.reports;
+  }
+  std::cout << '\n';
   return 0;
 }

@@ -25,6 +25,7 @@ class NoDialogs : public termsift::gui::Dialogs {
  public:
   void Message(QWidget*, const QString&) override {}
   void Error(QWidget*, const QString&) override {}
+  bool Confirm(QWidget*, const QString&) override { return true; }
   QStringList OpenFiles(QWidget*, const QString&, const QString&) override { return {}; }
   std::optional<QString> OpenFile(QWidget*, const QString&) override { return std::nullopt; }
   std::optional<QString> SaveFile(QWidget*, const QString&, const QString&) override {

@@ -1,7 +1,10 @@
 #include "cli/cliarguments.h"
 
+#include <algorithm>
+
 #include "core/common/utf.h"
 #include "core/common/visiblename.h"
+#include "core/corpus/input/bytesource.h"
 
 namespace termsift::cli {
 
@@ -11,6 +14,7 @@ const char* const kUsageLine =
 const char* const kHelpText =
     R"(Usage: termsift-cli --reference FILE... --explore FILE... [options]
        termsift-cli count [options] FILE...   (see termsift-cli count --help)
+       termsift-cli concordance [options] WORD FILE...   (see termsift-cli concordance --help)
 
 Finds the keywords of a text to explore: the word types whose frequency in it differs
 significantly from what a reference corpus predicts, scored by the Minimal Ratio (MR).
@@ -19,8 +23,12 @@ Input:
   --reference FILE...      files of the reference corpus
   --explore FILE...        files of the text to explore
                            Each FILE is one line of its list; the files run until the next
-                           option. A name without extension gets ".txt"; names of missing
-                           files are passed over.
+                           option. A name without extension that names no file gets ".txt";
+                           names of missing files are passed over. "-" is standard input,
+                           which one command reads once, so in one list only.
+                           Files compressed with gzip, xz, zstd or bzip2 (also on standard
+                           input) are read as the text they hold, recognised by their first
+                           bytes whatever their name.
   --reference-format N     format of the reference files, 0 to 5 (default 0)
   --explore-format N       format of the files to explore, 0 to 5 (default 0)
                            0 running text, 1 Arabic running text (vocalisation ignored),
@@ -60,12 +68,17 @@ Output:
                            word, in how many files its MR is above 1, (with --all) in how
                            many below 1, and its highest MR; most files first, ties in the
                            order of the reference corpus
+  --progress               draw the progress line on standard error even when it is not a
+                           terminal
+  --quiet                  write nothing on standard error but errors
   --help                   show this text
   --version                show the program's name and version
 
 Messages go to standard error, among them one line for every listed name that was passed
 over (no such file, a directory, not a regular file) and, for frequency lists, how many
-lines had no valid count. Exit status: 0 success, 1 an error or nothing to report (no data,
+lines had no valid count. When standard error is a terminal, one line there shows the
+progress of the run (per cent, bytes, rate, time left), redrawn in place and cleared at the
+end. A confidence level below 50 gets a warning; the run goes on. Exit status: 0 success, 1 an error or nothing to report (no data,
 a text to explore larger than the reference, a batch in which no file got keywords),
 2 a usage error.
 )";
@@ -124,6 +137,7 @@ class Parser {
                        : noReference             ? "--reference is needed"
                                                  : "--explore is needed");
     }
+    CheckStandardInputOnce({&result_.settings.referenceFiles, &result_.settings.exploredFiles});
     if (result_.summary && !result_.settings.batchMode) {
       throw UsageError("--summary needs --batch");
     }
@@ -163,6 +177,10 @@ class Parser {
       }
     } else if (option == "--decimal-separator") {
       result_.decimalSeparator = ReadSeparator(Value(option));
+    } else if (option == "--progress") {
+      result_.progress = true;
+    } else if (option == "--quiet") {
+      result_.quiet = true;
     } else if (option == "--help") {
       result_.help = true;
     } else if (option == "--version") {
@@ -196,6 +214,16 @@ class Parser {
 };
 
 }  // namespace
+
+void CheckStandardInputOnce(std::initializer_list<const FileList*> lists) {
+  std::size_t readers = 0;
+  for (const FileList* list : lists) {
+    readers += static_cast<std::size_t>(std::count(list->begin(), list->end(), kStandardInputName));
+  }
+  if (readers > 1) {
+    throw UsageError("standard input ('-') can be listed only once");
+  }
+}
 
 CliArguments ParseArguments(const std::vector<std::string>& arguments) {
   return Parser(arguments).Parse();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -20,6 +21,8 @@ struct CliArguments {
   std::optional<char16_t> decimalSeparator;
   std::optional<std::string> output;
   std::optional<std::string> summary;  // batch run: where the summary of its keywords goes
+  bool progress = false;               // --progress: the progress line also off a terminal
+  bool quiet = false;                  // --quiet: errors only on standard error
   bool help = false;
   bool version = false;
 };
@@ -27,6 +30,10 @@ struct CliArguments {
 // Reads the arguments after the program name. Throws UsageError.
 //   ParseArguments({"--reference", "a.txt", "b.txt", "--explore", "c.txt", "--all"})
 CliArguments ParseArguments(const std::vector<std::string>& arguments);
+
+// Throws UsageError when the lists name standard input ("-") more than once: it can be read only
+// once.
+void CheckStandardInputOnce(std::initializer_list<const FileList*> lists);
 
 // The first line of --help, shown after a usage error.
 extern const char* const kUsageLine;

@@ -39,7 +39,8 @@ fs::path BatchOutputPath(const CliArguments& arguments) {
 
 }  // namespace
 
-int RunCli(CliArguments arguments, std::ostream& out, std::ostream& messages, bool showProgress) {
+int RunCli(CliArguments arguments, std::ostream& out, std::ostream& messages,
+           bool messagesToTerminal) {
   return ExitStatusOf(messages, [&] {
     RunSettings& settings = arguments.settings;
     settings.decimalSeparator =
@@ -47,7 +48,8 @@ int RunCli(CliArguments arguments, std::ostream& out, std::ostream& messages, bo
     // Opened before the run, so that an output that cannot be created is told before counting.
     std::optional<TextFileWriter> resultFile;
     if (!settings.batchMode && arguments.output) resultFile.emplace(fs::path(*arguments.output));
-    TerminalHost host(messages, showProgress, BatchOutputPath(arguments));
+    TerminalHost host(messages, ChatterFor(arguments.quiet, arguments.progress, messagesToTerminal),
+                      BatchOutputPath(arguments));
     if (arguments.summary) {
       host.SetBatchSummaryPath(*arguments.summary == kStandardOutputName
                                    ? fs::path(kStandardOutputName)

@@ -12,6 +12,8 @@
 #include "core/common/error.h"
 #include "core/common/textfile.h"
 #include "core/common/utf.h"
+#include "core/run/progressmeter.h"
+#include "core/run/runchecks.h"
 
 namespace termsift::cli {
 
@@ -30,6 +32,11 @@ reference, with --reference-format 5, gives the same output as the run on the fi
   --sort count     largest count first, ties in the order of first occurrence (default: the
                    order in which the word types first occur, which a run keeps)
   --output LIST    where the list goes (default: standard output)
+  FILE             a file to count; "-" is standard input (once), so that the command works
+                   in a pipe: zcat *.gz | termsift-cli count --output list.txt -
+                   Compressed files (gzip, xz, zstd, bzip2) are read as the text they hold
+  --progress       draw the progress line on standard error even when it is not a terminal
+  --quiet          write nothing on standard error but errors
   --help           show this text
 
 A word type that holds a TAB, CR or LF cannot be a line of the list; it is refused with a
@@ -69,12 +76,17 @@ CountArguments Parse(const std::vector<std::string>& arguments) {
       if (result.output->empty()) {
         throw UsageError("--output needs a file name");
       }
+    } else if (argument == "--progress") {
+      result.progress = true;
+    } else if (argument == "--quiet") {
+      result.quiet = true;
     } else if (argument == "--help") {
       result.help = true;
     } else {
       throw UsageError("unknown option '" + argument + "'");
     }
   }
+  CheckStandardInputOnce({&result.files});
   if (result.files.empty() && !result.help) {
     throw UsageError("count needs at least one FILE");
   }
@@ -163,12 +175,20 @@ void WriteFrequencyList(const WordTable& table, bool byCount,
 }
 
 int RunCount(const CountArguments& arguments, std::ostream& out, std::ostream& messages,
-             bool showProgress) {
+             bool messagesToTerminal) {
   return ExitStatusOf(messages, [&] {
-    TerminalHost host(messages, showProgress, std::filesystem::path());
+    TerminalHost host(messages, ChatterFor(arguments.quiet, arguments.progress, messagesToTerminal),
+                      std::filesystem::path());
     FileList files = arguments.files;
     WordTable table;
-    zmer(table, files, arguments.format, arguments.caseSensitive, host);
+    ProgressMeter meter(host);
+    {
+      const ChunkMeterScope metered(&meter);
+      MeteredReadObserver observer(host, meter);
+      meter.StartCounting(kCountingFiles, Tidied(files));
+      zmer(table, files, arguments.format, arguments.caseSensitive, observer);
+      meter.FinishStep();
+    }
     if (files.empty()) {
       // Every name was passed over: an empty list would only hide the mistake.
       messages << "None of the files to count exists.\n";

@@ -17,6 +17,8 @@ struct CountArguments {
   bool caseSensitive = true;
   bool byCount = false;  // --sort count: largest count first, ties in table order
   std::optional<std::string> output;
+  bool progress = false;  // --progress
+  bool quiet = false;     // --quiet
   bool help = false;
 };
 
@@ -31,9 +33,9 @@ void WriteFrequencyList(const WordTable& table, bool byCount,
                         const std::optional<std::string>& output, std::ostream& out);
 
 // Counts the files as a run counts a reference list of that format and writes the list;
-// returns the exit status.
+// returns the exit status. Progress as for RunCli.
 int RunCount(const CountArguments& arguments, std::ostream& out, std::ostream& messages,
-             bool showProgress);
+             bool messagesToTerminal);
 
 // The text of `termsift-cli count --help`.
 extern const char* const kCountHelpText;

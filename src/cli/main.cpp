@@ -6,11 +6,15 @@
 
 #include "cli/cliarguments.h"
 #include "cli/clirun.h"
+#include "cli/concordancecommand.h"
 #include "cli/countcommand.h"
 #include "core/common/version.h"
+#include "core/corpus/input/bytesource.h"
 
 int main(int argc, char** argv) {
   using namespace termsift::cli;
+  // "-" in a file list reads the text from standard input.
+  termsift::AcceptStandardInput();
   try {
     if (argc > 1 && std::string(argv[1]) == "count") {
       const CountArguments arguments =
@@ -20,6 +24,15 @@ int main(int argc, char** argv) {
         return kExitSuccess;
       }
       return RunCount(arguments, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+    }
+    if (argc > 1 && std::string(argv[1]) == "concordance") {
+      const ConcordanceArguments arguments =
+          ParseConcordanceArguments(std::vector<std::string>(argv + 2, argv + argc));
+      if (arguments.help) {
+        std::cout << kConcordanceHelpText;
+        return kExitSuccess;
+      }
+      return RunConcordance(arguments, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
     }
     const CliArguments arguments = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
     if (arguments.help) {

@@ -1,40 +1,68 @@
 #include "cli/terminalhost.h"
 
 #include "core/common/visiblename.h"
+#include "core/run/confidencelevel.h"
+#include "core/run/progresstext.h"
+#include "core/run/runchecks.h"
 #include "core/run/runmessages.h"
 
 namespace termsift::cli {
 
-TerminalHost::TerminalHost(std::ostream& messages, bool showProgress,
+Chatter ChatterFor(bool quiet, bool progress, bool messagesToTerminal) {
+  if (quiet) {
+    return Chatter::kQuiet;
+  }
+  return progress || messagesToTerminal ? Chatter::kWithProgress : Chatter::kMessages;
+}
+
+TerminalHost::TerminalHost(std::ostream& messages, Chatter chatter,
                            std::filesystem::path batchOutput)
-    : messages_(messages), showProgress_(showProgress), batchOutput_(std::move(batchOutput)) {}
+    : messages_(messages), chatter_(chatter), batchOutput_(std::move(batchOutput)) {}
 
 TerminalHost::~TerminalHost() {
   ClearProgress();
 }
 
 void TerminalHost::ShowMessage(std::string_view text) {
+  const bool endsRun = text == kNoInputMessage || text == kNoDataMessage ||
+                       text == kExploredLargerMessage || text.starts_with(kNotContainedLead);
+  const std::lock_guard lock(mutex_);
+  endedEarly_ = endedEarly_ || endsRun;
+  if (Quiet() && !endsRun) {
+    return;
+  }
   ClearProgress();
   messages_ << text << '\n' << std::flush;
-  if (text == kNoInputMessage || text == kNoDataMessage || text == kExploredLargerMessage) {
-    endedEarly_ = true;
-  }
 }
 
 std::filesystem::path TerminalHost::BatchOutputDirectory() const {
   return batchOutput_.parent_path();
 }
 
-void TerminalHost::Progress(std::string_view what, std::size_t done, std::size_t total) {
-  if (!showProgress_) {
+void TerminalHost::Progress(const ProgressReport& progress) {
+  if (chatter_ != Chatter::kWithProgress) {
     return;
   }
+  const std::lock_guard lock(mutex_);
   // Rewrites one line of the terminal: carriage return, then erase to the end of the line.
-  messages_ << "\r\x1b[K" << what << " (" << done << '/' << total << ')' << std::flush;
+  messages_ << "\r\x1b[K" << ProgressLine(progress) << std::flush;
   progressShown_ = true;
 }
 
+bool TerminalHost::ConfirmLowLevel(std::string_view level) {
+  if (!Quiet()) {
+    const std::lock_guard lock(mutex_);
+    ClearProgress();
+    messages_ << LowLevelWarning(level) << '\n' << std::flush;
+  }
+  return true;
+}
+
 void TerminalHost::EntryPassedOver(const std::string& entry, PassOverReason reason) {
+  if (Quiet()) {
+    return;
+  }
+  const std::lock_guard lock(mutex_);
   ClearProgress();
   const char* why = reason == PassOverReason::kNoSuchFile  ? "no such file"
                     : reason == PassOverReason::kDirectory ? "a directory"
@@ -44,6 +72,10 @@ void TerminalHost::EntryPassedOver(const std::string& entry, PassOverReason reas
 
 void TerminalHost::LinesPassedOver(const std::string& file, std::size_t count,
                                    std::span<const std::size_t> firstLines) {
+  if (Quiet()) {
+    return;
+  }
+  const std::lock_guard lock(mutex_);
   ClearProgress();
   messages_ << "Passed over " << count << (count == 1 ? " line" : " lines")
             << " without a valid count in \"" << VisibleName(file) << "\" ("
@@ -55,6 +87,10 @@ void TerminalHost::LinesPassedOver(const std::string& file, std::size_t count,
 }
 
 void TerminalHost::FileWarning(const std::string& file, const std::string& text) {
+  if (Quiet()) {
+    return;
+  }
+  const std::lock_guard lock(mutex_);
   ClearProgress();
   messages_ << '"' << VisibleName(file) << "\": " << text << '\n' << std::flush;
 }

@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "tests/cli/clirunner.h"
+#include "tests/cli/terminalrunner.h"
 #include "tests/support/tempdir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
@@ -257,6 +259,79 @@ TEST_F(CliTest, AnErrorExitsWith1WithItsMessage) {
   EXPECT_EQ(o.status, 1);
   EXPECT_THAT(o.err, HasSubstr("missing/folder/k.txt"));
   EXPECT_THAT(o.err, Not(HasSubstr("Done!")));
+}
+
+}  // namespace
+
+namespace {
+
+const std::string kRedraw = "\r\x1b[K";
+
+TEST_F(CliTest, DrawsTheProgressLineOnlyOnATerminal) {
+  const std::vector<std::string> run = {"--reference", "reference.txt", "gone.txt", "--explore",
+                                        "a.txt"};
+  const std::string passedOver = "Passed over \"gone.txt\": no such file";
+  const Outcome terminal = termsift::testing::RunCliOnTerminal(dir_, run);
+  EXPECT_EQ(terminal.status, 0);
+  EXPECT_THAT(terminal.err,
+              HasSubstr(kRedraw + "Counting the reference corpus: 0 % (0 B of 6.9 kB)"));
+  EXPECT_THAT(terminal.err,
+              HasSubstr(kRedraw + "Counting the reference corpus, file 1 of 1: 100 % ("));
+  EXPECT_THAT(terminal.err, HasSubstr(kRedraw + "Computing the keywords: 100 % ("));
+  EXPECT_THAT(terminal.err, HasSubstr(kRedraw + passedOver + "\r\n"));
+  // Cleared at the end, so that the shell's prompt starts on a clean line.
+  EXPECT_THAT(terminal.err, EndsWith(")" + kRedraw));
+  EXPECT_THAT(terminal.out, StartsWith(kBom));
+
+  const Outcome piped = Run(run);
+  EXPECT_EQ(piped.err, passedOver + "\n");
+  EXPECT_EQ(piped.out, terminal.out);
+
+  std::vector<std::string> forced = run;
+  forced.push_back("--progress");
+  EXPECT_THAT(Run(forced).err,
+              HasSubstr(kRedraw + "Counting the text to explore: 0 % (0 B of 680 B)"));
+
+  std::vector<std::string> quiet = run;
+  quiet.push_back("--quiet");
+  quiet.push_back("--progress");
+  const Outcome silent = termsift::testing::RunCliOnTerminal(dir_, quiet);
+  EXPECT_EQ(silent.err, "");
+  EXPECT_EQ(silent.out, terminal.out);
+  // Errors are still told.
+  const Outcome failed = Run({"--reference", "reference.txt", "--explore", "gone.txt", "--quiet"});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.err, kNoData + "\n");
+}
+
+TEST_F(CliTest, CountDrawsTheProgressLineOnATerminal) {
+  const Outcome terminal = termsift::testing::RunCliOnTerminal(dir_, {"count", "reference.txt"});
+  EXPECT_EQ(terminal.status, 0);
+  EXPECT_THAT(terminal.err, HasSubstr(kRedraw + "Counting the files: 0 % (0 B of 6.9 kB)"));
+  EXPECT_THAT(terminal.err, HasSubstr(kRedraw + "Counting the files, file 1 of 1: 100 % ("));
+  EXPECT_THAT(terminal.err, EndsWith(kRedraw));
+  EXPECT_EQ(Run({"count", "reference.txt"}).err, "");
+}
+
+TEST_F(CliTest, WarnsOfALowLevelBeforeCountingAndGoesOn) {
+  const Outcome o =
+      Run({"--reference", "reference.txt", "gone.txt", "--explore", "a.txt", "--level", "0.05"});
+  EXPECT_EQ(o.status, 0);
+  // Before the first file is looked at.
+  EXPECT_THAT(o.err, StartsWith("Warning: The confidence level 0.05 % is below 50 %"));
+  EXPECT_THAT(o.err, EndsWith("Passed over \"gone.txt\": no such file\n"));
+  EXPECT_THAT(o.out, StartsWith(kBom));
+}
+
+TEST_F(CliTest, WarnsOfAFileCountedTwice) {
+  const Outcome o = Run({"--reference", "reference.txt", "a.txt", "--explore", "./a.txt"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.err,
+            "\"./a.txt\" is both a text to explore and part of the reference corpus, so its words "
+            "are counted twice. If the reference corpus contains the text to explore, check \"The "
+            "reference corpus contains the text to explore\".\n");
+  EXPECT_EQ(Run({"--reference", "reference.txt", "a.txt", "--explore", "a.txt", "--contains"}).err,
+            "");
 }
 
 }  // namespace

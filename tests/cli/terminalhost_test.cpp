@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "core/run/progresstext.h"
 #include "core/run/runmessages.h"
 
 namespace termsift::cli {
@@ -23,7 +24,7 @@ TEST(TerminalHostTest, TellsRunEndingMessagesFromOthers) {
   };
   for (const Case& c : cases) {
     std::ostringstream messages;
-    TerminalHost host(messages, false, "/out/k.txt");
+    TerminalHost host(messages, Chatter::kMessages, "/out/k.txt");
     host.ShowMessage(c.text);
     EXPECT_EQ(messages.str(), std::string(c.text) + "\n");
     EXPECT_EQ(host.RunEndedEarly(), c.ends) << c.text;
@@ -32,33 +33,89 @@ TEST(TerminalHostTest, TellsRunEndingMessagesFromOthers) {
 
 TEST(TerminalHostTest, WritesTheBatchOutputWhereTheUserSaid) {
   std::ostringstream messages;
-  const TerminalHost host(messages, false, "/out/keywords.txt");
+  const TerminalHost host(messages, Chatter::kMessages, "/out/keywords.txt");
   EXPECT_EQ(host.BatchOutputPath(), "/out/keywords.txt");
   EXPECT_EQ(host.BatchOutputDirectory(), "/out");
 }
 
+// A report of a file's progress, 1 of 3 bytes done.
+ProgressReport FileReport(std::string_view file) {
+  ProgressReport report;
+  report.step = "Step";
+  report.file = file;
+  report.fileNumber = 1;
+  report.fileCount = 3;
+  report.done = 1;
+  report.total = 3;
+  return report;
+}
+
 TEST(TerminalHostTest, ShowsProgressOnlyWhenAskedAndClearsItBeforeAMessage) {
-  std::ostringstream quiet;
+  std::ostringstream plain;
   {
-    TerminalHost host(quiet, false, "k.txt");
-    host.Progress("a.txt", 1, 3);
+    TerminalHost host(plain, Chatter::kMessages, "k.txt");
+    host.Progress(FileReport("a.txt"));
   }
-  EXPECT_EQ(quiet.str(), "");
+  EXPECT_EQ(plain.str(), "");
 
   std::ostringstream terminal;
   {
-    TerminalHost host(terminal, true, "k.txt");
-    host.Progress("a.txt", 1, 3);
+    TerminalHost host(terminal, Chatter::kWithProgress, "k.txt");
+    host.Progress(FileReport("a.txt"));
     host.ShowMessage("Done!");
-    host.Progress("b.txt", 2, 3);
+    host.Progress(FileReport("b.txt"));
   }
-  EXPECT_EQ(terminal.str(), "\r\x1b[Ka.txt (1/3)\r\x1b[KDone!\n\r\x1b[Kb.txt (2/3)\r\x1b[K");
+  EXPECT_EQ(terminal.str(),
+            "\r\x1b[KStep, file 1 of 3: 33 % (1 B of 3 B)\r\x1b[KDone!\n"
+            "\r\x1b[KStep, file 1 of 3: 33 % (1 B of 3 B)\r\x1b[K");
+}
+
+TEST(TerminalHostTest, QuietTellsOnlyWhatEndsTheRun) {
+  std::ostringstream messages;
+  TerminalHost host(messages, Chatter::kQuiet, "k.txt");
+  host.Progress(FileReport("a.txt"));
+  host.ShowMessage(kDoneMessage);
+  host.EntryPassedOver("gone.txt", PassOverReason::kNoSuchFile);
+  EXPECT_TRUE(host.ConfirmLowLevel("5"));
+  host.ShowMessage(kNoDataMessage);
+  EXPECT_EQ(messages.str(), std::string(kNoDataMessage) + "\n");
+  EXPECT_TRUE(host.RunEndedEarly());
+}
+
+TEST(TerminalHostTest, QuietWinsOverProgressWhichWinsOverNoTerminal) {
+  EXPECT_EQ(ChatterFor(true, true, true), Chatter::kQuiet);
+  EXPECT_EQ(ChatterFor(false, true, false), Chatter::kWithProgress);
+  EXPECT_EQ(ChatterFor(false, false, true), Chatter::kWithProgress);
+  EXPECT_EQ(ChatterFor(false, false, false), Chatter::kMessages);
+}
+
+TEST(TerminalHostTest, ProgressLinesSayWhatIsKnown) {
+  ProgressReport counting = FileReport("a.txt");
+  counting.done = 1'234'567'890;
+  counting.total = 2'900'000'000;
+  counting.perSecond = 310'000'000;
+  counting.secondsLeft = 125.4;
+  ProgressReport statistics;
+  statistics.step = "Computing";
+  statistics.inBytes = false;
+  statistics.done = 5;
+  statistics.total = 20;
+  ProgressReport empty;
+  empty.step = "Counting";
+  EXPECT_EQ(ProgressLine(counting),
+            "Step, file 1 of 3: 42 % (1.2 GB of 2.9 GB, 310.0 MB/s, 2 min 05 s left)");
+  EXPECT_EQ(ProgressLine(statistics), "Computing: 25 % (5 of 20 groups)");
+  EXPECT_EQ(ProgressLine(empty), "Counting");
+  EXPECT_EQ(ByteText(999), "999 B");
+  EXPECT_EQ(ByteText(999'950), "1.0 MB");
+  EXPECT_EQ(DurationText(7.4), "7 s");
+  EXPECT_EQ(DurationText(3725), "1 h 02 min");
 }
 
 TEST(TerminalHostTest, SaysWhatWasPassedOverOnOneLineEach) {
   std::ostringstream messages;
-  TerminalHost host(messages, true, "k.txt");
-  host.Progress("a.txt", 1, 3);
+  TerminalHost host(messages, Chatter::kWithProgress, "k.txt");
+  host.Progress(FileReport("a.txt"));
   host.EntryPassedOver("gone.txt", PassOverReason::kNoSuchFile);
   host.EntryPassedOver("dir\n.d", PassOverReason::kDirectory);
   host.EntryPassedOver("/dev/null", PassOverReason::kNotRegularFile);
@@ -70,7 +127,7 @@ TEST(TerminalHostTest, SaysWhatWasPassedOverOnOneLineEach) {
   host.FileWarning("nul\t.txt",
                    "counted only up to byte 9, where a U+0000 character ends the text");
   EXPECT_EQ(messages.str(),
-            "\r\x1b[Ka.txt (1/3)\r\x1b[K"
+            "\r\x1b[KStep, file 1 of 3: 33 % (1 B of 3 B)\r\x1b[K"
             "Passed over \"gone.txt\": no such file\n"
             "Passed over \"dir\\n.d\": a directory\n"
             "Passed over \"/dev/null\": not a regular file\n"

@@ -17,6 +17,10 @@ class FakeDialogs : public termsift::gui::Dialogs {
     if (onMessage) onMessage();
   }
   void Error(QWidget*, const QString& text) override { errors.append(text); }
+  bool Confirm(QWidget*, const QString& question) override {
+    questions.append(question);
+    return confirmAnswer;
+  }
   QStringList OpenFiles(QWidget*, const QString& title, const QString& folder) override {
     openTitles.append(title);
     startFolders.append(folder);
@@ -50,12 +54,14 @@ class FakeDialogs : public termsift::gui::Dialogs {
   std::deque<QStringList> openAnswers;  // for OpenFiles; an empty answer is a cancelled dialog
   std::optional<QString> openAnswer;    // for OpenFile; nothing: the dialog is cancelled
   std::optional<QString> saveAnswer;
+  bool confirmAnswer = true;   // the answer to every Yes/No question
   bool replaceAnswer = false;  // the answer to every overwrite question
   bool actionAnswer = false;   // whether the extra button of a message box is pressed
   int openCalls = 0;
   int saveCalls = 0;
   QStringList messages;
   QStringList errors;
+  QStringList questions;
   QStringList openTitles;
   QStringList saveTitles;
   QStringList startFolders;  // of every file dialog, in order

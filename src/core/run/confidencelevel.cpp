@@ -24,4 +24,32 @@ long double ReadTailProbability(std::string_view levelText, char16_t decimalSepa
   return (100.0L - level) / 200.0L;
 }
 
+std::optional<long double> TailProbabilityBeforeCounting(std::string_view levelText,
+                                                         char16_t decimalSeparator, RunHost& host) {
+  const long double q = ReadTailProbability(levelText, decimalSeparator, host);
+  // q above 0.25 is a level below 50.
+  if (q > 0.25L && !host.ConfirmLowLevel(levelText)) {
+    return std::nullopt;
+  }
+  return q;
+}
+
+namespace {
+
+std::string LowLevelText(std::string_view levelText) {
+  return "The confidence level " + std::string(levelText) +
+         " % is below 50 %: it finds many more keywords than usual. A significance level of 5 % "
+         "is a confidence level of 95 %.";
+}
+
+}  // namespace
+
+std::string LowLevelQuestion(std::string_view levelText) {
+  return LowLevelText(levelText) + " Go on with " + std::string(levelText) + " %?";
+}
+
+std::string LowLevelWarning(std::string_view levelText) {
+  return "Warning: " + LowLevelText(levelText);
+}
+
 }  // namespace termsift

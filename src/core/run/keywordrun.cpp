@@ -6,76 +6,54 @@
 #include "core/common/visiblename.h"
 #include "core/corpus/zmer.h"
 #include "core/run/batchoutput.h"
+#include "core/run/confidencelevel.h"
 #include "core/run/keywordstatistics.h"
+#include "core/run/progressmeter.h"
+#include "core/run/runchecks.h"
 #include "core/run/runcontext.h"
 
 namespace termsift {
 
 namespace {
 
-// Stops the run before a step once the host asks for it.
-void StopIfCancelled(RunHost& host) {
-  if (host.CancelRequested()) {
-    throw RunCancelled();
-  }
-}
-
-// Passes reading's reports on to the host, stopping before a file once the host asks.
-class HostReadObserver : public ReadObserver {
- public:
-  explicit HostReadObserver(RunHost& host) : host_(host) {}
-  void BeforeFile(const std::string& name) override {
-    StopIfCancelled(host_);
-    host_.BeforeFile(name);
-  }
-  void BeforeFileAgain(const std::string& /*name*/) override { StopIfCancelled(host_); }
-  void EntryPassedOver(const std::string& entry, PassOverReason reason) override {
-    host_.EntryPassedOver(entry, reason);
-  }
-  void LinesPassedOver(const std::string& file, std::size_t count,
-                       std::span<const std::size_t> firstLines) override {
-    host_.LinesPassedOver(file, count, firstLines);
-  }
-
- private:
-  RunHost& host_;
-};
-
 bool HasData(const TRunContext& context) {
   return context.explored.size() >= 2 && context.reference.size() >= 2;
 }
 
 // Returns how many texts the statistics reported on: 0 or 1.
-std::size_t InteractivePath(TRunContext& context, ReadObserver& observer) {
+std::size_t InteractivePath(TRunContext& context, MeteredReadObserver& observer,
+                            ProgressMeter& meter, const FileList& exploredFiles) {
   RunSettings& settings = context.settings;
-  context.host.Progress("Counting the text to explore", 1, 3);
+  meter.StartCounting(kCountingExplored, exploredFiles);
   zmer(context.explored, settings.exploredFiles, settings.exploredFormat, settings.caseSensitive,
        observer);
+  meter.FinishStep();
   if (!HasData(context)) {
     context.host.ShowMessage(kNoDataMessage);
     return 0;
   }
   StopIfCancelled(context.host);
-  context.host.Progress("Computing the keywords", 2, 3);
   if (!settings.referenceContainsExplored) {
     MergeExplored(context);
   }
-  const bool reported = KeywordStatistics(context);
-  context.host.Progress("Computing the keywords", 3, 3);
-  return reported ? 1 : 0;
+  return KeywordStatistics(context) ? 1 : 0;
 }
 
 // Every line of the explored list is a text of its own, compared with the same reference table.
 // Returns how many of them the statistics reported on.
-std::size_t BatchPath(TRunContext& context, ReadObserver& observer, BatchOutputFile& output) {
+std::size_t BatchPath(TRunContext& context, MeteredReadObserver& observer, ProgressMeter& meter,
+                      const FileList& exploredFiles, BatchOutputFile& output) {
   RunSettings& settings = context.settings;
   const FileList lines = settings.exploredFiles;
   std::size_t reported = 0;
   // Kept from step to step, so that no step sums the whole reference table.
   context.referenceTotal = SaturatedTokenTotal(context.reference);
+  // One bar over the files of all lines; the run names each line's file itself.
+  meter.StartCounting(kCountingBatch, exploredFiles);
+  observer.SetFilesAnnounced(false);
   for (std::size_t step = 0; step < lines.size(); ++step) {
     StopIfCancelled(context.host);
-    context.host.Progress(lines[step], step + 1, lines.size() + 1);
+    meter.StartFile(step + 1, lines[step]);
     context.explored.clear();
     context.currentFiles.clear();
     if (!lines[step].empty()) {
@@ -103,7 +81,7 @@ std::size_t BatchPath(TRunContext& context, ReadObserver& observer, BatchOutputF
   if (context.summary) {
     context.summary->Write(context.reference, !settings.positiveOnly, settings.decimalSeparator);
   }
-  context.host.Progress("Done", lines.size() + 1, lines.size() + 1);
+  meter.FinishStep();
   return reported;
 }
 
@@ -115,6 +93,12 @@ std::size_t KeywordRun(RunSettings& settings, ResultList& results, RunHost& host
   if (settings.exploredFiles.empty() || settings.referenceFiles.empty()) {
     host.ShowMessage(kNoInputMessage);
   } else {
+    // Told before any file is read, so that nobody waits through the counting to learn of it.
+    const std::optional<long double> q =
+        TailProbabilityBeforeCounting(settings.confidenceLevel, settings.decimalSeparator, host);
+    if (!q) {
+      return 0;
+    }
     // Made before any counting, so that an output that cannot be created is told at once.
     std::optional<BatchOutputFile> output;
     std::optional<BatchSummary> summary;
@@ -124,17 +108,27 @@ std::size_t KeywordRun(RunSettings& settings, ResultList& results, RunHost& host
         summary.emplace(path);
       }
     }
-    TRunContext context{settings, host, results, {}, {}, {}, {}, {}, nullptr};
+    const FileList referenceFiles = Tidied(settings.referenceFiles);
+    const FileList exploredFiles =
+        settings.batchMode ? TidiedLines(settings.exploredFiles) : Tidied(settings.exploredFiles);
+    if (!settings.referenceContainsExplored) {
+      if (const std::optional<std::string> file = FileInBothLists(exploredFiles, referenceFiles)) {
+        host.ShowMessage(CountedTwiceMessage(*file));
+      }
+    }
+    ProgressMeter meter(host);
+    const ChunkMeterScope metered(&meter);
+    TRunContext context{settings, host, results, {}, {}, {}, {}, {}, nullptr, q, &meter};
     context.summary = summary ? &*summary : nullptr;
-    HostReadObserver observer(host);
-    const std::size_t steps = settings.batchMode ? settings.exploredFiles.size() + 1 : 3;
-    host.Progress("Counting the reference corpus", 0, steps);
+    MeteredReadObserver observer(host, meter);
+    meter.StartCounting(kCountingReference, referenceFiles);
     zmer(context.reference, settings.referenceFiles, settings.referenceFormat,
          settings.caseSensitive, observer);
+    meter.FinishStep();
     if (settings.batchMode) {
-      reported = BatchPath(context, observer, *output);
+      reported = BatchPath(context, observer, meter, exploredFiles, *output);
     } else {
-      reported = InteractivePath(context, observer);
+      reported = InteractivePath(context, observer, meter, exploredFiles);
     }
   }
   if (settings.batchMode) {

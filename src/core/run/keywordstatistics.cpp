@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "core/common/error.h"
@@ -9,6 +10,7 @@
 #include "core/common/utf.h"
 #include "core/common/wordfield.h"
 #include "core/run/confidencelevel.h"
+#include "core/run/runchecks.h"
 #include "core/run/runmessages.h"
 #include "core/stats/confidencelimits.h"
 #include "core/stats/groupmap.h"
@@ -37,6 +39,15 @@ std::uint64_t SaturatedSum(std::uint64_t a, std::uint64_t b) {
   return b > kSaturated - a ? kSaturated : a + b;
 }
 
+// After each group: a batch shows the progress of its files, not of each file's statistics.
+void GroupDone(TRunContext& context) {
+  if (context.meter && !context.settings.batchMode) {
+    context.meter->GroupDone();
+  } else {
+    StopIfCancelled(context.host);
+  }
+}
+
 void EmitBatchBlock(TRunContext& context, const GroupMap& groups, Count N, Count n, long double q) {
   std::vector<std::string>& lines = context.batchOutput;
   const char16_t separator = context.settings.decimalSeparator;
@@ -44,6 +55,7 @@ void EmitBatchBlock(TRunContext& context, const GroupMap& groups, Count N, Count
     context.summary->FileProcessed();
   }
   for (const TPoleVystupni& group : groups) {
+    GroupDone(context);
     const ConfidenceInterval limits = ConfidenceLimits(N, n, group.FreqCelk, q);
     for (const TVystupni& member : group.Typ) {
       const double mr = MinimalRatio(member.FreqVyber, limits.LCL, limits.UCL);
@@ -57,9 +69,11 @@ void EmitBatchBlock(TRunContext& context, const GroupMap& groups, Count N, Count
   }
 }
 
-void EmitResults(ResultData& data, const GroupMap& groups, Count N, Count n, long double q) {
+void EmitResults(TRunContext& context, ResultData& data, const GroupMap& groups, Count N, Count n,
+                 long double q) {
   data.reserve(groups.MemberCount());
   for (const TPoleVystupni& group : groups) {
+    GroupDone(context);
     const Count K = group.FreqCelk;
     const ConfidenceInterval limits = ConfidenceLimits(N, n, K, q);
     for (const TVystupni& member : group.Typ) {
@@ -124,10 +138,28 @@ bool KeywordStatistics(TRunContext& context) {
     return false;
   }
 
+  // Counts of a text that the reference contains cannot exceed the reference's.
+  if (!merged) {
+    if (const std::optional<WordNotContained> word =
+            FirstWordNotContained(context.explored, context.reference)) {
+      if (settings.batchMode) {
+        context.batchOutput.push_back(NotContainedMessage(*word));
+      } else {
+        context.host.ShowMessage(NotContainedMessage(*word));
+      }
+      return false;
+    }
+  }
+
   const long double q =
-      ReadTailProbability(settings.confidenceLevel, settings.decimalSeparator, context.host);
+      context.tailProbability
+          ? *context.tailProbability
+          : ReadTailProbability(settings.confidenceLevel, settings.decimalSeparator, context.host);
   const GroupMap groups =
       BuildGroupMap(context.reference, context.explored, N, n, settings.positiveOnly);
+  if (context.meter && !settings.batchMode) {
+    context.meter->StartStatistics(groups.size());
+  }
 
   context.results.D = N;
   context.results.Subd = n;
@@ -136,7 +168,10 @@ bool KeywordStatistics(TRunContext& context) {
   if (settings.batchMode) {
     EmitBatchBlock(context, groups, N, n, q);
   } else {
-    EmitResults(data, groups, N, n, q);
+    EmitResults(context, data, groups, N, n, q);
+    if (context.meter) {
+      context.meter->FinishStep();
+    }
     context.host.ShowResults();
   }
   return true;

@@ -9,6 +9,7 @@
 #include "core/corpus/zmer.h"
 #include "core/results/resultlist.h"
 #include "core/run/batchsummary.h"
+#include "core/run/progressmeter.h"
 #include "core/run/runhost.h"
 #include "core/run/runsettings.h"
 
@@ -27,6 +28,10 @@ struct TRunContext {
   // that no step sums the whole table; without it every pass sums the table.
   std::optional<std::uint64_t> referenceTotal;
   BatchSummary* summary = nullptr;  // batch run with a summary: hears of every batch line
+  // The tail probability of the level, read once before the run counted anything; without it
+  // every pass reads the level.
+  std::optional<long double> tailProbability;
+  ProgressMeter* meter = nullptr;  // shows the statistics' progress when set
 };
 
 }  // namespace termsift

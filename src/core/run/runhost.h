@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "core/corpus/input/readobserver.h"
@@ -16,6 +19,19 @@ inline constexpr const char* kBatchOutputFileName = "BatchKeywordsOutput.txt";
 class RunCancelled : public std::exception {
  public:
   const char* what() const noexcept override { return "The run was cancelled."; }
+};
+
+// How far a run got.
+struct ProgressReport {
+  std::string_view step;       // what the run is doing, as kCountingReference and the like say
+  std::string_view file;       // the file being read; empty when none
+  std::size_t fileNumber = 0;  // its number in its list (a batch: the line), from 1; 0 when none
+  std::size_t fileCount = 0;   // how many files the list holds
+  std::uint64_t done = 0;      // bytes read; in the statistics, frequency groups computed
+  std::uint64_t total = 0;     // bytes of the step's files; in the statistics, its groups
+  bool inBytes = true;         // done and total count bytes
+  double perSecond = 0;        // the rate so far, in done's unit; 0 until it is known
+  std::optional<double> secondsLeft;  // estimated, once the step has run about two seconds
 };
 
 // What a keyword run needs from the program that hosts it (the window or the command line).
@@ -35,11 +51,15 @@ class RunHost : public ReadObserver {
   }
   // Where a batch run writes the summary of its keywords; none when empty.
   virtual std::filesystem::path BatchSummaryPath() const { return {}; }
-  // Progress of a long run, for hosts that can show it; `done` of `total` steps.
-  virtual void Progress(std::string_view /*what*/, std::size_t /*done*/, std::size_t /*total*/) {}
-  // Asked by the run before every file and every step, possibly from a worker thread; once it
-  // returns true the run throws RunCancelled there.
+  // How far the run got, for hosts that can show it: at the start and end of every step and at
+  // most about ten times a second between. Called from any thread of the run, one at a time.
+  virtual void Progress(const ProgressReport& /*progress*/) {}
+  // Asked by the run before every file and step, after every chunk read and in the statistics,
+  // possibly from a worker thread; once it returns true the run throws RunCancelled there.
   virtual bool CancelRequested() { return false; }
+  // The confidence level read is below 50 (`level` as the user typed it): true to go on with
+  // it. Hosts that cannot ask warn and go on.
+  virtual bool ConfirmLowLevel(std::string_view /*level*/) { return true; }
 };
 
 }  // namespace termsift

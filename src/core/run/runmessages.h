@@ -11,4 +11,11 @@ inline constexpr const char* kExploredLargerMessage =
     "The text to explore is larger than the reference corpus.";
 inline constexpr const char* kDoneMessage = "Done!";
 
+// What a run says it is doing while it shows its progress.
+inline constexpr const char* kCountingReference = "Counting the reference corpus";
+inline constexpr const char* kCountingExplored = "Counting the text to explore";
+inline constexpr const char* kCountingBatch = "Counting the texts to explore";
+inline constexpr const char* kComputingKeywords = "Computing the keywords";
+inline constexpr const char* kCountingFiles = "Counting the files";
+
 }  // namespace termsift

@@ -23,11 +23,26 @@ class BackgroundRun::WorkerHost : public RunHost {
     return run_.display_.BatchOutputDirectory();
   }
   std::filesystem::path BatchOutputPath() const override { return run_.display_.BatchOutputPath(); }
-  void Progress(std::string_view what, std::size_t done, std::size_t total) override {
-    run_.CallOnGuiThread([&] { run_.display_.Progress(what, done, total); });
+  // Progress comes from any counting thread and must not hold it up: it is posted, not waited
+  // for, with copies of its texts.
+  void Progress(const ProgressReport& progress) override {
+    if (run_.closing_) return;
+    QMetaObject::invokeMethod(
+        &run_,
+        [&run = run_, progress, step = std::string(progress.step),
+         file = std::string(progress.file)] {
+          if (run.closing_) return;
+          ProgressReport shown = progress;
+          shown.step = step;
+          shown.file = file;
+          run.display_.Progress(shown);
+        },
+        Qt::QueuedConnection);
   }
-  void BeforeFile(const std::string& name) override {
-    run_.CallOnGuiThread([&] { run_.display_.BeforeFile(name); });
+  bool ConfirmLowLevel(std::string_view level) override {
+    bool confirmed = false;
+    run_.CallOnGuiThread([&] { confirmed = run_.display_.ConfirmLowLevel(level); });
+    return confirmed;
   }
   bool CancelRequested() override { return run_.cancel_; }
 

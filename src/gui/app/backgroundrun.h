@@ -14,8 +14,8 @@ namespace termsift::gui {
 
 // Runs a keyword run in a thread of its own, so the windows stay responsive. The run reaches
 // `display`, the host that shows things, only on the GUI thread: the worker waits until each
-// message, the results and every progress report have been dealt with there, so they appear in
-// the run's own order and no widget is touched from the worker.
+// message, question and the results have been dealt with there, so they appear in the run's own
+// order and no widget is touched from the worker; progress reports are posted without waiting.
 class BackgroundRun : public QObject {
   Q_OBJECT
 
@@ -30,7 +30,7 @@ class BackgroundRun : public QObject {
 
   void Start(Body body, Ended ended);
   bool IsRunning() const { return thread_ != nullptr; }
-  // The run stops before its next file or step.
+  // The run stops after the chunk, file, step or frequency group under way.
   void RequestCancel() { cancel_ = true; }
 
  private:

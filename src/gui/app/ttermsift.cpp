@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "core/run/keywordrun.h"
+#include "core/run/progresstext.h"
 #include "gui/app/backgroundrun.h"
 #include "gui/app/clearicon.h"
 #include "gui/app/filelistmemo.h"
@@ -275,7 +276,8 @@ void TTermsift::BuildBottomPanel() {
 void TTermsift::BuildRunProgress() {
   RunStatus = Named(new QLabel(Panel5), "RunStatus");
   RunProgress = Named(new QProgressBar(Panel5), "RunProgress");
-  RunProgress->setTextVisible(false);
+  RunProgress->setTextVisible(true);
+  RunProgress->setAlignment(Qt::AlignCenter);
   BtnCancel = NewButton(Panel5, "BtnCancel", QStringLiteral("Cancel"), {});
   for (QWidget* widget : {static_cast<QWidget*>(RunStatus), static_cast<QWidget*>(RunProgress),
                           static_cast<QWidget*>(BtnCancel)}) {
@@ -436,9 +438,7 @@ void TTermsift::JedClick() {
             Vysledek->Results() = std::move(run.results);
             run.resultsTaken = true;
           },
-      .progress = [this](std::string_view what, std::size_t done,
-                         std::size_t total) { ShowProgress(what, done, total); },
-      .beforeFile = [this](const std::string& name) { ShowFileInProgress(name); },
+      .progress = [this](const ProgressReport& progress) { ShowProgress(progress); },
   });
   SetRunning(true);
   background_->Start([&run](RunHost& host) { KeywordRun(run.settings, run.results, host); },
@@ -486,23 +486,36 @@ void TTermsift::BtnCancelClick() {
   RunStatus->setText(QStringLiteral("Cancelling..."));
 }
 
-void TTermsift::ShowProgress(std::string_view what, std::size_t done, std::size_t total) {
-  const auto clamp = [](std::size_t value) {
-    return static_cast<int>(std::min<std::size_t>(value, INT_MAX));
-  };
-  stepText_ = QString::fromUtf8(what.data(), static_cast<qsizetype>(what.size()));
-  // A batch names each line of the explored list as a step of its own.
-  if (run_->settings.batchMode && done > 0 && done < total) {
-    stepText_ = QStringLiteral("File %1 of %2: %3").arg(done).arg(total - 1).arg(stepText_);
+// The bar runs over the bytes of a counting step (or the groups of the statistics) in steps of a
+// thousandth; it shows what is done of the total and, once known, the time left. The row above
+// says what the run does, with the file k of n and its name.
+void TTermsift::ShowProgress(const ProgressReport& progress) {
+  if (!run_) return;  // a report posted just before the run ended
+  QString status =
+      QString::fromUtf8(progress.step.data(), static_cast<qsizetype>(progress.step.size()));
+  if (progress.fileNumber > 0) {
+    status += QStringLiteral(", file %1 of %2: %3")
+                  .arg(progress.fileNumber)
+                  .arg(progress.fileCount)
+                  .arg(QString::fromUtf8(progress.file.data(),
+                                         static_cast<qsizetype>(progress.file.size())));
   }
-  ShowStatus(stepText_);
-  RunProgress->setRange(0, clamp(total));
-  RunProgress->setValue(clamp(std::min(done, total)));
-}
-
-void TTermsift::ShowFileInProgress(const std::string& name) {
-  if (run_->settings.batchMode) return;
-  ShowStatus(stepText_ + QStringLiteral(": ") + QString::fromStdString(name));
+  ShowStatus(status);
+  constexpr int kSteps = 1000;
+  const double part = progress.total == 0 ? 1.0
+                                          : static_cast<double>(progress.done) /
+                                                static_cast<double>(progress.total);
+  RunProgress->setRange(0, kSteps);
+  RunProgress->setValue(static_cast<int>(part * kSteps));
+  QString text =
+      progress.inBytes
+          ? QString::fromStdString(ByteText(progress.done) + " of " + ByteText(progress.total))
+          : QStringLiteral("%1 %").arg(static_cast<int>(part * 100));
+  if (progress.secondsLeft) {
+    text += QStringLiteral(", %1 left")
+                .arg(QString::fromStdString(DurationText(*progress.secondsLeft)));
+  }
+  RunProgress->setFormat(text);
 }
 
 void TTermsift::ShowStatus(const QString& text) {
@@ -520,10 +533,10 @@ void TTermsift::SetRunning(bool running) {
                                        EdSignificance,  ChBatchMode, ChPosOnly,         ChObsahuje,
                                        ChCaseSensitive, Jed,         Vysledek->BtnNacti};
   if (running) {
-    stepText_.clear();
     RunStatus->clear();
     RunStatus->setToolTip({});
     RunProgress->setRange(0, 0);
+    RunProgress->setFormat({});
     BtnCancel->setEnabled(true);
     focusBeforeRun_ = QApplication::focusWidget();
   }

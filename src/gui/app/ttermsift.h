@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/run/runhost.h"
 #include "core/run/runsettings.h"
 
 class QCheckBox;
@@ -105,8 +106,7 @@ class TTermsift : public QWidget {
   std::optional<QString> BatchFileForRun();
   RunSettings ReadRunSettings() const;
   void ShowPreparedLists(const RunState& run);
-  void ShowProgress(std::string_view what, std::size_t done, std::size_t total);
-  void ShowFileInProgress(const std::string& name);
+  void ShowProgress(const ProgressReport& progress);
   void ShowStatus(const QString& text);
   void SetRunning(bool running);
   void RunEnded(std::exception_ptr error);
@@ -121,7 +121,6 @@ class TTermsift : public QWidget {
   std::unique_ptr<RunState> run_;
   std::unique_ptr<BackgroundRun> background_;
   QPointer<QWidget> focusBeforeRun_;
-  QString stepText_;  // what the run is doing, as it last said
   bool closeAfterRun_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <utility>
 
+#include "core/run/confidencelevel.h"
 #include "core/run/runmessages.h"
 #include "gui/common/dialogs.h"
 #include "gui/results/tvysledek.h"
@@ -53,16 +54,17 @@ QString BatchDoneText(const QString& path) {
       .arg(QString::fromLatin1(kDoneMessage), QDir::toNativeSeparators(path));
 }
 
-void WindowRunHost::Progress(std::string_view what, std::size_t done, std::size_t total) {
-  if (view_.progress) view_.progress(what, done, total);
+void WindowRunHost::Progress(const ProgressReport& progress) {
+  if (view_.progress) view_.progress(progress);
+}
+
+bool WindowRunHost::ConfirmLowLevel(std::string_view level) {
+  BeforeShowing();
+  return dialogs_.Confirm(&window_, QString::fromStdString(LowLevelQuestion(level)));
 }
 
 void WindowRunHost::SetRunView(RunView view) {
   view_ = std::move(view);
-}
-
-void WindowRunHost::BeforeFile(const std::string& name) {
-  if (view_.beforeFile) view_.beforeFile(name);
 }
 
 }  // namespace termsift::gui

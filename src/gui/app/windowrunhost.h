@@ -29,8 +29,7 @@ class WindowRunHost : public RunHost {
     std::function<void()> beforeShowing;
     // Hands the results the run has made to the results window, right before they are shown.
     std::function<void()> takeResults;
-    std::function<void(std::string_view what, std::size_t done, std::size_t total)> progress;
-    std::function<void(const std::string& name)> beforeFile;
+    std::function<void(const ProgressReport& progress)> progress;
   };
 
   WindowRunHost(Dialogs& dialogs, QWidget& window, TVysledek& results);
@@ -39,8 +38,9 @@ class WindowRunHost : public RunHost {
   void ShowResults() override;
   std::filesystem::path BatchOutputDirectory() const override;
   std::filesystem::path BatchOutputPath() const override;
-  void Progress(std::string_view what, std::size_t done, std::size_t total) override;
-  void BeforeFile(const std::string& name) override;
+  void Progress(const ProgressReport& progress) override;
+  // Asks in a question box over the main window.
+  bool ConfirmLowLevel(std::string_view level) override;
 
   // Empty between runs.
   void SetRunView(RunView view);

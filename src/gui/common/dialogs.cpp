@@ -42,6 +42,13 @@ void QtDialogs::Error(QWidget* parent, const QString& text) {
   NewMessageBox(QMessageBox::Critical, text, parent)->exec();
 }
 
+bool QtDialogs::Confirm(QWidget* parent, const QString& question) {
+  const std::unique_ptr<QMessageBox> box = NewMessageBox(QMessageBox::Question, question, parent);
+  box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+  box->setDefaultButton(QMessageBox::No);
+  return box->exec() == QMessageBox::Yes;
+}
+
 QStringList QtDialogs::OpenFiles(QWidget* parent, const QString& title, const QString& folder) {
   return QFileDialog::getOpenFileNames(parent, title, folder);
 }

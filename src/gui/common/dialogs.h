@@ -20,6 +20,8 @@ class Dialogs {
   virtual void Message(QWidget* parent, const QString& text) = 0;
   // The error box: the application's title as caption, an error icon, one OK button.
   virtual void Error(QWidget* parent, const QString& text) = 0;
+  // A modal question with the buttons Yes and No, No the default; true for Yes.
+  virtual bool Confirm(QWidget* parent, const QString& question) = 0;
   // Open dialog for several existing files, starting in `folder` (the dialog's own choice when
   // empty); empty when cancelled.
   virtual QStringList OpenFiles(QWidget* parent, const QString& title, const QString& folder) = 0;
@@ -42,6 +44,7 @@ class QtDialogs : public Dialogs {
  public:
   void Message(QWidget* parent, const QString& text) override;
   void Error(QWidget* parent, const QString& text) override;
+  bool Confirm(QWidget* parent, const QString& question) override;
   QStringList OpenFiles(QWidget* parent, const QString& title, const QString& folder) override;
   std::optional<QString> OpenFile(QWidget* parent, const QString& folder) override;
   std::optional<QString> SaveFile(QWidget* parent, const QString& title,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -166,8 +167,8 @@ TEST_F(KeywordRunTest, BatchRunWritesOneEntryPerLine) {
               ElementsAre("", Path("a.txt"), kHouseLine, "", "", kNoDataMessage, "",
                           Path("gone.txt"), kNoDataMessage, "", Path("b.txt"), kHouseLine));
   EXPECT_THAT(settings_.exploredFiles, ElementsAre(Path("a"), "", Path("gone.txt"), Path("b.txt")));
-  // The level is read by every processed file's pass.
-  EXPECT_THAT(host_.messages, ElementsAre(kLevelMessage, kLevelMessage, kDoneMessage));
+  // The level is read once, before anything is counted.
+  EXPECT_THAT(host_.messages, ElementsAre(kLevelMessage, kDoneMessage));
   EXPECT_EQ(host_.resultsShown, 0);
   EXPECT_THAT(*results_.Data, IsEmpty());
 }
@@ -322,6 +323,128 @@ TEST_F(KeywordRunTest, AnUnwritableBatchFileEndsTheRunWithoutDone) {
   settings_.exploredFiles = {Path("a.txt")};
   EXPECT_THROW(KeywordRun(settings_, results_, host), Error);
   EXPECT_THAT(host.messages, IsEmpty());
+}
+
+// Keeps, in order, the messages, the files read and the questions about the level.
+class OrderHost : public RecordingHost {
+ public:
+  using RecordingHost::RecordingHost;
+  void BeforeFile(const std::string& name) override { messages.push_back("read " + name); }
+  bool ConfirmLowLevel(std::string_view level) override {
+    messages.push_back("asked " + std::string(level));
+    return goOn;
+  }
+  bool goOn = true;
+};
+
+TEST_F(KeywordRunTest, TheLevelIsCheckedBeforeAnyFileIsRead) {
+  struct Case {
+    const char* level;
+    bool goOn;
+    std::vector<std::string> first;  // what the host hears before the first file
+    bool counted;
+  };
+  const Case cases[] = {
+      {"x", true, {kLevelMessage}, true},
+      {"101",
+       true,
+       {"Significance level must be between 0 and 100. Set to 5 % instead of 101"},
+       true},
+      {"0.05", true, {"asked 0.05"}, true},
+      {"0.05", false, {"asked 0.05"}, false},
+      {"49.9", true, {"asked 49.9"}, true},
+      {"50", true, {}, true},
+  };
+  for (const Case& c : cases) {
+    for (const bool batch : {false, true}) {
+      SCOPED_TRACE(std::string(c.level) + (batch ? " batch" : ""));
+      fs::remove(dir_.path() / kBatchOutputFileName);
+      OrderHost host(dir_.path());
+      host.goOn = c.goOn;
+      RunSettings settings = settings_;
+      settings.exploredFiles = {Path("a.txt")};
+      settings.confidenceLevel = c.level;
+      settings.batchMode = batch;
+      ResultList results;
+      KeywordRun(settings, results, host);
+      std::vector<std::string> expected = c.first;
+      if (c.counted) {
+        expected.push_back("read " + Path("reference.txt"));
+        expected.push_back("read " + Path("a.txt"));
+        if (batch) expected.push_back(kDoneMessage);
+      }
+      EXPECT_EQ(host.messages, expected);
+      EXPECT_EQ(host.resultsShown, c.counted && !batch ? 1 : 0);
+      // A run that was not wanted leaves the batch file of the run before alone.
+      EXPECT_EQ(fs::exists(dir_.path() / kBatchOutputFileName), c.counted && batch);
+    }
+  }
+}
+
+TEST_F(KeywordRunTest, AReferenceSaidToContainTheTextMustHoldItsCounts) {
+  // "zebra" is nowhere in the reference; "house" is there 100 times, not 150.
+  WriteWords("zebra.txt", {{"house", 20}, {"zebra", 5}, {"filler", 75}});
+  WriteWords("houses.txt", {{"filler", 50}, {"house", 150}});
+  settings_.referenceContainsExplored = true;
+  const std::string zebra =
+      "The reference corpus does not contain the text to explore: \"zebra\" occurs 5 times in "
+      "the text to explore but 0 times in the reference corpus. Uncheck \"The reference corpus "
+      "contains the text to explore\".";
+  const std::string house =
+      "The reference corpus does not contain the text to explore: \"house\" occurs 150 times in "
+      "the text to explore but 100 times in the reference corpus. Uncheck \"The reference "
+      "corpus contains the text to explore\".";
+  settings_.exploredFiles = {Path("zebra.txt")};
+  results_.Ensure().push_back({u"old", {}});
+  Run();
+  EXPECT_THAT(host_.messages, ElementsAre(zebra));
+  EXPECT_EQ(host_.resultsShown, 0);
+  ASSERT_EQ(results_.Data->size(), 1u);
+  EXPECT_EQ(results_.Data->front().text, u"old");
+
+  settings_.batchMode = true;
+  settings_.exploredFiles = {Path("a.txt"), Path("zebra.txt"), Path("houses.txt")};
+  host_.messages.clear();
+  EXPECT_EQ(Run(), 1u);
+  EXPECT_THAT(BatchLines(), ElementsAre("", Path("a.txt"), kHouseLine, "", Path("zebra.txt"), zebra,
+                                        "", Path("houses.txt"), house));
+  EXPECT_THAT(host_.messages, ElementsAre(kDoneMessage));
+
+  // Unchecked, the explored counts are added to the reference: nothing to check.
+  settings_.referenceContainsExplored = false;
+  settings_.batchMode = false;
+  settings_.exploredFiles = {Path("zebra.txt")};
+  host_.messages.clear();
+  Run();
+  EXPECT_THAT(host_.messages, IsEmpty());
+  EXPECT_EQ(host_.resultsShown, 1);
+}
+
+TEST_F(KeywordRunTest, AFileInBothListsIsToldAsCountedTwice) {
+  fs::create_hard_link(Path("a.txt"), Path("link.txt"));
+  const std::string twice =
+      "\"" + Path("link") +
+      ".txt\" is both a text to explore and part of the reference corpus, so its words are "
+      "counted twice. If the reference corpus contains the text to explore, check \"The "
+      "reference corpus contains the text to explore\".";
+  for (const bool batch : {false, true}) {
+    for (const bool contains : {false, true}) {
+      SCOPED_TRACE(std::to_string(batch) + std::to_string(contains));
+      OrderHost host(dir_.path());
+      RunSettings settings = settings_;
+      settings.referenceFiles = {Path("reference.txt"), Path("a.txt")};
+      settings.exploredFiles = {Path("b.txt"), Path("link")};
+      settings.batchMode = batch;
+      settings.referenceContainsExplored = contains;
+      ResultList results;
+      KeywordRun(settings, results, host);
+      ASSERT_FALSE(host.messages.empty());
+      // Told before the first file is read, and the run goes on.
+      EXPECT_EQ(host.messages.front(), contains ? "read " + Path("reference.txt") : twice);
+      EXPECT_EQ(std::count(host.messages.begin(), host.messages.end(), twice), contains ? 0 : 1);
+      EXPECT_EQ(host.messages.back(), batch ? kDoneMessage : "read " + Path("link.txt"));
+    }
+  }
 }
 
 }  // namespace

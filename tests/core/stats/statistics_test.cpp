@@ -12,6 +12,7 @@
 #include "core/common/error.h"
 #include "core/run/confidencelevel.h"
 #include "core/run/keywordstatistics.h"
+#include "core/run/runchecks.h"
 #include "core/run/runcontext.h"
 #include "core/stats/confidencelimits.h"
 #include "core/stats/groupmap.h"
@@ -48,7 +49,7 @@ struct Pass {
   RunSettings settings;
   RecordingHost host;
   ResultList results;
-  TRunContext context{settings, host, results, {}, {}, {}, {}, {}, nullptr};
+  TRunContext context{settings, host, results, {}, {}, {}, {}, {}, nullptr, {}, nullptr};
 
   Pass(const Counts& reference, const Counts& explored) {
     context.reference = MakeTable(reference);
@@ -367,13 +368,20 @@ TEST(KeywordStatisticsTest, AKeptReferenceTotalGivesTheSameBlocks) {
   }
 }
 
+// Without the merge a word type only in the explored text would have no group: the pass stops
+// and says that the reference cannot contain the text.
 TEST(GroupMapTest, WordsOnlyInTheExploredTextNeedTheMerge) {
-  Pass pass({{u"a", 5}, {u"b", 5}}, {{u"a", 1}, {u"new", 2}});
-  pass.settings.referenceContainsExplored = true;
-  pass.settings.positiveOnly = false;
-  KeywordStatistics(pass.context);
-  ASSERT_EQ(pass.results.Data->size(), 2u);
-  for (const ResultEntry& entry : *pass.results.Data) EXPECT_NE(entry.text, u"new");
+  for (const bool batch : {false, true}) {
+    Pass pass({{u"a", 5}, {u"b", 5}}, {{u"a", 1}, {u"new", 2}});
+    pass.settings.referenceContainsExplored = true;
+    pass.settings.positiveOnly = false;
+    pass.settings.batchMode = batch;
+    EXPECT_FALSE(KeywordStatistics(pass.context));
+    const std::string message = NotContainedMessage({u"new", 2, 0});
+    EXPECT_THAT(batch ? pass.context.batchOutput : pass.host.messages, ElementsAre(message));
+    EXPECT_FALSE(pass.results.Data.has_value());
+    EXPECT_EQ(pass.host.resultsShown, 0);
+  }
 }
 
 // --- Emission --------------------------------------------------------------------------------
@@ -464,12 +472,18 @@ TEST(KeywordStatisticsTest, AfterTheMergeReferenceAndExploredCountsAddUpToK) {
   }
 }
 
-TEST(KeywordStatisticsTest, AnExploredCountAboveTheReferenceCountLeavesNothingOutside) {
-  Pass pass({{u"a", 2}, {u"b", 30}}, {{u"a", 5}, {u"b", 1}});
+// The first word type, in the explored table's order, that the reference holds fewer times is
+// named with both counts.
+TEST(KeywordStatisticsTest, AnExploredCountAboveTheReferenceCountStopsThePass) {
+  Pass pass({{u"a", 2}, {u"b", 30}, {u"c", 1}}, {{u"b", 1}, {u"a", 5}, {u"c", 2}});
   pass.settings.referenceContainsExplored = true;
-  KeywordStatistics(pass.context);
-  EXPECT_EQ(pass.Record(u"a").F, 0u);
-  EXPECT_EQ(pass.Record(u"a").FSub, 5u);
+  EXPECT_FALSE(KeywordStatistics(pass.context));
+  EXPECT_THAT(pass.host.messages,
+              ElementsAre("The reference corpus does not contain the text to explore: \"a\" "
+                          "occurs 5 times in the text to explore but 2 times in the reference "
+                          "corpus. Uncheck \"The reference corpus contains the text to "
+                          "explore\"."));
+  EXPECT_EQ(pass.host.resultsShown, 0);
 }
 
 TEST(KeywordStatisticsTest, ASecondPassReplacesTheResults) {

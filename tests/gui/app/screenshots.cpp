@@ -1,18 +1,22 @@
 // Builds the real windows, runs small keyword runs over generated texts and saves a picture of
-// every window into the directory given as the only argument: also a batch run caught while it
-// works, and the results of a Russian text with its longest words in full.
+// every window into the directory given as the only argument: also a long batch run caught while
+// it works, and the results of a Russian text with its longest words in full.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
+#include "core/corpus/input/chunkmeter.h"
+#include "core/corpus/input/filebytes.h"
 #include "gui/app/filelistmemo.h"
 #include "gui/app/ttermsift.h"
 #include "gui/common/preferences.h"
@@ -101,17 +105,26 @@ int main(int argc, char* argv[]) {
   saved = Save(main, out, QStringLiteral("main-after-run.png")) && saved;
   saved = Save(*main.Vysledek, out, QStringLiteral("results.png")) && saved;
 
-  // A batch over four files, pictured while it works on the second (the run waits meanwhile).
+  // A long batch over four larger files, its reading slowed down, pictured part-way through the
+  // second file once the time left is known; then cancelled.
+  const QString large = work.filePath(QStringLiteral("river-long.txt"));
+  if (!WriteText(large, kExplored, 8000)) return 1;
   main.Vysledek->hide();
-  main.JmenaVstupu->setPlainText(QStringList(4, explored).join(u'\n'));
+  main.JmenaVstupu->setPlainText(QStringList(4, large).join(u'\n'));
   main.ChBatchMode->setChecked(true);
   dialogs.saveAnswer = work.filePath(QStringLiteral("BatchKeywordsOutput.txt"));
-  QObject::connect(main.RunProgress, &QProgressBar::valueChanged, &main, [&](int value) {
-    if (value == 2) saved = Save(main, out, QStringLiteral("main-run-in-progress.png")) && saved;
+  termsift::detail::SetChunkSize(std::size_t{64} << 10);
+  termsift::detail::SetChunkHook(
+      [] { std::this_thread::sleep_for(std::chrono::milliseconds(40)); });
+  QTimer::singleShot(3500, &main, [&] {
+    saved = Save(main, out, QStringLiteral("main-run-in-progress.png")) && saved;
+    main.BtnCancel->click();
   });
   finish(main);
+  termsift::detail::SetChunkHook(nullptr);
+  termsift::detail::SetChunkSize(std::size_t{256} << 10);
   main.ChBatchMode->setChecked(false);
-  QObject::disconnect(main.RunProgress, nullptr, &main, nullptr);
+  dialogs.messages.clear();
 
   // Long Russian words, the word column fitted to them as a double click on its edge does.
   main.JmenaVstupu->setPlainText(russianExplored);

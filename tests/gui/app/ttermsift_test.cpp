@@ -16,6 +16,9 @@
 #include <QtTest>
 #include <memory>
 
+#include "core/corpus/input/filebytes.h"
+#include "core/run/confidencelevel.h"
+#include "core/run/progressmeter.h"
 #include "gui/app/filelistmemo.h"
 #include "gui/app/windowrunhost.h"
 #include "gui/common/preferences.h"
@@ -23,6 +26,7 @@
 #include "gui/results/resulttableview.h"
 #include "gui/results/tvysledek.h"
 #include "tests/gui/fakedialogs.h"
+#include "tests/support/chunkgate.h"
 
 using termsift::gui::TTermsift;
 
@@ -120,6 +124,17 @@ class TTermsiftTest : public QObject {
   FakeDialogs& D() { return app_->dialogs; }
   QString BatchFile() const {
     return batchDir_.filePath(QStringLiteral("BatchKeywordsOutput.txt"));
+  }
+  // Clicks "Find the keywords", clicks "Cancel" while the reading is held at chunk `chunk`, and
+  // waits until the run has ended; false when the reading read more after the cancel.
+  bool CancelAtChunk(int chunk) {
+    termsift::testing::ChunkGate gate(chunk);
+    QTest::mouseClick(W().Jed, Qt::LeftButton);
+    if (!QTest::qWaitFor([&] { return gate.Held(); }, 20000)) return false;
+    W().BtnCancel->click();
+    gate.Release();
+    if (!QTest::qWaitFor([&] { return !W().RunInProgress(); }, 20000)) return false;
+    return gate.Chunks() == chunk;
   }
   // Clicks "Find the keywords" and waits until the run, which works in a thread, has ended.
   void FindTheKeywords() {
@@ -579,10 +594,13 @@ class TTermsiftTest : public QObject {
         W().EdSignificance,  W().ChBatchMode, W().ChPosOnly,         W().ChObsahuje,
         W().ChCaseSensitive, W().Jed,         W().Vysledek->BtnNacti};
     QVERIFY(!W().BtnCancel->isVisible());
-    // The run waits while the window shows its progress, so this looks at a run under way.
     int reports = 0;
-    connect(W().RunProgress, &QProgressBar::valueChanged, &W(), [&] {
-      if (reports++ > 0) return;
+    connect(W().RunProgress, &QProgressBar::valueChanged, &W(), [&] { ++reports; });
+    // The reading waits at its first chunk, so this looks at a run under way.
+    {
+      termsift::testing::ChunkGate gate(1);
+      QTest::mouseClick(W().Jed, Qt::LeftButton);
+      QTRY_VERIFY(gate.Held());
       QVERIFY(W().RunInProgress());
       for (QWidget* control : runControls)
         QVERIFY2(!control->isEnabled(), control->objectName().toLatin1());
@@ -593,8 +611,8 @@ class TTermsiftTest : public QObject {
       QTest::mouseClick(W().Jed, Qt::LeftButton);
       QTest::mouseClick(W().ChPosOnly, Qt::LeftButton);
       QTest::keyClicks(W().JmenaVstupu, QStringLiteral("typed"));
-    });
-    FindTheKeywords();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!W().RunInProgress(), 20000);
     QVERIFY(reports >= 3);
     QCOMPARE(D().messages, QStringList{BatchDone()});
     QVERIFY(D().errors.isEmpty());
@@ -622,13 +640,13 @@ class TTermsiftTest : public QObject {
     const QByteArray whole = ReadAll(BatchFile());
     const qsizetype secondBlock = whole.indexOf("\r\n\r\n") + 2;
     QVERIFY(secondBlock > 2);
-    QCOMPARE(D().messages, (QStringList{levelMessage, levelMessage, levelMessage, BatchDone()}));
+    // The level is told once, before anything is counted.
+    QCOMPARE(D().messages, (QStringList{levelMessage, BatchDone()}));
 
-    // Cancelled while the first file's message is shown: that file is finished, no other.
+    // Cancelled as the second file is read (every file is one chunk): the first is finished,
+    // no other.
     D().messages.clear();
-    D().onMessage = [&] { W().BtnCancel->click(); };
-    FindTheKeywords();
-    D().onMessage = nullptr;
+    CancelAtChunk(3);
     QCOMPARE(D().messages, (QStringList{levelMessage, kBatchCancelled}));
     QVERIFY(D().errors.isEmpty());
     QCOMPARE(ReadAll(BatchFile()), whole.left(secondBlock));
@@ -649,10 +667,7 @@ class TTermsiftTest : public QObject {
     WriteFile(other, Repeated("cat", 30) + Repeated("dog", 30));
     W().JmenaVstupu->setPlainText(other);
     // Cancelled when the run turns to the text to explore.
-    connect(W().RunProgress, &QProgressBar::valueChanged, &W(), [&](int value) {
-      if (value == 1) W().BtnCancel->click();
-    });
-    FindTheKeywords();
+    CancelAtChunk(2);
     QVERIFY(D().messages.isEmpty());
     QVERIFY(D().errors.isEmpty());
     QCOMPARE(W().Vysledek->Results().D, 1041u);
@@ -669,14 +684,102 @@ class TTermsiftTest : public QObject {
     W().JmenaVstupu2->setPlainText(corpus.reference);
     W().ChBatchMode->setChecked(true);
     bool closedAtOnce = true;
-    connect(W().RunProgress, &QProgressBar::valueChanged, &W(), [&](int value) {
-      if (value == 1) closedAtOnce = W().close();
-    });
-    FindTheKeywords();
+    {
+      termsift::testing::ChunkGate gate(2);
+      QTest::mouseClick(W().Jed, Qt::LeftButton);
+      QTRY_VERIFY(gate.Held());
+      closedAtOnce = W().close();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!W().RunInProgress(), 20000);
     QVERIFY(!closedAtOnce);
     QVERIFY(!W().isVisible());
     QCOMPARE(D().messages, QStringList{kBatchCancelled});
     QVERIFY(!W().Vysledek->Results().Data.has_value());
+  }
+
+  void CancelStopsTheCountOfALargeFileWithinAChunk() {
+    Corpus corpus;
+    W().JmenaVstupu->setPlainText(corpus.explored);
+    W().JmenaVstupu2->setPlainText(corpus.reference);
+    FindTheKeywords();
+    const int rows = W().Vysledek->Tabulka->model()->rowCount();
+    // A reference of 64 chunks, held at its 40th.
+    termsift::detail::SetChunkSize(4096);
+    const QString large = corpus.dir.filePath(QStringLiteral("large.txt"));
+    WriteFile(large, Repeated("word", 64 * 4096 / 5));
+    W().JmenaVstupu2->setPlainText(large);
+    const bool stopped = CancelAtChunk(40);
+    termsift::detail::SetChunkSize(std::size_t{256} << 10);
+    QVERIFY(stopped);
+    QVERIFY(D().messages.isEmpty());
+    QVERIFY(D().errors.isEmpty());
+    QCOMPARE(W().Vysledek->Tabulka->model()->rowCount(), rows);
+    QCOMPARE(W().Vysledek->Results().Subd, 40u);
+  }
+
+  void ProgressShowsTheBytesAndTheFileOfTheStep() {
+    Corpus corpus;
+    termsift::detail::SetChunkSize(4096);
+    termsift::detail::ReportEveryChunk(true);
+    const QString large = corpus.dir.filePath(QStringLiteral("large.txt"));
+    WriteFile(large, Repeated("word", 16 * 4096 / 5));
+    W().show();
+    W().JmenaVstupu->setPlainText(corpus.explored);
+    W().JmenaVstupu2->setPlainText(corpus.reference + u'\n' + large);
+    {
+      // Held in the second file's second reading, three quarters through the step's work.
+      termsift::testing::ChunkGate gate(1 + 16 + 8);
+      QTest::mouseClick(W().Jed, Qt::LeftButton);
+      QTRY_VERIFY(gate.Held());
+      QTRY_VERIFY(W().RunProgress->value() > 500);
+      QVERIFY(W().RunProgress->value() < 1000);
+      QCOMPARE(W().RunProgress->maximum(), 1000);
+      QVERIFY2(W().RunProgress->text().contains(QStringLiteral(" of 69.5 kB")),
+               qPrintable(W().RunProgress->text()));
+      QVERIFY2(W().RunStatus->toolTip().startsWith(
+                   QStringLiteral("Counting the reference corpus, file 2 of 2: ") + large),
+               qPrintable(W().RunStatus->toolTip()));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!W().RunInProgress(), 20000);
+    termsift::detail::ReportEveryChunk(false);
+    termsift::detail::SetChunkSize(std::size_t{256} << 10);
+    QVERIFY(D().errors.isEmpty());
+  }
+
+  void ALevelBelowFiftyIsAskedAboutBeforeCounting() {
+    Corpus corpus;
+    W().JmenaVstupu->setPlainText(corpus.explored);
+    W().JmenaVstupu2->setPlainText(corpus.reference);
+    W().EdSignificance->setText(QStringLiteral("0.05"));
+    const QString question = QString::fromStdString(termsift::LowLevelQuestion("0.05"));
+    D().confirmAnswer = false;
+    FindTheKeywords();
+    QCOMPARE(D().questions, QStringList{question});
+    QVERIFY(D().messages.isEmpty());
+    QCOMPARE(W().Vysledek->Results().D, 0u);
+    QVERIFY(W().Jed->isEnabled());
+
+    D().confirmAnswer = true;
+    FindTheKeywords();
+    QCOMPARE(D().questions, (QStringList{question, question}));
+    QCOMPARE(W().Vysledek->Results().D, 1041u);
+    QVERIFY(W().Vysledek->isVisible());
+  }
+
+  void AReferenceThatDoesNotContainTheTextStopsTheRun() {
+    Corpus corpus;
+    const QString other = corpus.dir.filePath(QStringLiteral("other.txt"));
+    WriteFile(other, Repeated("gnu", 30) + Repeated("the", 30));
+    W().JmenaVstupu->setPlainText(other);
+    W().JmenaVstupu2->setPlainText(corpus.reference);
+    W().ChObsahuje->setChecked(true);
+    FindTheKeywords();
+    QCOMPARE(D().messages,
+             QStringList{QStringLiteral(
+                 "The reference corpus does not contain the text to explore: \"gnu\" occurs 30 "
+                 "times in the text to explore but 0 times in the reference corpus. Uncheck \"The "
+                 "reference corpus contains the text to explore\".")});
+    QVERIFY(!W().Vysledek->isVisible());
   }
 
   void DroppedFilesAreAddedToTheList() {

@@ -57,42 +57,54 @@ ReadShortfall ScanUtf8File(const std::string& file, Scan scan) {
   return ScanUtf8Text(chunks, skip, scan);
 }
 
+// The line `bytes` of a UTF-8 file, decoded into the reused `line` and lower-cased when asked.
+std::u16string_view DecodeLine(std::string_view bytes, bool lowerCase, const std::string& file,
+                               std::u16string& line) {
+  DecodeUtf8(bytes, line);
+  if (line.size() > kMaxWordLength) {
+    ThrowWordTooLong(file);
+  }
+  if (lowerCase) {
+    LowerCaseInPlace(line);
+  }
+  return line;
+}
+
+// Hands each line of a chunk of text, as its bytes without the line end, to take(bytes), and
+// returns how many bytes at the chunk's end, an unfinished line, go on in the next chunk.
+template <typename Take>
+std::size_t TakeLines(std::string_view bytes, bool final, Take take) {
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = FindLineEnd(bytes, start);
+    if (end == bytes.size()) {
+      break;
+    }
+    const bool cr = bytes[end] == '\r';
+    if (cr && end + 1 == bytes.size() && !final) {
+      break;  // an LF may follow in the next chunk
+    }
+    take(bytes.substr(start, end - start));
+    start = end + (cr && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
+  }
+  if (!final) {
+    return bytes.size() - start;
+  }
+  if (start < bytes.size()) {
+    take(bytes.substr(start));
+  }
+  return 0;
+}
+
 // Hands the lines of a UTF-8 file, decoded one at a time into one reused buffer and lower-cased
 // when asked, to onLine(line).
 template <typename OnLine>
 ReadShortfall ForEachFileLine(const std::string& file, bool lowerCase, OnLine onLine) {
   std::u16string line;
-  const auto take = [&](std::string_view bytes) {
-    DecodeUtf8(bytes, line);
-    if (line.size() > kMaxWordLength) {
-      ThrowWordTooLong(file);
-    }
-    if (lowerCase) {
-      LowerCaseInPlace(line);
-    }
-    onLine(std::u16string_view(line));
-  };
   return ScanUtf8File(file, [&](std::string_view bytes, bool final) -> std::size_t {
-    std::size_t start = 0;
-    while (true) {
-      const std::size_t end = FindLineEnd(bytes, start);
-      if (end == bytes.size()) {
-        break;
-      }
-      const bool cr = bytes[end] == '\r';
-      if (cr && end + 1 == bytes.size() && !final) {
-        break;  // an LF may follow in the next chunk
-      }
-      take(bytes.substr(start, end - start));
-      start = end + (cr && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
-    }
-    if (!final) {
-      return bytes.size() - start;
-    }
-    if (start < bytes.size()) {
-      take(bytes.substr(start));
-    }
-    return 0;
+    return TakeLines(bytes, final, [&](std::string_view lineBytes) {
+      onLine(DecodeLine(lineBytes, lowerCase, file, line));
+    });
   });
 }
 
@@ -324,8 +336,10 @@ std::size_t TakeListLines(std::string_view bytes, bool final, OnLine onLine) {
 }
 
 // One piece of a word list: ASCII pieces are counted by their bytes, the others decoded.
-void AddPiece(std::string_view piece, bool lowerCase, WordSink& sink) {
+template <typename Sink>
+void AddPiece(std::string_view piece, bool lowerCase, Sink& sink) {
   const auto* const bytes = reinterpret_cast<const unsigned char*>(piece.data());
+  LocateWord(sink, bytes, piece.size());
   if (std::all_of(bytes, bytes + piece.size(), [](unsigned char byte) { return byte < 0x80; })) {
     sink.AddAscii(bytes, piece.size(), bytes + piece.size());
     return;
@@ -336,6 +350,50 @@ void AddPiece(std::string_view piece, bool lowerCase, WordSink& sink) {
     LowerCaseInPlace(std::span(units, length));
   }
   sink.Commit(units, length);
+}
+
+// Hands the pieces of a chunk of a word list, between `split` and line ends, to the sink, and
+// returns how many bytes at the chunk's end, an unfinished piece, go on in the next chunk.
+template <typename Sink>
+std::size_t TakePieces(std::string_view bytes, bool final, char split, bool lowerCase, Sink& sink) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char byte = bytes[i];
+    if (byte == split || byte == '\r' || byte == '\n') {
+      if (i > start) {
+        AddPiece(bytes.substr(start, i - start), lowerCase, sink);
+      }
+      start = i + 1;
+    }
+  }
+  if (start == bytes.size()) {
+    return 0;
+  }
+  if (!final) {
+    return bytes.size() - start;
+  }
+  AddPiece(bytes.substr(start), lowerCase, sink);
+  return 0;
+}
+
+// Hands the UTF-8 text of a file to take(bytes, final), which returns what it keeps, telling
+// `sink` of every chunk; the text's layout, or nullopt when the file is not strict UTF-8.
+template <typename Take>
+std::optional<TextLayout> FindInUtf8File(const std::string& file, HitSink& sink, Take take) {
+  FileChunks chunks(file);
+  const std::size_t skip = chunks.bytes().starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
+  if (CheckUtf8File(chunks, skip).kind == FileUtf8::kInvalid) {
+    return std::nullopt;
+  }
+  chunks.Rewind();
+  sink.Restart(skip);
+  ScanUtf8Text(chunks, skip, [&](std::string_view bytes, bool final) -> std::size_t {
+    sink.BeginChunk(reinterpret_cast<const unsigned char*>(bytes.data()));
+    const std::size_t keep = take(bytes, final);
+    sink.EndChunk(bytes.size() - keep);
+    return keep;
+  });
+  return TextLayout{TextEncoding::kUtf8, skip};
 }
 
 }  // namespace
@@ -371,24 +429,7 @@ ReadShortfall CountDelimitedWordsFile(WordTable& table, ShortWordCounter& shortW
   ReadShortfall shortfall;
   try {
     shortfall = ScanUtf8File(file, [&](std::string_view bytes, bool final) -> std::size_t {
-      std::size_t start = 0;
-      for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char byte = bytes[i];
-        if (byte == split || byte == '\r' || byte == '\n') {
-          if (i > start) {
-            AddPiece(bytes.substr(start, i - start), lowerCase, sink);
-          }
-          start = i + 1;
-        }
-      }
-      if (start == bytes.size()) {
-        return 0;
-      }
-      if (!final) {
-        return bytes.size() - start;
-      }
-      AddPiece(bytes.substr(start), lowerCase, sink);
-      return 0;
+      return TakePieces(bytes, final, split, lowerCase, sink);
     });
   } catch (...) {
     sink.Finish();
@@ -406,6 +447,27 @@ void ReadDelimitedWords(WordTable& table, const FileList& files, bool caseSensit
     ReportShortfall(observer, file,
                     CountDelimitedWordsFile(table, shortWords, file, caseSensitive, separator));
   }
+}
+
+std::optional<TextLayout> FindLineWordHits(const std::string& file, bool caseSensitive,
+                                           std::u16string_view wordType, const OnHit& onHit) {
+  HitSink sink(wordType, !caseSensitive, UnitLayout::kBytes, 0, onHit);
+  std::u16string line;
+  return FindInUtf8File(file, sink, [&](std::string_view bytes, bool final) {
+    return TakeLines(bytes, final, [&](std::string_view lineBytes) {
+      sink.Locate(reinterpret_cast<const unsigned char*>(lineBytes.data()), lineBytes.size());
+      sink.Add(DecodeLine(lineBytes, !caseSensitive, file, line));
+    });
+  });
+}
+
+std::optional<TextLayout> FindDelimitedWordHits(const std::string& file, bool caseSensitive,
+                                                char16_t separator, std::u16string_view wordType,
+                                                const OnHit& onHit) {
+  HitSink sink(wordType, !caseSensitive, UnitLayout::kBytes, 0, onHit);
+  return FindInUtf8File(file, sink, [&](std::string_view bytes, bool final) {
+    return TakePieces(bytes, final, static_cast<char>(separator), !caseSensitive, sink);
+  });
 }
 
 void ReadConcordance(WordTable& table, const FileList& files, bool /*caseSensitive*/,

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/corpus/counts/shortwordcounter.h"
 #include "core/corpus/counts/wordtable.h"
+#include "core/corpus/hits/hitsink.h"
 #include "core/corpus/input/readshortfall.h"
 #include "core/corpus/zmer.h"
 
@@ -51,6 +54,23 @@ ReadShortfall CountDelimitedWordsFile(WordTable& table, ShortWordCounter& shortW
 // over for want of a valid count are reported to `observer` once the file is read.
 void ReadConcordance(WordTable& table, const FileList& files, bool caseSensitive,
                      ReadObserver& observer);
+
+// The hits of `wordType` in one file of formats 0 to 4: exactly the words that counting the file
+// with the same case setting counts under that word type, found by the same scan. The layout of
+// the file's text; nullopt when the reader takes no text from it (it does not decode).
+std::optional<TextLayout> FindStandardTextHits(const std::string& file, bool caseSensitive,
+                                               std::u16string_view wordType, const OnHit& onHit);
+std::optional<TextLayout> FindArabicTextHits(const std::string& file, bool caseSensitive,
+                                             std::u16string_view wordType, const OnHit& onHit);
+std::optional<TextLayout> FindLineWordHits(const std::string& file, bool caseSensitive,
+                                           std::u16string_view wordType, const OnHit& onHit);
+std::optional<TextLayout> FindDelimitedWordHits(const std::string& file, bool caseSensitive,
+                                                char16_t separator, std::u16string_view wordType,
+                                                const OnHit& onHit);
+
+// The word type that format 1 makes of a run of letters (already lower-cased when asked): the
+// alef forms unified, tatweel and vowel marks left out.
+std::u16string ArabicWordType(std::u16string_view letters);
 
 namespace detail {
 // Whether the format-1 scan may use byte shuffles where the processor has them (it may unless

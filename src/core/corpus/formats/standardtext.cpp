@@ -16,6 +16,7 @@
 
 #include "core/corpus/counts/wordsink.h"
 #include "core/corpus/formats/readers.h"
+#include "core/corpus/hits/hitsink.h"
 #include "core/corpus/input/decoding.h"
 #include "core/corpus/input/filebytes.h"
 #include "core/corpus/input/readshortfall.h"
@@ -203,7 +204,8 @@ class Windows1252Scanner {
     }
   }
 
-  std::size_t Scan(const unsigned char* data, std::size_t size, bool atEnd, WordSink& sink) const {
+  template <typename Sink>
+  std::size_t Scan(const unsigned char* data, std::size_t size, bool atEnd, Sink& sink) const {
     std::size_t wordStart = 0;
     bool inWord = false;
     for (std::size_t block = 0; block < size; block += 64) {
@@ -256,8 +258,10 @@ class Windows1252Scanner {
 #endif
   }
 
+  template <typename Sink>
   void Add(const unsigned char* word, std::size_t length, const unsigned char* textEnd,
-           WordSink& sink) const {
+           Sink& sink) const {
+    LocateWord(sink, word, length);
     if (IsAscii(word, length, textEnd)) {
       sink.AddAscii(word, length, textEnd);
       return;
@@ -284,7 +288,8 @@ class Utf8Scanner {
         kinds_(KindsFor(letters)),
         shuffle_(byteShufflesAllowed.load(std::memory_order_relaxed) && HasByteShuffle()) {}
 
-  std::size_t Scan(const unsigned char* data, std::size_t size, bool atEnd, WordSink& sink) const {
+  template <typename Sink>
+  std::size_t Scan(const unsigned char* data, std::size_t size, bool atEnd, Sink& sink) const {
     if constexpr (kArabic) {
       if (shuffle_) {
         return ScanShuffled(data, size, atEnd, sink);
@@ -297,21 +302,23 @@ class Utf8Scanner {
 #if defined(__SSE2__)
   // The scan on a processor with byte shuffles, everything it calls inlined into it, so that
   // AddArabicShuffled, which needs them, is inlined too.
+  template <typename Sink>
   [[gnu::target("ssse3"), gnu::flatten]] std::size_t ScanShuffled(const unsigned char* data,
                                                                   std::size_t size, bool atEnd,
-                                                                  WordSink& sink) const {
+                                                                  Sink& sink) const {
     return ScanWith<true>(data, size, atEnd, sink);
   }
 #else
+  template <typename Sink>
   std::size_t ScanShuffled(const unsigned char* data, std::size_t size, bool atEnd,
-                           WordSink& sink) const {
+                           Sink& sink) const {
     return ScanWith<false>(data, size, atEnd, sink);
   }
 #endif
 
-  template <bool kShuffle>
+  template <bool kShuffle, typename Sink>
   [[gnu::always_inline]] std::size_t ScanWith(const unsigned char* data, std::size_t size,
-                                              bool atEnd, WordSink& sink) const {
+                                              bool atEnd, Sink& sink) const {
     std::size_t wordStart = 0;
     bool inWord = false;
     // 64 bytes at a time, while two more bytes follow them: a mask of the bytes that belong to
@@ -429,7 +436,8 @@ class Utf8Scanner {
   // An Arabic word whose word type takes at most 16 bytes of UTF-8 goes by those bytes, made
   // here without decoding it; false, adding nothing, for a longer one or one of more than
   // kArabicBytes bytes. Letters are one- and two-byte sequences when nothing is lower-cased.
-  static bool AddArabicBytes(const unsigned char* word, std::size_t length, WordSink& sink) {
+  template <typename Sink>
+  static bool AddArabicBytes(const unsigned char* word, std::size_t length, Sink& sink) {
     if (length > kArabicBytes) {
       return false;
     }
@@ -486,10 +494,10 @@ class Utf8Scanner {
   // leaves alone), whose word type takes at most 16 bytes of UTF-8: keyed by those bytes, made
   // sixteen bytes at a time with byte shuffles and no branch on its characters. False, adding
   // nothing, for any other word, or where 32 bytes from `word` cannot be read.
+  template <typename Sink>
   [[gnu::target("ssse3")]] static bool AddArabicShuffled(const unsigned char* word,
                                                          std::size_t length,
-                                                         const unsigned char* textEnd,
-                                                         WordSink& sink) {
+                                                         const unsigned char* textEnd, Sink& sink) {
     if (length > 32 || length % 2 != 0 || textEnd - word < 32) {
       return false;
     }
@@ -554,8 +562,8 @@ class Utf8Scanner {
                         _mm_and_si128(forms, _mm_set1_epi16(static_cast<short>(0xA7D8))));
   }
 #else
-  static bool AddArabicShuffled(const unsigned char*, std::size_t, const unsigned char*,
-                                WordSink&) {
+  template <typename Sink>
+  static bool AddArabicShuffled(const unsigned char*, std::size_t, const unsigned char*, Sink&) {
     return false;
   }
 #endif
@@ -704,9 +712,10 @@ class Utf8Scanner {
 
   // Under `kShuffle`, most Arabic words are keyed by AddArabicShuffled; the others go to Add,
   // kept out of the scan loop.
-  template <bool kShuffle>
+  template <bool kShuffle, typename Sink>
   [[gnu::always_inline]] void AddWord(const unsigned char* word, std::size_t length,
-                                      const unsigned char* textEnd, WordSink& sink) const {
+                                      const unsigned char* textEnd, Sink& sink) const {
+    LocateWord(sink, word, length);
     if constexpr (kShuffle) {
       if (word[0] < 0x80 || !AddArabicShuffled(word, length, textEnd, sink)) {
         AddOutOfLine(word, length, textEnd, sink);
@@ -716,14 +725,16 @@ class Utf8Scanner {
     }
   }
 
+  template <typename Sink>
   [[gnu::noinline]] void AddOutOfLine(const unsigned char* word, std::size_t length,
-                                      const unsigned char* textEnd, WordSink& sink) const {
+                                      const unsigned char* textEnd, Sink& sink) const {
     Add(word, length, textEnd, sink);
   }
 
   // A word holds letters only: one-, two- and three-byte sequences.
+  template <typename Sink>
   void Add(const unsigned char* word, std::size_t length, const unsigned char* textEnd,
-           WordSink& sink) const {
+           Sink& sink) const {
     if (word[0] < 0x80 && IsAscii(word, length, textEnd)) {
       sink.AddAscii(word, length, textEnd);
       return;
@@ -771,7 +782,8 @@ class Utf16Scanner {
  public:
   explicit Utf16Scanner(const Letters& letters) : letters_(letters) {}
 
-  std::size_t Scan(const unsigned char* data, std::size_t size, bool atEnd, WordSink& sink) const {
+  template <typename Sink>
+  std::size_t Scan(const unsigned char* data, std::size_t size, bool atEnd, Sink& sink) const {
     const std::size_t units = size / 2;
     std::size_t wordStart = 0;
     bool inWord = false;
@@ -856,8 +868,10 @@ class Utf16Scanner {
 #endif
   }
 
-  void Add(const unsigned char* data, std::size_t begin, std::size_t end, WordSink& sink) const {
+  template <typename Sink>
+  void Add(const unsigned char* data, std::size_t begin, std::size_t end, Sink& sink) const {
     const std::size_t length = end - begin;
+    LocateWord(sink, data + 2 * begin, 2 * length);
     if (length <= 16) {
       // Short ASCII words, most of the tokens, go by their key alone.
       std::array<std::uint64_t, 2> halves{};
@@ -936,6 +950,75 @@ ReadShortfall CountText(const Scanner& scanner, std::optional<FileChunks>& chunk
       }));
 }
 
+// Hands the running text in `chunks` to use(scanner, skip, lineEnd, encoding), the chunks
+// rewound, and returns what it returns: the byte-order mark decides; without one, UTF-8 when the
+// bytes are strict UTF-8 throughout, else Windows-1252. A file marked as UTF-8 that is not is
+// passed over, which the shortfall says.
+template <typename Use>
+ReadShortfall WithStandardText(FileChunks& chunks, const Letters& letters, Use use) {
+  const std::string_view head = chunks.bytes();
+  if (head.starts_with(kUtf16LittleEndianMark)) {
+    return use(Utf16Scanner<false>(letters), kUtf16LittleEndianMark.size(),
+               std::string_view("\n\0", 2), TextEncoding::kUtf16LittleEndian);
+  }
+  if (head.starts_with(kUtf16BigEndianMark)) {
+    return use(Utf16Scanner<true>(letters), kUtf16BigEndianMark.size(), std::string_view("\0\n", 2),
+               TextEncoding::kUtf16BigEndian);
+  }
+  const bool marked = head.starts_with(kUtf8Mark);
+  const std::size_t skip = marked ? kUtf8Mark.size() : 0;
+  const FileUtf8Check utf8 = CheckUtf8File(chunks, skip);
+  chunks.Rewind();
+  if (utf8.kind == FileUtf8::kUtf8) {
+    return use(Utf8Scanner<false>(letters), skip, "\n", TextEncoding::kUtf8);
+  }
+  if (utf8.kind == FileUtf8::kAscii || !marked) {
+    // Without a mark, bytes that are not UTF-8 are Windows-1252; ASCII reads the same either way,
+    // and fastest this way.
+    return use(Windows1252Scanner(letters), skip, "\n",
+               utf8.kind == FileUtf8::kAscii ? TextEncoding::kUtf8 : TextEncoding::kWindows1252);
+  }
+  return {ReadShortfall::Kind::kInvalidUtf8, utf8.firstInvalid};
+}
+
+// As WithStandardText for Arabic text, which is UTF-8 after an optional byte-order mark.
+template <typename Use>
+ReadShortfall WithArabicText(FileChunks& chunks, const Letters& letters, Use use) {
+  const std::size_t skip = chunks.bytes().starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
+  const FileUtf8Check utf8 = CheckUtf8File(chunks, skip);
+  if (utf8.kind == FileUtf8::kInvalid) {
+    return {ReadShortfall::Kind::kInvalidUtf8, utf8.firstInvalid};
+  }
+  chunks.Rewind();
+  return use(Utf8Scanner<true>(letters), skip, "\n", TextEncoding::kUtf8);
+}
+
+UnitLayout LayoutOf(TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::kUtf16LittleEndian:
+      return UnitLayout::kLittleEndian16;
+    case TextEncoding::kUtf16BigEndian:
+      return UnitLayout::kBigEndian16;
+    default:
+      return UnitLayout::kBytes;
+  }
+}
+
+// Finds the hits of the text with `scanner`, the same scan that counts it, on one thread.
+template <typename Scanner>
+void FindWith(const Scanner& scanner, FileChunks& chunks, const TextLayout& layout,
+              std::string_view lineEnd, std::u16string_view wordType, bool lowerCase,
+              const OnHit& onHit) {
+  HitSink sink(wordType, lowerCase, LayoutOf(layout.encoding), layout.start, onHit);
+  ScanText(chunks, static_cast<std::size_t>(layout.start), lineEnd.size(),
+           [&](const unsigned char* data, std::size_t size, bool atEnd) {
+             sink.BeginChunk(data);
+             const std::size_t keep = scanner.Scan(data, size, atEnd, sink);
+             sink.EndChunk(size - keep);
+             return keep;
+           });
+}
+
 }  // namespace
 
 namespace detail {
@@ -947,44 +1030,60 @@ void AllowByteShuffles(bool allowed) {
 ReadShortfall CountStandardTextFile(WordTable& table, ShortWordCounter& shortWords,
                                     const std::string& file, bool caseSensitive, unsigned threads) {
   std::optional<FileChunks> chunks(std::in_place, file);
-  const std::string_view head = chunks->bytes();
-  const Letters& letters = LettersFor(!caseSensitive);
   const TextCount count{table, shortWords, file, !caseSensitive, threads};
-  if (head.starts_with(kUtf16LittleEndianMark)) {
-    return CountText(Utf16Scanner<false>(letters), chunks, kUtf16LittleEndianMark.size(),
-                     std::string_view("\n\0", 2), count);
-  }
-  if (head.starts_with(kUtf16BigEndianMark)) {
-    return CountText(Utf16Scanner<true>(letters), chunks, kUtf16BigEndianMark.size(),
-                     std::string_view("\0\n", 2), count);
-  }
-  const bool marked = head.starts_with(kUtf8Mark);
-  const std::size_t skip = marked ? kUtf8Mark.size() : 0;
-  const FileUtf8Check utf8 = CheckUtf8File(*chunks, skip);
-  chunks->Rewind();
-  if (utf8.kind == FileUtf8::kUtf8) {
-    return CountText(Utf8Scanner<false>(letters), chunks, skip, "\n", count);
-  }
-  if (utf8.kind == FileUtf8::kAscii || !marked) {
-    // Without a mark, bytes that are not UTF-8 are Windows-1252; ASCII reads the same either way,
-    // and fastest this way.
-    return CountText(Windows1252Scanner(letters), chunks, skip, "\n", count);
-  }
-  return {ReadShortfall::Kind::kInvalidUtf8, utf8.firstInvalid};
+  return WithStandardText(
+      *chunks, LettersFor(!caseSensitive),
+      [&](const auto& scanner, std::size_t skip, std::string_view lineEnd,
+          TextEncoding /*encoding*/) { return CountText(scanner, chunks, skip, lineEnd, count); });
 }
 
 ReadShortfall CountArabicTextFile(WordTable& table, ShortWordCounter& shortWords,
                                   const std::string& file, bool caseSensitive, unsigned threads) {
   std::optional<FileChunks> chunks(std::in_place, file);
-  const std::size_t skip = chunks->bytes().starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
-  const FileUtf8Check utf8 = CheckUtf8File(*chunks, skip);
-  if (utf8.kind == FileUtf8::kInvalid) {
-    return {ReadShortfall::Kind::kInvalidUtf8, utf8.firstInvalid};
+  return WithArabicText(
+      *chunks, LettersFor(!caseSensitive),
+      [&](const auto& scanner, std::size_t skip, std::string_view lineEnd, TextEncoding) {
+        return CountText(scanner, chunks, skip, lineEnd,
+                         TextCount{table, shortWords, file, !caseSensitive, threads});
+      });
+}
+
+std::u16string ArabicWordType(std::u16string_view letters) {
+  std::u16string word;
+  for (const char16_t unit : letters) {
+    if (!IsArabicMark(unit)) {
+      word += UnifiedAlef(unit);
+    }
   }
-  chunks->Rewind();
-  const Letters& letters = LettersFor(!caseSensitive);
-  return CountText(Utf8Scanner<true>(letters), chunks, skip, "\n",
-                   TextCount{table, shortWords, file, !caseSensitive, threads});
+  return word;
+}
+
+std::optional<TextLayout> FindStandardTextHits(const std::string& file, bool caseSensitive,
+                                               std::u16string_view wordType, const OnHit& onHit) {
+  FileChunks chunks(file);
+  std::optional<TextLayout> layout;
+  WithStandardText(
+      chunks, LettersFor(!caseSensitive),
+      [&](const auto& scanner, std::size_t skip, std::string_view lineEnd, TextEncoding encoding) {
+        layout = TextLayout{encoding, skip};
+        FindWith(scanner, chunks, *layout, lineEnd, wordType, !caseSensitive, onHit);
+        return ReadShortfall{};
+      });
+  return layout;
+}
+
+std::optional<TextLayout> FindArabicTextHits(const std::string& file, bool caseSensitive,
+                                             std::u16string_view wordType, const OnHit& onHit) {
+  FileChunks chunks(file);
+  std::optional<TextLayout> layout;
+  WithArabicText(
+      chunks, LettersFor(!caseSensitive),
+      [&](const auto& scanner, std::size_t skip, std::string_view lineEnd, TextEncoding encoding) {
+        layout = TextLayout{encoding, skip};
+        FindWith(scanner, chunks, *layout, lineEnd, wordType, !caseSensitive, onHit);
+        return ReadShortfall{};
+      });
+  return layout;
 }
 
 void ReadStandardText(WordTable& table, const FileList& files, bool caseSensitive,

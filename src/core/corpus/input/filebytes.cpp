@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "core/common/error.h"
+#include "core/corpus/input/chunkmeter.h"
 
 namespace termsift {
 
@@ -30,11 +31,11 @@ class FileDescriptor {
   int descriptor_;
 };
 
-[[noreturn]] void ThrowFileError(const char* what, const std::string& name, int error) {
+}  // namespace
+
+void ThrowFileError(const char* what, const std::string& name, int error) {
   throw Error(std::string(what) + " \"" + name + "\". " + std::strerror(error));
 }
-
-}  // namespace
 
 void ThrowOutOfMemory(const std::string& name) {
   ThrowFileError("Cannot read file", name, ENOMEM);
@@ -57,11 +58,6 @@ std::size_t Retried(const std::string& name, Read read) {
   }
 }
 
-// Reads into `buffer`; returns the byte count, 0 at the end of the file.
-std::size_t ReadSome(int descriptor, char* buffer, std::size_t size, const std::string& name) {
-  return Retried(name, [&] { return ::read(descriptor, buffer, size); });
-}
-
 // One buffer per thread, kept from file to file: no fresh pages to fault in and zero per file.
 struct ChunkBuffer {
   std::unique_ptr<char[]> data;
@@ -77,6 +73,10 @@ std::atomic<std::size_t> chunkSize{std::size_t{256} << 10};
 constexpr std::size_t kMaxKeep = 4 * kMaxWordLength;
 
 }  // namespace
+
+std::size_t ReadSome(int descriptor, char* buffer, std::size_t size, const std::string& name) {
+  return Retried(name, [&] { return ::read(descriptor, buffer, size); });
+}
 
 void ThrowWordTooLong(const std::string& name) {
   throw Error("Cannot read file \"" + name + "\". It holds a word or line longer than " +
@@ -94,27 +94,14 @@ FileChunks::FileChunks(const std::string& name)
 
 FileChunks::FileChunks(const std::string& name, std::uint64_t begin, std::uint64_t end)
     : name_(name),
-      descriptor_(::open(name.c_str(), O_RDONLY | O_CLOEXEC)),
+      source_(begin == 0 ? OpenByteSource(name) : OpenPlainByteSource(name, begin)),
       left_(end - begin),
       offset_(begin) {
-  if (descriptor_ < 0) {
-    ThrowFileError("Cannot open file", name, errno);
-  }
-  try {
-    if (begin != 0 && ::lseek(descriptor_, static_cast<off_t>(begin), SEEK_SET) < 0) {
-      ThrowFileError("Cannot read file", name, errno);
-    }
-    wholeFile_ = begin == 0;
-    Fill();
-  } catch (...) {
-    ::close(descriptor_);
-    throw;
-  }
+  wholeFile_ = begin == 0;
+  Fill();
 }
 
-FileChunks::~FileChunks() {
-  ::close(descriptor_);
-}
+FileChunks::~FileChunks() = default;
 
 void FileChunks::Next(std::size_t keep) {
   if (keep > kMaxKeep) {
@@ -131,9 +118,7 @@ void FileChunks::Rewind() {
   if (wholeFile_ && atEnd_) {
     return;
   }
-  if (::lseek(descriptor_, 0, SEEK_SET) != 0) {
-    ThrowFileError("Cannot read file", name_, errno);
-  }
+  source_->Rewind();
   size_ = 0;
   offset_ = 0;
   atEnd_ = false;
@@ -154,17 +139,22 @@ void FileChunks::Fill() {
     buffer.capacity = needed;
   }
   data_ = buffer.data.get();
+  const std::uint64_t before = source_->FileBytesRead();
   while (size_ < needed) {
-    const std::size_t count = left_ == 0
-                                  ? 0
-                                  : ReadSome(descriptor_, data_ + size_,
-                                             std::min<std::uint64_t>(needed - size_, left_), name_);
+    const std::size_t count =
+        left_ == 0 ? 0
+                   : source_->Read(data_ + size_, std::min<std::uint64_t>(needed - size_, left_));
     if (count == 0) {
       atEnd_ = true;
-      return;
+      break;
     }
     size_ += count;
     left_ -= count;
+  }
+  detail::RunChunkHook();
+  if (ChunkMeter* const meter = CurrentChunkMeter()) {
+    // A compressed file's progress is that of its own bytes, whose sizes the meter knows.
+    meter->ChunkRead(static_cast<std::size_t>(source_->FileBytesRead() - before));
   }
 }
 

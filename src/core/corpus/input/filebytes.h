@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/corpus/input/bytesource.h"
+
 namespace termsift {
 
 // The longest word or line, in UTF-16 code units, that a reader takes; a longer one is an error.
@@ -29,10 +31,12 @@ inline constexpr std::size_t kMaxWordLength = std::size_t{1} << 20;
 //   }
 class FileChunks {
  public:
-  // Opens the file and reads the first chunk. Throws Error("Cannot open file \"<name>\".
-  // <reason>") or Error("Cannot read file \"<name>\". <reason>").
+  // Opens the file (its decoded bytes, when it is compressed) and reads the first chunk. Throws
+  // Error("Cannot open file \"<name>\". <reason>") or Error("Cannot read file \"<name>\".
+  // <reason>").
   explicit FileChunks(const std::string& name);
-  // As above, for the bytes from offset `begin` up to offset `end` (or the end of the file).
+  // As above, for the bytes from offset `begin` up to offset `end` (or the end of the file) of a
+  // plain file (IsPlainFile).
   FileChunks(const std::string& name, std::uint64_t begin, std::uint64_t end);
   FileChunks(const FileChunks&) = delete;
   FileChunks& operator=(const FileChunks&) = delete;
@@ -55,7 +59,7 @@ class FileChunks {
   void Fill();
 
   const std::string& name_;
-  int descriptor_;
+  std::unique_ptr<ByteSource> source_;
   std::uint64_t left_ = std::numeric_limits<std::uint64_t>::max();  // bytes still to read
   std::uint64_t offset_ = 0;
   char* data_ = nullptr;
@@ -88,6 +92,13 @@ class FileBytes {
 // units from `from`; nullopt when there is none. Throws as FileChunks does.
 std::optional<std::uint64_t> FindUnit(const std::string& name, std::uint64_t from,
                                       std::string_view unit);
+
+// Error("<what> \"<name>\". <the system's text for `error`>").
+[[noreturn]] void ThrowFileError(const char* what, const std::string& name, int error);
+
+// Reads into `buffer` from `descriptor`, again when a signal interrupts; the byte count, 0 at the
+// end of the file. Throws Error("Cannot read file \"<name>\". <reason>").
+std::size_t ReadSome(int descriptor, char* buffer, std::size_t size, const std::string& name);
 
 // Error("Cannot read file \"<name>\". Cannot allocate memory"): the file, or what is read from
 // it, does not fit in memory.

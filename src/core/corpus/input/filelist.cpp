@@ -4,6 +4,8 @@
 #include <optional>
 #include <system_error>
 
+#include "core/corpus/input/bytesource.h"
+
 namespace termsift {
 
 namespace {
@@ -54,12 +56,14 @@ void TidyFileList(FileList& list, ReadObserver& observer) {
     if (entry.empty()) {
       continue;
     }
-    if (!HasExtension(entry)) {
-      entry = NameToLookFor(std::move(entry));
-    }
-    if (const std::optional<PassOverReason> reason = WhyNotAFile(entry)) {
-      observer.EntryPassedOver(entry, *reason);
-      continue;
+    if (!IsStandardInput(entry)) {
+      if (!HasExtension(entry)) {
+        entry = NameToLookFor(std::move(entry));
+      }
+      if (const std::optional<PassOverReason> reason = WhyNotAFile(entry)) {
+        observer.EntryPassedOver(entry, *reason);
+        continue;
+      }
     }
     if (&list[kept] != &entry) {
       list[kept] = std::move(entry);

@@ -13,6 +13,9 @@
 #include <thread>
 #include <vector>
 
+#include "core/corpus/input/bytesource.h"
+#include "core/corpus/input/chunkmeter.h"
+
 namespace termsift {
 
 namespace {
@@ -91,15 +94,18 @@ class Joined {
 };
 
 // Starts a thread for each count from `first` on, added to `threads`, which runs
-// countInto(count, i) into the count's own table. A count that throws is marked failed, to be
-// counted again on the calling thread, which then meets the same failure in its place; so are a
-// count without a thread to be had and all after it.
+// countInto(count, i) into the count's own table, its chunks heard by the calling thread's
+// meter. A count that throws is marked failed, to be counted again on the calling thread, which
+// then meets the same failure in its place; so are a count without a thread to be had and all
+// after it.
 template <typename PartCount, typename CountInto>
 void CountOnThreads(std::vector<PartCount>& counts, std::size_t first,
                     std::vector<std::thread>& threads, const CountInto& countInto) {
+  ChunkMeter* const meter = CurrentChunkMeter();
   for (std::size_t i = first; i < counts.size(); ++i) {
     try {
-      threads.emplace_back([&counts, countInto, i] {
+      threads.emplace_back([&counts, countInto, i, meter] {
+        const ChunkMeterScope metered(meter);
         PartCount& count = counts[i];
         try {
           countInto(count, i);
@@ -284,7 +290,8 @@ std::vector<std::uint64_t> CutsAfterLineEnds(const std::string& file, std::uint6
                                              std::string_view lineEnd, unsigned threads) {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(file, error);
-  if (error || size <= skip) {
+  // Only a file's own bytes can be cut at offsets of the file, not what its compression holds.
+  if (error || size <= skip || !IsPlainFile(file)) {
     return {};
   }
   const std::uint64_t text = size - skip;

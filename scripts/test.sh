@@ -2,7 +2,8 @@
 # Builds Termsift and runs every test: the full build (core, command line, GUI, benchmarks
 # compiled), the Debian package made from it and checked (scripts/check-package.sh), a second
 # build of the core and command line with AddressSanitizer and UndefinedBehaviorSanitizer,
-# without Qt, and the fuzz targets (clang, libFuzzer), each replaying its seed corpus once.
+# without Qt, the corpus tests once more with the plain loops that stand beside the SSE2 kernels,
+# and the fuzz targets (clang, libFuzzer), each replaying its seed corpus once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -20,6 +21,13 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTERMSIFT_SANITIZE=ON \
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+# Without the SSE2 macros the #else branches of the scanners and the decoder are compiled.
+# (-mno-sse2 cannot be used on x86-64, whose calling convention needs SSE registers.)
+cmake -S . -B build-scalar -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="-U__SSE2__ -U__SSSE3__" \
+  -DTERMSIFT_BUILD_GUI=OFF -DTERMSIFT_BUILD_BENCHMARKS=OFF -DTERMSIFT_WERROR=$werror >/dev/null
+cmake --build build-scalar -j "$jobs" --target termsift_corpus_tests
+build-scalar/tests/core/corpus/termsift_corpus_tests
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERMSIFT_FUZZ=ON \
   -DTERMSIFT_BUILD_GUI=OFF -DTERMSIFT_BUILD_BENCHMARKS=OFF -DBUILD_TESTING=OFF \

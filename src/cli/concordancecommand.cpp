@@ -13,6 +13,7 @@
 #include "core/concordance/contexts.h"
 #include "core/concordance/hitlist.h"
 #include "core/corpus/hits/findhits.h"
+#include "core/corpus/input/bytesource.h"
 
 namespace termsift::cli {
 
@@ -106,6 +107,13 @@ int RunConcordance(const ConcordanceArguments& arguments, std::ostream& out, std
   return ExitStatusOf(messages, [&] {
     if (!FormatHoldsText(arguments.format)) {
       throw Error("A frequency list holds no text to show.");
+    }
+    for (const std::string& file : arguments.files) {
+      if (IsStandardInput(file)) {
+        throw Error(
+            "A concordance reads its files again for the text around each hit and "
+            "cannot take standard input.");
+      }
     }
     TerminalHost host(messages, ChatterFor(false, false, showProgress), std::filesystem::path());
     FileList files = arguments.files;

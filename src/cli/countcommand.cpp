@@ -10,8 +10,10 @@
 #include "cli/exitstatus.h"
 #include "cli/terminalhost.h"
 #include "core/common/error.h"
+#include "core/common/rowtext.h"
 #include "core/common/textfile.h"
 #include "core/common/utf.h"
+#include "core/common/wordfield.h"
 #include "core/run/progressmeter.h"
 #include "core/run/runchecks.h"
 
@@ -152,23 +154,22 @@ void WriteFrequencyList(const WordTable& table, bool byCount,
       return table[a].cell.H > table[b].cell.H;
     });
   }
-  std::string line;
-  const auto lineOf = [&line](const WordTable::Entry& entry) -> const std::string& {
-    line = ToUtf8(entry.word);
-    line += '\t';
-    line += std::to_string(entry.cell.H);
-    return line;
+  std::string row;
+  const auto rowOf = [&row](const WordTable::Entry& entry) -> const std::string& {
+    row.clear();
+    AppendRow(row, {WordField(entry.word), std::to_string(entry.cell.H)});
+    return row;
   };
   if (output) {
     TextFileWriter file{std::filesystem::path(*output)};
     for (const std::size_t position : order) {
-      file.AddLine(lineOf(table[position]));
+      file.AddRows(rowOf(table[position]));
     }
     file.Commit();
   } else {
-    out << "\xEF\xBB\xBF";
+    out << kUtf8ByteOrderMark;
     for (const std::size_t position : order) {
-      out << lineOf(table[position]) << "\r\n";
+      out << rowOf(table[position]);
     }
     out.flush();
   }

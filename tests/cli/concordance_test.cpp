@@ -118,6 +118,14 @@ TEST_F(ConcordanceTest, AFrequencyListHoldsNoText) {
   EXPECT_EQ(outcome.err, "A frequency list holds no text to show.\n");
 }
 
+TEST_F(ConcordanceTest, RefusesStandardInput) {
+  const Outcome outcome = Run({"concordance", "sea", "-"});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err,
+            "A concordance reads its files again for the text around each hit and cannot take "
+            "standard input.\n");
+}
+
 TEST_F(ConcordanceTest, RefusesWhatItCannotUnderstand) {
   for (const std::vector<std::string>& arguments :
        std::vector<std::vector<std::string>>{{"concordance", "sea"},

@@ -11,7 +11,9 @@
 #include <system_error>
 
 #include "core/common/error.h"
+#include "core/common/rowtext.h"
 #include "core/common/temporaryfiles.h"
+#include "core/common/utf.h"
 
 namespace termsift {
 
@@ -20,8 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kBufferSize = 1 << 16;
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view kLineEnd = "\r\n";
 constexpr int kMaxLinkHops = 40;
 
 [[noreturn]] void ThrowCannot(const char* verb, const fs::path& target, int error) {
@@ -91,7 +91,7 @@ TextFileWriter::TextFileWriter(fs::path target) : target_(std::move(target)) {
     path = link.is_absolute() ? link : path.parent_path() / link;
   }
   std::setvbuf(file_, nullptr, _IOFBF, kBufferSize);
-  std::fwrite(kByteOrderMark.data(), 1, kByteOrderMark.size(), file_);
+  std::fwrite(kUtf8ByteOrderMark.data(), 1, kUtf8ByteOrderMark.size(), file_);
 }
 
 void TextFileWriter::OpenInPlace(int descriptor) {
@@ -159,8 +159,12 @@ void TextFileWriter::ThrowWriteError(int error) const {
 }
 
 void TextFileWriter::AddLine(std::string_view utf8Line) {
-  if (::fwrite_unlocked(utf8Line.data(), 1, utf8Line.size(), file_) != utf8Line.size() ||
-      ::fwrite_unlocked(kLineEnd.data(), 1, kLineEnd.size(), file_) != kLineEnd.size()) {
+  AddRows(utf8Line);
+  AddRows(kLineEnd);
+}
+
+void TextFileWriter::AddRows(std::string_view utf8Rows) {
+  if (::fwrite_unlocked(utf8Rows.data(), 1, utf8Rows.size(), file_) != utf8Rows.size()) {
     ThrowWriteError(errno);
   }
 }

@@ -13,7 +13,7 @@ namespace termsift {
 inline constexpr std::string_view kStandardOutputName = "-";
 
 // Writes a text file the way the program writes all its files: UTF-8 with the byte-order mark,
-// CR LF after every line.
+// CR LF after every line (core/common/rowtext.h).
 // - A missing target or a regular file, also one reached through symbolic links (which stay), is
 //   replaced on Commit() only: the bytes go to a hidden temporary file with a short name beside
 //   it, which takes the old file's mode (and owner, where the system allows). A failure, or
@@ -35,7 +35,10 @@ class TextFileWriter {
   // Whether lines reach the target as they are written (devices, pipes, standard output).
   bool WritesInPlace() const { return directory_ < 0; }
 
+  // One line; CR LF follows it.
   void AddLine(std::string_view utf8Line);
+  // Rows as AppendRow forms them (core/common/rowtext.h), line ends included.
+  void AddRows(std::string_view utf8Rows);
   // Hands the lines written so far to the target; for targets written in place.
   void Flush();
   void Commit();

@@ -1,5 +1,7 @@
 #include "core/common/wordfield.h"
 
+#include "core/common/utf.h"
+
 namespace termsift {
 
 namespace {
@@ -22,6 +24,10 @@ std::u16string WordTypeAsField(std::u16string_view word) {
     }
   }
   return field;
+}
+
+std::string WordField(std::u16string_view word) {
+  return ToUtf8(WordTypeAsField(word));
 }
 
 std::u16string WordTypeFromField(std::u16string_view field) {

@@ -10,6 +10,8 @@ namespace termsift {
 // U+2409, U+240A and U+240D. Every other word type stays as it is.
 //   WordTypeAsField(u"a\tb") == u"a\u2409b"
 std::u16string WordTypeAsField(std::u16string_view word);
+// The same field in UTF-8, as the program's files hold it.
+std::string WordField(std::u16string_view word);
 
 // The word type a field stands for: the inverse of WordTypeAsField. A word type that itself
 // held one of the three control pictures reads back with the control character instead.

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/common/error.h"
+#include "core/corpus/input/bytesource.h"
 #include "core/corpus/input/decoding.h"
 
 namespace termsift {
@@ -15,6 +16,10 @@ namespace termsift {
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
+
+// How much of a compressed file's text stays in front when reading on, so that the context
+// before the next hit is still there.
+constexpr std::size_t kKeptBehind = std::size_t{1} << 20;
 
 std::string Reason() {
   return std::strerror(errno);
@@ -92,23 +97,51 @@ ContextReader::~ContextReader() {
 }
 
 void ContextReader::Open(const std::string& file) {
-  if (descriptor_ >= 0 && file == file_) {
+  if ((descriptor_ >= 0 || decoded_) && file == file_) {
     return;
   }
   if (descriptor_ >= 0) {
     ::close(descriptor_);
     descriptor_ = -1;
   }
+  decoded_.reset();
+  file_ = file;
+  if (!IsPlainFile(file)) {
+    decoded_ = std::make_unique<FileChunks>(file);
+    return;
+  }
   descriptor_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor_ < 0) {
     throw Error("Cannot open file \"" + file + "\". " + Reason());
   }
-  file_ = file;
+}
+
+std::string ContextReader::ReadDecoded(std::uint64_t offset, std::size_t size) {
+  if (decoded_->offset() > offset) {
+    decoded_->Rewind();
+  }
+  std::string bytes;
+  while (true) {
+    const std::string_view chunk = decoded_->bytes();
+    const std::uint64_t from = offset + bytes.size();
+    const std::uint64_t chunkEnd = decoded_->offset() + chunk.size();
+    if (from < chunkEnd) {
+      const auto at = static_cast<std::size_t>(from - decoded_->offset());
+      bytes += chunk.substr(at, size - bytes.size());
+    }
+    if (bytes.size() == size || decoded_->atEnd()) {
+      return bytes;
+    }
+    decoded_->Next(std::min(chunk.size(), kKeptBehind));
+  }
 }
 
 std::string ContextReader::ReadBytes(const std::string& file, std::uint64_t offset,
                                      std::size_t size) {
   Open(file);
+  if (decoded_) {
+    return ReadDecoded(offset, size);
+  }
   std::string bytes(size, '\0');
   std::size_t got = 0;
   while (got < size) {

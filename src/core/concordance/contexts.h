@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/corpus/hits/hitsink.h"
+#include "core/corpus/input/filebytes.h"
 
 namespace termsift {
 
@@ -27,7 +29,9 @@ struct ContextSettings {
 std::u16string DecodeBytes(std::string_view bytes, TextEncoding encoding);
 
 // Reads the text around hits back from their files, keeping the last file open between calls so
-// that reading the hits of one file in turn costs a read each, no more.
+// that reading the hits of one file in turn costs a read each, no more. A compressed file is
+// decoded again from its start, forward only, keeping the last stretch read, so that its hits
+// in turn cost one decoding of the file.
 //   ContextReader reader;
 //   const ConcordanceLine line = reader.Read(file, layout, hit, settings);
 class ContextReader {
@@ -47,9 +51,11 @@ class ContextReader {
 
  private:
   void Open(const std::string& file);
+  std::string ReadDecoded(std::uint64_t offset, std::size_t size);
 
   std::string file_;
   int descriptor_ = -1;
+  std::unique_ptr<FileChunks> decoded_;  // a compressed file's text, where it was last read
 };
 
 }  // namespace termsift

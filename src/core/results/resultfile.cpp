@@ -1,5 +1,6 @@
 #include "core/results/resultfile.h"
 
+#include <array>
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -8,6 +9,7 @@
 
 #include "core/common/error.h"
 #include "core/common/numbertext.h"
+#include "core/common/rowtext.h"
 #include "core/common/utf.h"
 #include "core/common/visiblename.h"
 #include "core/common/wordfield.h"
@@ -18,20 +20,24 @@ namespace termsift {
 
 namespace {
 
-// D, Subd, then every table row with its cells joined by TAB; `addLine` takes each UTF-8 line.
-template <class AddLine>
-void ForEachResultLine(Count D, Count Subd, const ResultTable& table, AddLine&& addLine) {
-  addLine(FormatCount(D));
-  addLine(FormatCount(Subd));
-  std::string line;
-  for (std::size_t row = 0; row < table.RowCount(); ++row) {
-    line.clear();
+// D, Subd, then every table row; `addRows` takes each UTF-8 row with its line end.
+template <class AddRows>
+void ForEachResultRow(Count D, Count Subd, const ResultTable& table, AddRows&& addRows) {
+  std::string row;
+  for (const Count total : {D, Subd}) {
+    row.clear();
+    AppendRow(row, {FormatCount(total)});
+    addRows(row);
+  }
+  std::array<std::string, ResultTable::kColumnCount> cells;
+  for (std::size_t at = 0; at < table.RowCount(); ++at) {
     for (int column = 0; column < ResultTable::kColumnCount; ++column) {
-      if (column > 0) line += '\t';
-      const std::u16string cell = table.Cell(row, column);
-      line += ToUtf8(column == 0 ? WordTypeAsField(cell) : cell);
+      const std::u16string cell = table.Cell(at, column);
+      cells[static_cast<std::size_t>(column)] = column == 0 ? WordField(cell) : ToUtf8(cell);
     }
-    addLine(line);
+    row.clear();
+    AppendRow(row, cells, kFieldSeparator, kLineEnd);
+    addRows(row);
   }
 }
 
@@ -182,7 +188,7 @@ class ResultFileReader {
 }  // namespace
 
 void WriteResultFile(TextFileWriter& out, Count D, Count Subd, const ResultTable& table) {
-  ForEachResultLine(D, Subd, table, [&out](std::string_view line) { out.AddLine(line); });
+  ForEachResultRow(D, Subd, table, [&out](std::string_view rows) { out.AddRows(rows); });
   out.Commit();
 }
 
@@ -193,8 +199,8 @@ void WriteResultFile(const std::filesystem::path& path, Count D, Count Subd,
 }
 
 void WriteResultFile(std::ostream& out, Count D, Count Subd, const ResultTable& table) {
-  out << "\xEF\xBB\xBF";
-  ForEachResultLine(D, Subd, table, [&out](std::string_view line) { out << line << "\r\n"; });
+  out << kUtf8ByteOrderMark;
+  ForEachResultRow(D, Subd, table, [&out](std::string_view rows) { out << rows; });
   out.flush();
   if (!out) throw Error("Stream write error");
 }
@@ -203,7 +209,7 @@ void LoadResultFile(const std::filesystem::path& path, ResultList& list,
                     char16_t decimalSeparator) {
   const std::string bytes = ReadFileBytes(path.string());
   std::string_view text = bytes;
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
   text = text.substr(0, text.find('\0'));
   list = ResultFileReader(path, text, decimalSeparator).Read();
 }

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "core/common/error.h"
+#include "core/common/rowtext.h"
 
 namespace termsift {
 
@@ -55,8 +56,7 @@ void BatchOutputFile::Write(const std::vector<std::string>& lines) {
 void BatchOutputFile::Append(const std::vector<std::string>& lines) {
   std::string bytes;
   for (const std::string& line : lines) {
-    bytes += line;
-    bytes += "\r\n";
+    AppendRow(bytes, {line});
   }
   const int descriptor = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
   if (descriptor < 0) {

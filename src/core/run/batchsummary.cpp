@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "core/common/numbertext.h"
-#include "core/common/utf.h"
+#include "core/common/rowtext.h"
+#include "core/common/wordfield.h"
 
 namespace termsift {
 
@@ -36,15 +37,25 @@ void BatchSummary::Write(const WordTable& reference, bool withBelow, char16_t de
     return a.position < b.position;
   });
 
-  out_.AddLine("Type (" + std::to_string(files_) + " files processed)\tFiles with MR above 1" +
-               (withBelow ? "\tFiles with MR below 1" : "") + "\tHighest MR");
+  std::string text;
+  const std::string type = "Type (" + std::to_string(files_) + " files processed)";
+  if (withBelow) {
+    AppendRow(text, {type, "Files with MR above 1", "Files with MR below 1", "Highest MR"});
+  } else {
+    AppendRow(text, {type, "Files with MR above 1", "Highest MR"});
+  }
+  out_.AddRows(text);
   for (const Row& row : rows) {
-    std::string line = ToUtf8(row.word) + '\t' + std::to_string(row.tally->above);
+    text.clear();
+    const std::string word = WordField(row.word);
+    const std::string above = std::to_string(row.tally->above);
+    const std::string highest = FormatReal(row.tally->highest, decimalSeparator);
     if (withBelow) {
-      line += '\t' + std::to_string(row.tally->below);
+      AppendRow(text, {word, above, std::to_string(row.tally->below), highest});
+    } else {
+      AppendRow(text, {word, above, highest});
     }
-    line += '\t' + FormatReal(row.tally->highest, decimalSeparator);
-    out_.AddLine(line);
+    out_.AddRows(text);
   }
   out_.Commit();
 }

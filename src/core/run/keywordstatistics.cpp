@@ -7,7 +7,7 @@
 
 #include "core/common/error.h"
 #include "core/common/numbertext.h"
-#include "core/common/utf.h"
+#include "core/common/rowtext.h"
 #include "core/common/wordfield.h"
 #include "core/run/confidencelevel.h"
 #include "core/run/runchecks.h"
@@ -60,7 +60,8 @@ void EmitBatchBlock(TRunContext& context, const GroupMap& groups, Count N, Count
     for (const TVystupni& member : group.Typ) {
       const double mr = MinimalRatio(member.FreqVyber, limits.LCL, limits.UCL);
       if (mr != 1.0) {
-        lines.push_back(ToUtf8(WordTypeAsField(member.Typ)) + '\t' + FormatReal(mr, separator));
+        // The batch file's writer ends the line.
+        AppendRow(lines.emplace_back(), {WordField(member.Typ), FormatReal(mr, separator)}, "");
         if (context.summary) {
           context.summary->Record(member.Typ, mr);
         }

@@ -4,8 +4,10 @@
 #include <QItemSelection>
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "core/common/rowtext.h"
 #include "core/common/wordfield.h"
 
 namespace termsift::gui {
@@ -15,11 +17,15 @@ namespace {
 // A word type with a TAB or a line break in it is written as in the program's files, with the
 // control pictures, so it stays one cell; one that starts with a quotation mark is quoted the way
 // spreadsheets read pasted text, or they would take the mark as the start of a quoted cell.
-QString Field(const QString& cell) {
-  QString field = QString::fromStdU16String(WordTypeAsField(cell.toStdU16String()));
-  if (!field.startsWith(u'"')) return field;
-  field.replace(u'"', QStringLiteral("\"\""));
-  return u'"' + field + u'"';
+std::u16string Field(const QString& cell) {
+  std::u16string field = WordTypeAsField(cell.toStdU16String());
+  if (!field.starts_with(u'"')) return field;
+  std::u16string quoted = u"\"";
+  for (const char16_t unit : field) {
+    quoted += unit;
+    if (unit == u'"') quoted += u'"';
+  }
+  return quoted + u'"';
 }
 
 }  // namespace
@@ -40,20 +46,21 @@ QString SelectionText(const QAbstractItemModel& model, const QItemSelection& sel
     }
     anyRow |= bits;
   }
-  QString text;
+  std::u16string text;
+  std::vector<std::u16string> fields;
   for (int row = 0; row < rows; ++row) {
     const std::uint64_t mask = selected[static_cast<std::size_t>(row)];
     if (mask == 0) continue;
-    bool first = true;
+    fields.clear();
     for (int column = 0; column < columns; ++column) {
       if ((anyRow >> column & 1) == 0) continue;
-      if (!first) text += u'\t';
-      first = false;
-      if (mask >> column & 1) text += Field(model.index(row, column).data().toString());
+      fields.push_back(mask >> column & 1 ? Field(model.index(row, column).data().toString())
+                                          : std::u16string());
     }
-    text += u'\n';
+    // Pasted text ends its lines with LF alone, as the clipboard expects.
+    AppendRow(text, fields, u'\t', std::u16string_view(u"\n"));
   }
-  return text;
+  return QString::fromStdU16String(text);
 }
 
 }  // namespace termsift::gui

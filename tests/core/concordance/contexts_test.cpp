@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "core/common/error.h"
 #include "core/concordance/hitlist.h"
+#include "core/corpus/input/filebytes.h"
 #include "tests/support/tempdir.h"
 
 namespace termsift {
@@ -60,6 +62,37 @@ TEST(ContextReaderTest, ReadsTheTextAroundTheFirstHit) {
     EXPECT_EQ(line.node, c.node) << c.bytes;
     EXPECT_EQ(line.right, c.right) << c.bytes;
   }
+}
+
+// A compressed file is read back from its decoded text, also when a later hit comes first.
+TEST(ContextReaderTest, ReadsCompressedFilesFromTheirDecodedText) {
+  detail::SetChunkSize(1000);  // the text spans many chunks
+  const testing::TempDir dir;
+  std::string text;
+  for (int i = 0; i < 2000; ++i) {
+    text += "word" + std::to_string(i) + " sea ";
+  }
+  const std::string plain = dir.Write("text.txt", text);
+  ASSERT_EQ(std::system(("gzip -k '" + plain + "'").c_str()), 0);
+  HitList plainHits;
+  HitList packedHits;
+  FindHits({plain}, 0, true, u"sea", plainHits);
+  FindHits({plain + ".gz"}, 0, true, u"sea", packedHits);
+  ASSERT_EQ(packedHits.size(), 2000U);
+  ContextReader plainReader;
+  ContextReader packedReader;
+  const ContextSettings settings{20, false};
+  for (const std::size_t index :
+       {std::size_t{0}, std::size_t{1999}, std::size_t{5}, std::size_t{1000}, std::size_t{1001}}) {
+    const ConcordanceLine expected =
+        plainReader.Read(plain, *plainHits.files()[0].layout, plainHits[index], settings);
+    const ConcordanceLine line = packedReader.Read(plain + ".gz", *packedHits.files()[0].layout,
+                                                   packedHits[index], settings);
+    EXPECT_EQ(line.left, expected.left) << index;
+    EXPECT_EQ(line.node, u"sea") << index;
+    EXPECT_EQ(line.right, expected.right) << index;
+  }
+  detail::SetChunkSize(std::size_t{256} << 10);
 }
 
 TEST(DecodeBytesTest, NeverFails) {

@@ -80,6 +80,27 @@ TEST_F(ResultFileTest, SavesTheExampleByteForByteToAFileAndToAStream) {
   EXPECT_EQ(stream.str(), kExampleBytes);
 }
 
+TEST_F(ResultFileTest, AWordTypeWithTabCrAndLfStaysOneField) {
+  ResultList list;
+  list.Data = ResultData{{u"a\tb\rc\nd", {2, 1, 2, 0, 3}}};
+  list.D = 3;
+  list.Subd = 2;
+  const ResultTable table = TableOf(list, u'.');
+  const std::string row =
+      "a\xE2\x90\x89"
+      "b\xE2\x90\x8D"
+      "c\xE2\x90\x8A"
+      "d\t2\t1\t2\t0\t3\r\n";
+  WriteResultFile(Path("out.txt"), list.D, list.Subd, table);
+  EXPECT_TRUE(ReadBytes(Path("out.txt"))
+                  .ends_with("tokens)\tLower confidence limit\tUpper "
+                             "confidence limit\r\n" +
+                             row));
+  std::ostringstream stream;
+  WriteResultFile(stream, list.D, list.Subd, table);
+  EXPECT_EQ(stream.str(), ReadBytes(Path("out.txt")));
+}
+
 TEST_F(ResultFileTest, SavingTheBlankTableWritesTheTotalsAndTwoLinesOfTabs) {
   WriteResultFile(Path("out.txt"), 0, 0, ResultTable());
   EXPECT_EQ(ReadBytes(Path("out.txt")),

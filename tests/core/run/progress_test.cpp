@@ -3,12 +3,15 @@
 #include <sched.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "core/corpus/input/filebytes.h"
 #include "core/corpus/parallel/parallelcount.h"
+#include "core/corpus/zmer.h"
 #include "core/run/keywordrun.h"
 #include "core/run/progressmeter.h"
 #include "core/run/runmessages.h"
@@ -208,6 +211,34 @@ TEST(ProgressTest, ACancelAskedMidFileReadsNoFurtherChunk) {
   gate.Release();
   run.join();
   EXPECT_EQ(gate.Chunks(), 20);
+}
+
+// Adds up what the chunks read tell their meter.
+class SummingMeter : public ChunkMeter {
+ public:
+  void ChunkRead(std::size_t bytes) override { sum += bytes; }
+  std::uint64_t sum = 0;
+};
+
+// A compressed file's progress is measured in its own bytes, whose size the run knows before
+// reading, not in the larger text they hold; each of its two readings reads them all.
+TEST(ProgressTest, ACompressedFileCountsItsOwnBytes) {
+  const FineGrained fine;
+  const testing::TempDir dir;
+  const std::string plain = dir.Write("text.txt", Text(50000, 1, false));
+  const std::string packed = plain + ".gz";
+  ASSERT_EQ(std::system(("gzip -c < '" + plain + "' > '" + packed + "'").c_str()), 0);
+  const std::uint64_t size = std::filesystem::file_size(packed);
+  ASSERT_LT(2 * size, std::filesystem::file_size(plain));
+  SummingMeter meter;
+  {
+    const ChunkMeterScope metered(&meter);
+    FileList files = {packed};
+    WordTable table;
+    zmer(table, files, 0, true);
+    EXPECT_GT(table.size(), 2u);
+  }
+  EXPECT_EQ(meter.sum, 2 * size);
 }
 
 }  // namespace

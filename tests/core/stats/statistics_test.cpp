@@ -461,6 +461,17 @@ TEST(KeywordStatisticsTest, WritesTheBatchBlockWithTheUsersSeparator) {
   EXPECT_EQ(pass.results.Subd, 100u);
 }
 
+TEST(KeywordStatisticsTest, ABatchLineKeepsAWordTypeWithTabCrAndLfInOneField) {
+  Pass pass({{u"a\tb\rc\nd", 100}, {u"filler", 900}}, {{u"a\tb\rc\nd", 20}, {u"filler", 80}});
+  SetUpExample(pass, true);
+  pass.settings.positiveOnly = true;
+  KeywordStatistics(pass.context);
+  EXPECT_THAT(pass.context.batchOutput, ElementsAre("a\xE2\x90\x89"
+                                                    "b\xE2\x90\x8D"
+                                                    "c\xE2\x90\x8A"
+                                                    "d\t1.17647058823529"));
+}
+
 TEST(KeywordStatisticsTest, AfterTheMergeReferenceAndExploredCountsAddUpToK) {
   Pass pass({{u"a", 40}, {u"b", 7}, {u"c", 1}, {u"d", 12}}, {{u"b", 3}, {u"e", 2}, {u"a", 1}});
   pass.settings.positiveOnly = false;

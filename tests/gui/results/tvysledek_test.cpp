@@ -583,6 +583,13 @@ class TVysledekTest : public QObject {
     menu[0]->trigger();
     QCOMPARE(QApplication::clipboard()->text(),
              QStringLiteral("a\u2409b\t2\t1\t2\t0\t3\n\"\"\"q\"\"\"\t1\t1\t1\t1\t1\n"));
+
+    // So does one with a carriage return and a line feed.
+    SetResults(window, {{u"c\r\nd", TDatova{2, 1, 2, 0, 3}}}, 3, 3);
+    window.SpinButton->Down()->click();
+    menu[1]->trigger();
+    menu[0]->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("c\u240D\u240Ad\t2\t1\t2\t0\t3\n"));
   }
 
   void keyboardReachesEveryControlAndLeavesTheTable() {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/common/utf.h"
 #include "core/corpus/counts/countoverflow.h"
 #include "core/corpus/counts/wordsink.h"
 #include "core/corpus/formats/listcount.h"
@@ -18,8 +19,6 @@
 namespace termsift {
 
 namespace {
-
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 // Hands the rest of a UTF-8 text, read through `chunks` from `skip` bytes on up to its first zero
 // byte, chunk by chunk to scan(bytes, final), which returns how many bytes at its end go on in the
@@ -48,7 +47,8 @@ ReadShortfall ScanUtf8Text(FileChunks& chunks, std::size_t skip, Scan scan) {
 template <typename Scan>
 ReadShortfall ScanUtf8File(const std::string& file, Scan scan) {
   FileChunks chunks(file);
-  const std::size_t skip = chunks.bytes().starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
+  const std::size_t skip =
+      chunks.bytes().starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
   const FileUtf8Check utf8 = CheckUtf8File(chunks, skip);
   if (utf8.kind == FileUtf8::kInvalid) {
     return {ReadShortfall::Kind::kInvalidUtf8, utf8.firstInvalid};
@@ -191,7 +191,7 @@ struct ListText {
 // it is strict UTF-8 after an optional byte-order mark, nullopt when it is not.
 std::optional<ListText> MeasureUtf8List(FileChunks& chunks) {
   ListText list;
-  list.skip = chunks.bytes().starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
+  list.skip = chunks.bytes().starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
   std::string_view bytes = chunks.bytes().substr(std::min(list.skip, chunks.bytes().size()));
   std::size_t lineEnds = 0;
   bool lastCr = false;
@@ -224,7 +224,8 @@ std::optional<ListText> MeasureUtf8List(FileChunks& chunks) {
 std::size_t CountByteLines(FileChunks& chunks) {
   chunks.Rewind();
   std::string_view bytes = chunks.bytes();
-  for (const std::string_view mark : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"}) {
+  for (const std::string_view mark :
+       {kUtf8ByteOrderMark, kUtf16LittleEndianMark, kUtf16BigEndianMark}) {
     if (bytes.starts_with(mark)) {
       bytes.remove_prefix(mark.size());
       break;
@@ -381,7 +382,8 @@ std::size_t TakePieces(std::string_view bytes, bool final, char split, bool lowe
 template <typename Take>
 std::optional<TextLayout> FindInUtf8File(const std::string& file, HitSink& sink, Take take) {
   FileChunks chunks(file);
-  const std::size_t skip = chunks.bytes().starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
+  const std::size_t skip =
+      chunks.bytes().starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
   if (CheckUtf8File(chunks, skip).kind == FileUtf8::kInvalid) {
     return std::nullopt;
   }

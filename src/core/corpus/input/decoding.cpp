@@ -14,10 +14,6 @@ namespace termsift {
 
 namespace {
 
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
-constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
-
 constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
 constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
 
@@ -238,8 +234,8 @@ FileUtf8Check CheckUtf8File(FileChunks& chunks, std::size_t skip) {
 }
 
 EncodedText Utf8FileText(std::string_view fileBytes) {
-  if (fileBytes.starts_with(kUtf8Mark)) {
-    fileBytes.remove_prefix(kUtf8Mark.size());
+  if (fileBytes.starts_with(kUtf8ByteOrderMark)) {
+    fileBytes.remove_prefix(kUtf8ByteOrderMark.size());
   }
   if (!IsStrictUtf8(fileBytes)) {
     return {TextEncoding::kUtf8, {}};
@@ -248,7 +244,7 @@ EncodedText Utf8FileText(std::string_view fileBytes) {
 }
 
 EncodedText StandardFileText(std::string_view fileBytes) {
-  if (fileBytes.starts_with(kUtf8Mark)) {
+  if (fileBytes.starts_with(kUtf8ByteOrderMark)) {
     return Utf8FileText(fileBytes);
   }
   if (fileBytes.starts_with(kUtf16LittleEndianMark)) {

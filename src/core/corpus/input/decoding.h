@@ -5,9 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/common/utf.h"
 #include "core/corpus/input/filebytes.h"
 
 namespace termsift {
+
+// The byte-order marks of UTF-16; UTF-8's is kUtf8ByteOrderMark (core/common/utf.h).
+inline constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
+inline constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
 
 enum class TextEncoding { kUtf8, kUtf16LittleEndian, kUtf16BigEndian, kWindows1252 };
 

@@ -1,0 +1,58 @@
+#include "cli/countcommand.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "core/common/error.h"
+#include "tests/support/tempdir.h"
+
+namespace termsift::cli {
+namespace {
+
+TEST(WriteFrequencyListTest, WritesWordTabCountRowsToAFileAndToAStream) {
+  WordTable table;
+  table.AddCount(u"\u0159e\u010D", 2);
+  table.AddCount(u"b", 3);
+  const std::string bytes =
+      "\xEF\xBB\xBF"
+      "\xC5\x99"
+      "e\xC4\x8D\t2\r\nb\t3\r\n";
+  std::ostringstream stream;
+  WriteFrequencyList(table, false, std::nullopt, stream);
+  EXPECT_EQ(stream.str(), bytes);
+  const testing::TempDir dir;
+  std::ostringstream unused;
+  WriteFrequencyList(table, false, dir.Path("list.txt"), unused);
+  EXPECT_EQ(dir.Read("list.txt"), bytes);
+  EXPECT_EQ(unused.str(), "");
+}
+
+// No line of the list could give such a word back, so nothing is written at all.
+TEST(WriteFrequencyListTest, RefusesAWordTypeWithTabCrOrLf) {
+  struct Case {
+    std::u16string word;
+    std::string shown;
+  };
+  const Case cases[] = {{u"a\tb", "a<TAB>b"}, {u"a\rb", "a<CR>b"}, {u"a\nb", "a<LF>b"}};
+  for (const Case& c : cases) {
+    WordTable table;
+    table.AddCount(u"plain", 1);
+    table.AddCount(c.word, 1);
+    std::ostringstream stream;
+    try {
+      WriteFrequencyList(table, false, std::nullopt, stream);
+      ADD_FAILURE() << c.shown;
+    } catch (const Error& error) {
+      EXPECT_EQ(std::string(error.what()),
+                "The word type \"" + c.shown +
+                    "\" holds a TAB, CR or LF and cannot be written to a frequency list.");
+    }
+    EXPECT_EQ(stream.str(), "") << c.shown;
+  }
+}
+
+}  // namespace
+}  // namespace termsift::cli

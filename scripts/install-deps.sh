@@ -9,6 +9,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev
   zlib1g-dev liblzma-dev libzstd-dev libbz2-dev gzip xz-utils zstd bzip2
   fonts-dejavu-core
+  python3-dev pybind11-dev python3-pybind11
+  python3-pytest python3-pandas python3-dask python3-distributed
   xvfb xauth x11-apps imagemagick
   locales
   dpkg-dev file fakeroot lintian desktop-file-utils appstream man-db bash-completion

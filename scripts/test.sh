@@ -1,9 +1,11 @@
 #!/bin/bash
-# Builds Termsift and runs every test: the full build (core, command line, GUI, benchmarks
-# compiled), the Debian package made from it and checked (scripts/check-package.sh), a second
-# build of the core and command line with AddressSanitizer and UndefinedBehaviorSanitizer,
-# without Qt, the corpus tests once more with the plain loops that stand beside the SSE2 kernels,
-# and the fuzz targets (clang, libFuzzer), each replaying its seed corpus once.
+# Builds Termsift and runs every test: the full build (core, command line, GUI, Python module,
+# benchmarks compiled; ctest runs the module's pytest tests with /usr/bin/python3 -m pytest and
+# PYTHONPATH at build/python), the Debian package made from it and checked
+# (scripts/check-package.sh), a second build of the core and command line with AddressSanitizer
+# and UndefinedBehaviorSanitizer, without Qt or Python, the corpus tests once more with the plain
+# loops that stand beside the SSE2 kernels, and the fuzz targets (clang, libFuzzer), each
+# replaying its seed corpus once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "cli/outputclash.h"
 #include "core/common/utf.h"
 #include "core/common/visiblename.h"
 #include "core/corpus/input/bytesource.h"
+#include "core/run/runhost.h"
 
 namespace termsift::cli {
 
@@ -141,10 +143,23 @@ class Parser {
     if (result_.summary && !result_.settings.batchMode) {
       throw UsageError("--summary needs --batch");
     }
+    if (!result_.help) RefuseClashes();
     return result_;
   }
 
  private:
+  void RefuseClashes() const {
+    std::vector<NamedOutput> outputs;
+    if (result_.output || result_.settings.batchMode) {
+      outputs.emplace_back("--output", result_.output.value_or(kBatchOutputFileName));
+    }
+    if (result_.summary) outputs.emplace_back("--summary", *result_.summary);
+    std::vector<std::string> inputs = result_.settings.referenceFiles;
+    inputs.insert(inputs.end(), result_.settings.exploredFiles.begin(),
+                  result_.settings.exploredFiles.end());
+    RefuseClashingOutputs(outputs, inputs);
+  }
+
   void Option(const std::string& option) {
     RunSettings& settings = result_.settings;
     if (option == "--reference") {

@@ -1,5 +1,6 @@
 #include "cli/concordancecommand.h"
 
+#include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <numeric>
@@ -8,6 +9,8 @@
 #include "cli/clirun.h"
 #include "cli/exitstatus.h"
 #include "cli/terminalhost.h"
+#include "core/common/rowtext.h"
+#include "core/common/textfile.h"
 #include "core/common/utf.h"
 #include "core/concordance/concordancetable.h"
 #include "core/concordance/contexts.h"
@@ -133,10 +136,11 @@ int RunConcordance(const ConcordanceArguments& arguments, std::ostream& out, std
     ContextReader reader;
     const std::vector<std::uint32_t> order = SortHits(
         hits, arguments.format, arguments.caseSensitive, arguments.order, PlainWordLess, reader);
-    out << "\xEF\xBB\xBF";
+    errno = 0;
+    out << kUtf8ByteOrderMark;
     WriteConcordance(hits, order, reader, ContextSettings{arguments.context, false},
-                     RowFormat::kTsv, [&out](std::string_view line) { out << line << "\r\n"; });
-    out.flush();
+                     RowFormat::kTsv, [&out](std::string_view line) { out << line << kLineEnd; });
+    FinishStandardOutput(out);
     return kExitSuccess;
   });
 }

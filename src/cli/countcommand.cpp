@@ -1,23 +1,22 @@
 #include "cli/countcommand.h"
 
-#include <algorithm>
 #include <exception>
 #include <filesystem>
-#include <numeric>
 
 #include "cli/cliarguments.h"
 #include "cli/clirun.h"
 #include "cli/exitstatus.h"
+#include "cli/outputclash.h"
 #include "cli/terminalhost.h"
 #include "core/common/error.h"
-#include "core/common/rowtext.h"
-#include "core/common/textfile.h"
-#include "core/common/utf.h"
-#include "core/common/wordfield.h"
+#include "core/corpus/formats/frequencylistfile.h"
 #include "core/run/progressmeter.h"
 #include "core/run/runchecks.h"
 
 namespace termsift::cli {
+
+const char* const kCountUsageLine =
+    "Usage: termsift-cli count [--format N] [--ignore-case] [--sort count] [--output LIST] FILE...";
 
 const char* const kCountHelpText =
     R"(Usage: termsift-cli count [--format N] [--ignore-case] [--sort count] [--output LIST] FILE...
@@ -92,87 +91,16 @@ CountArguments Parse(const std::vector<std::string>& arguments) {
   if (result.files.empty() && !result.help) {
     throw UsageError("count needs at least one FILE");
   }
+  if (result.output && !result.help) {
+    RefuseClashingOutputs({{"--output", *result.output}}, result.files);
+  }
   return result;
-}
-
-// The word type as a message shows it, with TAB, CR and LF spelled out.
-std::string Visible(std::u16string_view word) {
-  std::string text;
-  for (const char16_t unit : word) {
-    if (unit == u'\t') {
-      text += "<TAB>";
-    } else if (unit == u'\r') {
-      text += "<CR>";
-    } else if (unit == u'\n') {
-      text += "<LF>";
-    } else {
-      text += ToUtf8(std::u16string_view(&unit, 1));
-    }
-  }
-  return text;
-}
-
-bool IsHighSurrogate(char16_t unit) {
-  return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t unit) {
-  return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
-// Refuses a word type that a line of the list cannot give back to the list's reader.
-void CheckWritable(std::u16string_view word) {
-  for (std::size_t at = 0; at < word.size(); ++at) {
-    const char16_t unit = word[at];
-    if (unit == u'\t' || unit == u'\r' || unit == u'\n') {
-      throw Error("The word type \"" + Visible(word) +
-                  "\" holds a TAB, CR or LF and cannot be written to a frequency list.");
-    }
-    if (IsHighSurrogate(unit) && at + 1 < word.size() && IsLowSurrogate(word[at + 1])) {
-      ++at;
-    } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
-      throw Error("The word type \"" + ToUtf8(word) +
-                  "\" holds an unpaired surrogate and cannot be written to a frequency list.");
-    }
-  }
 }
 
 }  // namespace
 
 CountArguments ParseCountArguments(const std::vector<std::string>& arguments) {
   return Parse(arguments);
-}
-
-void WriteFrequencyList(const WordTable& table, bool byCount,
-                        const std::optional<std::string>& output, std::ostream& out) {
-  for (const WordTable::Entry& entry : table) {
-    CheckWritable(entry.word);
-  }
-  std::vector<std::size_t> order(table.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  if (byCount) {
-    std::stable_sort(order.begin(), order.end(), [&table](std::size_t a, std::size_t b) {
-      return table[a].cell.H > table[b].cell.H;
-    });
-  }
-  std::string row;
-  const auto rowOf = [&row](const WordTable::Entry& entry) -> const std::string& {
-    row.clear();
-    AppendRow(row, {WordField(entry.word), std::to_string(entry.cell.H)});
-    return row;
-  };
-  if (output) {
-    TextFileWriter file{std::filesystem::path(*output)};
-    for (const std::size_t position : order) {
-      file.AddRows(rowOf(table[position]));
-    }
-    file.Commit();
-  } else {
-    out << kUtf8ByteOrderMark;
-    for (const std::size_t position : order) {
-      out << rowOf(table[position]);
-    }
-    out.flush();
-  }
 }
 
 int RunCount(const CountArguments& arguments, std::ostream& out, std::ostream& messages,
@@ -192,10 +120,14 @@ int RunCount(const CountArguments& arguments, std::ostream& out, std::ostream& m
     }
     if (files.empty()) {
       // Every name was passed over: an empty list would only hide the mistake.
-      messages << "None of the files to count exists.\n";
+      messages << kNothingToCountMessage << '\n';
       return kExitFailure;
     }
-    WriteFrequencyList(table, arguments.byCount, arguments.output, out);
+    if (arguments.output) {
+      WriteFrequencyList(table, arguments.byCount, std::filesystem::path(*arguments.output));
+    } else {
+      WriteFrequencyList(table, arguments.byCount, out);
+    }
     return kExitSuccess;
   });
 }

@@ -25,18 +25,13 @@ struct CountArguments {
 // Reads the arguments after "count". Throws UsageError.
 CountArguments ParseCountArguments(const std::vector<std::string>& arguments);
 
-// Writes the table as a frequency list (word TAB count, one line per word type) in table order,
-// or by count with `byCount`, to `output` or else to `out`; UTF-8 with byte-order mark and CR LF,
-// as every file the program writes. Throws Error, writing nothing, when a word type holds a TAB,
-// CR or LF or an unpaired surrogate, which no line of the list could give back.
-void WriteFrequencyList(const WordTable& table, bool byCount,
-                        const std::optional<std::string>& output, std::ostream& out);
-
 // Counts the files as a run counts a reference list of that format and writes the list;
 // returns the exit status. Progress as for RunCli.
 int RunCount(const CountArguments& arguments, std::ostream& out, std::ostream& messages,
              bool messagesToTerminal);
 
+// The first line of `termsift-cli count --help`, shown after a usage error of count.
+extern const char* const kCountUsageLine;
 // The text of `termsift-cli count --help`.
 extern const char* const kCountHelpText;
 

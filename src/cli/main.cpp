@@ -13,10 +13,11 @@
 
 int main(int argc, char** argv) {
   using namespace termsift::cli;
+  const bool count = argc > 1 && std::string(argv[1]) == "count";
   // "-" in a file list reads the text from standard input.
   termsift::AcceptStandardInput();
   try {
-    if (argc > 1 && std::string(argv[1]) == "count") {
+    if (count) {
       const CountArguments arguments =
           ParseCountArguments(std::vector<std::string>(argv + 2, argv + argc));
       if (arguments.help) {
@@ -46,7 +47,9 @@ int main(int argc, char** argv) {
     return RunCli(arguments, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
   } catch (const UsageError& error) {
     std::cerr << "termsift-cli: " << error.what() << '\n'
-              << kUsageLine << "\nTry 'termsift-cli --help'.\n";
+              << (count ? kCountUsageLine : kUsageLine)
+              << (count ? "\nTry 'termsift-cli count --help'.\n"
+                        : "\nTry 'termsift-cli --help'.\n");
     return kExitUsage;
   }
 }

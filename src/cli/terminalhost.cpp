@@ -1,7 +1,7 @@
 #include "cli/terminalhost.h"
 
-#include "core/common/visiblename.h"
 #include "core/run/confidencelevel.h"
+#include "core/run/passedover.h"
 #include "core/run/progresstext.h"
 #include "core/run/runchecks.h"
 #include "core/run/runmessages.h"
@@ -24,8 +24,7 @@ TerminalHost::~TerminalHost() {
 }
 
 void TerminalHost::ShowMessage(std::string_view text) {
-  const bool endsRun = text == kNoInputMessage || text == kNoDataMessage ||
-                       text == kExploredLargerMessage || text.starts_with(kNotContainedLead);
+  const bool endsRun = EndsRunEarly(text);
   const std::lock_guard lock(mutex_);
   endedEarly_ = endedEarly_ || endsRun;
   if (Quiet() && !endsRun) {
@@ -64,10 +63,7 @@ void TerminalHost::EntryPassedOver(const std::string& entry, PassOverReason reas
   }
   const std::lock_guard lock(mutex_);
   ClearProgress();
-  const char* why = reason == PassOverReason::kNoSuchFile  ? "no such file"
-                    : reason == PassOverReason::kDirectory ? "a directory"
-                                                           : "not a regular file";
-  messages_ << "Passed over \"" << VisibleName(entry) << "\": " << why << '\n' << std::flush;
+  messages_ << EntryPassedOverText(entry, reason) << '\n' << std::flush;
 }
 
 void TerminalHost::LinesPassedOver(const std::string& file, std::size_t count,
@@ -77,13 +73,7 @@ void TerminalHost::LinesPassedOver(const std::string& file, std::size_t count,
   }
   const std::lock_guard lock(mutex_);
   ClearProgress();
-  messages_ << "Passed over " << count << (count == 1 ? " line" : " lines")
-            << " without a valid count in \"" << VisibleName(file) << "\" ("
-            << (firstLines.size() == 1 ? "line " : "lines ");
-  for (std::size_t i = 0; i < firstLines.size(); ++i) {
-    messages_ << (i > 0 ? ", " : "") << firstLines[i];
-  }
-  messages_ << (count > firstLines.size() ? ", ...)" : ")") << '\n' << std::flush;
+  messages_ << LinesPassedOverText(file, count, firstLines) << '\n' << std::flush;
 }
 
 void TerminalHost::FileWarning(const std::string& file, const std::string& text) {
@@ -92,7 +82,7 @@ void TerminalHost::FileWarning(const std::string& file, const std::string& text)
   }
   const std::lock_guard lock(mutex_);
   ClearProgress();
-  messages_ << '"' << VisibleName(file) << "\": " << text << '\n' << std::flush;
+  messages_ << FileWarningText(file, text) << '\n' << std::flush;
 }
 
 void TerminalHost::ClearProgress() {

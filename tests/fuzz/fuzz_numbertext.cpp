@@ -67,8 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::optional<std::int32_t> integer = TryReadInteger(text);
   const std::optional<Count> count = TryReadCount(text);
-  if (integer) {
-    Check(count == static_cast<std::uint32_t>(*integer), "an integer text is its 32-bit pattern");
+  if (count) {
+    Check(integer == std::nullopt || *integer >= 0, "a count is never negative");
+    Check(text.find_first_of("-$xX") == std::string_view::npos, "a count is decimal digits");
   }
   if (count) Check(*count <= kMaxCount, "no count passes the limit");
   return 0;

@@ -340,9 +340,6 @@ std::optional<std::int32_t> TryReadInteger(std::string_view text) {
 }
 
 std::optional<Count> TryReadCount(std::string_view text) {
-  if (const std::optional<std::int32_t> value = TryReadInteger(text)) {
-    return static_cast<std::uint32_t>(*value);
-  }
   std::size_t i = text.find_first_not_of(' ');
   if (i != std::string_view::npos && text[i] == '+') ++i;
   if (i == std::string_view::npos || i == text.size() || !IsDigit(text[i])) return std::nullopt;

@@ -31,8 +31,8 @@ double ReadReal(std::string_view text, char16_t decimalSeparator);
 std::optional<std::int32_t> TryReadInteger(std::string_view text);
 
 // A count or total in a result file: plain decimal digits up to kMaxCount, as the program writes
-// them, with the spaces and "+" that TryReadInteger allows; any other text that TryReadInteger
-// reads gives its 32-bit pattern (so "-1" is 4294967295).
+// them, with the leading spaces and "+" that TryReadInteger allows. No sign "-" and no
+// hexadecimal: a negative or hexadecimal count is no count a run writes.
 std::optional<Count> TryReadCount(std::string_view text);
 
 // As TryReadInteger; throws Error("''<text>'' is not a valid integer value").

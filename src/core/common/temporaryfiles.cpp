@@ -13,7 +13,7 @@ namespace termsift {
 
 namespace {
 
-constexpr std::size_t kNameSize = 32;
+constexpr std::size_t kNameSize = 256;  // a file name's longest, NAME_MAX, and its end
 
 enum SlotState : int { kFree, kFilling, kLive };
 
@@ -26,7 +26,7 @@ struct Slot {
 
 std::array<Slot, 16> slots;
 
-constexpr std::array<int, 4> kSignals = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ};
+constexpr std::array<int, 3> kSignals = {SIGINT, SIGTERM, SIGHUP};
 std::array<struct sigaction, kSignals.size()> previousActions{};
 
 void UnlinkAll() {
@@ -88,6 +88,17 @@ int RegisterTemporaryFile(int directoryDescriptor, const char* name) {
     }
   }
   return -1;
+}
+
+void TreatFileSizeLimitAsWriteError() {
+  static std::once_flag ignored;
+  std::call_once(ignored, [] {
+    struct sigaction current {};
+    if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) == 0 &&
+        current.sa_handler == SIG_DFL) {
+      ::signal(SIGXFSZ, SIG_IGN);
+    }
+  });
 }
 
 void UnregisterTemporaryFile(int slot) {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/common/utf.h"
+#include "core/common/rowtext.h"
 #include "core/common/visiblename.h"
 #include "core/common/wordfield.h"
 
@@ -10,44 +10,41 @@ namespace termsift {
 
 namespace {
 
-void AddField(std::string& row, std::string_view field, RowFormat format, bool first) {
-  if (!first) {
-    row += format == RowFormat::kTsv ? '\t' : ',';
+// A field as the layout takes it: CSV quotes one that holds a comma or a quotation mark.
+std::string Field(std::string_view field, RowFormat format) {
+  if (format != RowFormat::kCsv || field.find_first_of(",\"") == std::string_view::npos) {
+    return std::string(field);
   }
-  if (format == RowFormat::kCsv && field.find_first_of(",\"") != std::string_view::npos) {
-    row += '"';
-    for (const char byte : field) {
-      row += byte;
-      if (byte == '"') {
-        row += '"';
-      }
+  std::string quoted = "\"";
+  for (const char byte : field) {
+    quoted += byte;
+    if (byte == '"') {
+      quoted += '"';
     }
-    row += '"';
-    return;
   }
-  row += field;
+  return quoted + '"';
+}
+
+char Separator(RowFormat format) {
+  return format == RowFormat::kTsv ? kFieldSeparator : ',';
 }
 
 }  // namespace
 
 std::string ConcordanceHeader(RowFormat format) {
   std::string row;
-  bool first = true;
-  for (const std::string_view name : {"file", "line", "left", "node", "right"}) {
-    AddField(row, name, format, first);
-    first = false;
-  }
+  AppendRow(row, std::array<std::string_view, 5>{"file", "line", "left", "node", "right"},
+            Separator(format), std::string_view());
   return row;
 }
 
 std::string ConcordanceRow(const std::string& file, std::uint32_t line, const ConcordanceLine& text,
                            RowFormat format) {
+  const std::array<std::string, 5> fields = {
+      Field(VisibleName(file), format), std::to_string(line), Field(WordField(text.left), format),
+      Field(WordField(text.node), format), Field(WordField(text.right), format)};
   std::string row;
-  AddField(row, VisibleName(file), format, true);
-  AddField(row, std::to_string(line), format, false);
-  for (const std::u16string* part : {&text.left, &text.node, &text.right}) {
-    AddField(row, ToUtf8(WordTypeAsField(*part)), format, false);
-  }
+  AppendRow(row, fields, Separator(format), std::string_view());
   return row;
 }
 

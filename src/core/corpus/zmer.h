@@ -6,6 +6,9 @@
 
 namespace termsift {
 
+// Told by whoever counts a list for its own sake (not for a run) when tidying left no file.
+inline constexpr const char* kNothingToCountMessage = "None of the files to count exists.";
+
 // Counts the words of every file of the tidied list into `Slovnik` with the reader of format
 // `DruhVstupu` (0 to 5; any other value only tidies). Throws Error when a listed file cannot be
 // read or a count would pass kMaxCount; what was counted before stays in the table. `observer`

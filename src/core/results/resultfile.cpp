@@ -1,6 +1,7 @@
 #include "core/results/resultfile.h"
 
 #include <array>
+#include <cerrno>
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -140,6 +141,7 @@ class ResultFileReader {
 
   bool NextLine(std::string_view& line) {
     if (!lines_.Next(line)) return false;
+    if (line.find('\0') != std::string_view::npos) Fail("holds a U+0000 character");
     if (!IsStrictUtf8(line)) Fail("not valid UTF-8");
     return true;
   }
@@ -199,10 +201,10 @@ void WriteResultFile(const std::filesystem::path& path, Count D, Count Subd,
 }
 
 void WriteResultFile(std::ostream& out, Count D, Count Subd, const ResultTable& table) {
+  errno = 0;
   out << kUtf8ByteOrderMark;
   ForEachResultRow(D, Subd, table, [&out](std::string_view rows) { out << rows; });
-  out.flush();
-  if (!out) throw Error("Stream write error");
+  FinishStandardOutput(out);
 }
 
 void LoadResultFile(const std::filesystem::path& path, ResultList& list,
@@ -210,7 +212,6 @@ void LoadResultFile(const std::filesystem::path& path, ResultList& list,
   const std::string bytes = ReadFileBytes(path.string());
   std::string_view text = bytes;
   if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
-  text = text.substr(0, text.find('\0'));
   list = ResultFileReader(path, text, decimalSeparator).Read();
 }
 

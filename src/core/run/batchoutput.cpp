@@ -15,15 +15,18 @@ namespace termsift {
 namespace {
 
 [[noreturn]] void ThrowCannotWrite(const std::filesystem::path& path, int error) {
-  throw Error("Cannot write file \"" + path.string() + "\". " +
-              std::generic_category().message(error));
+  throw FileError(
+      "Cannot write file \"" + path.string() + "\". " + std::generic_category().message(error),
+      path.string(), error);
 }
 
-// Writes all bytes, retrying after interruptions and short writes; returns 0 or the errno.
-int WriteAll(int descriptor, const std::string& bytes) {
+// Writes all bytes from `offset` on, retrying after interruptions and short writes; returns 0 or
+// the errno.
+int WriteAll(int descriptor, const std::string& bytes, off_t offset) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t written = ::write(descriptor, bytes.data() + done, bytes.size() - done);
+    const ssize_t written = ::pwrite(descriptor, bytes.data() + done, bytes.size() - done,
+                                     offset + static_cast<off_t>(done));
     if (written < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -35,22 +38,21 @@ int WriteAll(int descriptor, const std::string& bytes) {
 
 }  // namespace
 
-BatchOutputFile::BatchOutputFile(std::filesystem::path path) : path_(std::move(path)) {
-  writer_.emplace(path_);
-}
+BatchOutputFile::BatchOutputFile(std::filesystem::path path)
+    : path_(std::move(path)), writer_(path_, true) {}
 
 void BatchOutputFile::Write(const std::vector<std::string>& lines) {
-  if (!writer_) {
+  if (committed_) {
     Append(lines);
     return;
   }
-  for (const std::string& line : lines) writer_->AddLine(line);
-  if (writer_->WritesInPlace()) {
-    writer_->Flush();
+  for (const std::string& line : lines) writer_.AddLine(line);
+  if (writer_.WritesInPlace()) {
+    writer_.Flush();
     return;
   }
-  writer_->Commit();
-  writer_.reset();
+  writer_.Commit();
+  committed_ = true;
 }
 
 void BatchOutputFile::Append(const std::vector<std::string>& lines) {
@@ -58,24 +60,17 @@ void BatchOutputFile::Append(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     AppendRow(bytes, {line});
   }
-  const int descriptor = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  if (descriptor < 0) {
-    ThrowCannotWrite(path_, errno);
-  }
+  const int descriptor = writer_.CommittedDescriptor();
   struct stat before {};
   int error = ::fstat(descriptor, &before) != 0 ? errno : 0;
-  if (error == 0) error = WriteAll(descriptor, bytes);
+  if (error == 0) error = WriteAll(descriptor, bytes, before.st_size);
   if (error == 0 && ::fsync(descriptor) != 0) error = errno;
   if (error != 0) {
     // Never leave part of a step behind: back to the steps that were complete.
-    if (before.st_size > 0 && ::ftruncate(descriptor, before.st_size) == 0) {
+    if (::ftruncate(descriptor, before.st_size) == 0) {
       ::fsync(descriptor);
     }
-    ::close(descriptor);
     ThrowCannotWrite(path_, error);
-  }
-  if (::close(descriptor) != 0) {
-    ThrowCannotWrite(path_, errno);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/common/visiblename.h"
+#include "core/corpus/counts/tablemerge.h"
 #include "core/corpus/zmer.h"
 #include "core/run/batchoutput.h"
 #include "core/run/confidencelevel.h"
@@ -16,6 +17,16 @@ namespace termsift {
 
 namespace {
 
+// Fills an empty table from the files of the list, or with the table counted beforehand.
+void CountOrCopy(WordTable& table, const WordTable* counted, FileList& files, int format,
+                 bool caseSensitive, ReadObserver& observer) {
+  if (counted) {
+    AddTable(table, *counted);
+  } else {
+    zmer(table, files, format, caseSensitive, observer);
+  }
+}
+
 bool HasData(const TRunContext& context) {
   return context.explored.size() >= 2 && context.reference.size() >= 2;
 }
@@ -25,8 +36,8 @@ std::size_t InteractivePath(TRunContext& context, MeteredReadObserver& observer,
                             ProgressMeter& meter, const FileList& exploredFiles) {
   RunSettings& settings = context.settings;
   meter.StartCounting(kCountingExplored, exploredFiles);
-  zmer(context.explored, settings.exploredFiles, settings.exploredFormat, settings.caseSensitive,
-       observer);
+  CountOrCopy(context.explored, settings.exploredTable, settings.exploredFiles,
+              settings.exploredFormat, settings.caseSensitive, observer);
   meter.FinishStep();
   if (!HasData(context)) {
     context.host.ShowMessage(kNoDataMessage);
@@ -90,7 +101,9 @@ std::size_t BatchPath(TRunContext& context, MeteredReadObserver& observer, Progr
 std::size_t KeywordRun(RunSettings& settings, ResultList& results, RunHost& host) {
   results.Ensure();
   std::size_t reported = 0;
-  if (settings.exploredFiles.empty() || settings.referenceFiles.empty()) {
+  const bool noExplored =
+      settings.exploredFiles.empty() && (settings.batchMode || settings.exploredTable == nullptr);
+  if (noExplored || (settings.referenceFiles.empty() && settings.referenceTable == nullptr)) {
     host.ShowMessage(kNoInputMessage);
   } else {
     // Told before any file is read, so that nobody waits through the counting to learn of it.
@@ -122,8 +135,8 @@ std::size_t KeywordRun(RunSettings& settings, ResultList& results, RunHost& host
     context.summary = summary ? &*summary : nullptr;
     MeteredReadObserver observer(host, meter);
     meter.StartCounting(kCountingReference, referenceFiles);
-    zmer(context.reference, settings.referenceFiles, settings.referenceFormat,
-         settings.caseSensitive, observer);
+    CountOrCopy(context.reference, settings.referenceTable, settings.referenceFiles,
+                settings.referenceFormat, settings.caseSensitive, observer);
     meter.FinishStep();
     if (settings.batchMode) {
       reported = BatchPath(context, observer, meter, exploredFiles, *output);

@@ -9,6 +9,7 @@
 #include "core/common/visiblename.h"
 #include "core/common/wordfield.h"
 #include "core/corpus/input/bytesource.h"
+#include "core/run/runmessages.h"
 
 namespace termsift {
 
@@ -83,6 +84,11 @@ std::string NotContainedMessage(const WordNotContained& word) {
          std::to_string(word.reference) +
          " times in the reference corpus. Uncheck \"The reference corpus contains the text to "
          "explore\".";
+}
+
+bool EndsRunEarly(std::string_view message) {
+  return message == kNoInputMessage || message == kNoDataMessage ||
+         message == kExploredLargerMessage || message.starts_with(kNotContainedLead);
 }
 
 }  // namespace termsift

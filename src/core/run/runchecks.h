@@ -41,4 +41,9 @@ std::string NotContainedMessage(const WordNotContained& word);
 inline constexpr std::string_view kNotContainedLead =
     "The reference corpus does not contain the text to explore: ";
 
+// Whether a message the run shows means that the run had nothing to deliver (no input, no data,
+// too large a text to explore, a reference that does not contain it), rather than telling
+// something along the way.
+bool EndsRunEarly(std::string_view message);
+
 }  // namespace termsift

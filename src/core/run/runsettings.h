@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/corpus/counts/wordtable.h"
 #include "core/corpus/input/filelist.h"
 
 namespace termsift {
@@ -18,6 +19,11 @@ struct RunSettings {
   bool referenceContainsExplored = false;
   bool batchMode = false;
   char16_t decimalSeparator = u'.';
+  // Tables counted beforehand (frequency lists held in memory), read in place of the files of
+  // their list, which then stays as it is; the run copies them. A batch run reads its explored
+  // files and ignores `exploredTable`.
+  const WordTable* referenceTable = nullptr;
+  const WordTable* exploredTable = nullptr;
 };
 
 }  // namespace termsift

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -43,6 +44,16 @@ class BackgroundRun::WorkerHost : public RunHost {
     bool confirmed = false;
     run_.CallOnGuiThread([&] { confirmed = run_.display_.ConfirmLowLevel(level); });
     return confirmed;
+  }
+  void EntryPassedOver(const std::string& entry, PassOverReason reason) override {
+    run_.CallOnGuiThread([&] { run_.display_.EntryPassedOver(entry, reason); });
+  }
+  void LinesPassedOver(const std::string& file, std::size_t count,
+                       std::span<const std::size_t> firstLines) override {
+    run_.CallOnGuiThread([&] { run_.display_.LinesPassedOver(file, count, firstLines); });
+  }
+  void FileWarning(const std::string& file, const std::string& text) override {
+    run_.CallOnGuiThread([&] { run_.display_.FileWarning(file, text); });
   }
   bool CancelRequested() override { return run_.cancel_; }
 

@@ -214,6 +214,10 @@ TTermsift::TTermsift(Dialogs& dialogs, Preferences& preferences, QString default
       ChObsahuje,  ChCaseSensitive, ChBatchMode};
   for (qsizetype i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
+  for (FileListMemo* memo : {JmenaVstupu, JmenaVstupu2}) {
+    connect(memo, &FileListMemo::FolderFilesAdded, this,
+            [this](const QString& message) { dialogs_.Message(this, message); });
+  }
   connect(Nacti, &QPushButton::clicked, this, &TTermsift::NactiClick);
   connect(Nacti2, &QPushButton::clicked, this, &TTermsift::Nacti2Click);
   connect(btnclear, &QPushButton::clicked, this, &TTermsift::btnclearClick);
@@ -307,7 +311,7 @@ void TTermsift::LoadFileNames(FileListMemo& memo) {
   const QStringList files = dialogs_.OpenFiles(
       this, QStringLiteral("Load text input files (UTF-8)"), preferences_.InputFolder());
   if (!files.isEmpty()) preferences_.SetInputFolder(QFileInfo(files.constFirst()).absolutePath());
-  memo.AppendPaths(files);
+  memo.AddChosen(files);
 }
 
 MainChoices TTermsift::Choices() const {
@@ -449,6 +453,7 @@ void TTermsift::RunEnded(std::exception_ptr error) {
   RunState& run = *run_;
   // What the run tidied stays tidied, also after an error or a cancel.
   ShowPreparedLists(run);
+  host_->ShowPassedOver();
   host_->SetRunView({});
   bool cancelled = false;
   QString failure;

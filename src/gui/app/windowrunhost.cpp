@@ -17,6 +17,10 @@ WindowRunHost::WindowRunHost(Dialogs& dialogs, QWidget& window, TVysledek& resul
     : dialogs_(dialogs), window_(window), results_(results) {}
 
 void WindowRunHost::ShowMessage(std::string_view text) {
+  // These end the run: what it passed over comes first, as it may be why.
+  if (text == kNoDataMessage || text == kExploredLargerMessage || text == kDoneMessage) {
+    ShowPassedOver();
+  }
   BeforeShowing();
   const QString message = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   if (text != kDoneMessage || !batchFileMade_) {
@@ -30,6 +34,7 @@ void WindowRunHost::ShowMessage(std::string_view text) {
 }
 
 void WindowRunHost::ShowResults() {
+  ShowPassedOver();
   BeforeShowing();
   if (view_.takeResults) view_.takeResults();
   results_.PresentResults();
@@ -65,6 +70,25 @@ bool WindowRunHost::ConfirmLowLevel(std::string_view level) {
 
 void WindowRunHost::SetRunView(RunView view) {
   view_ = std::move(view);
+}
+
+void WindowRunHost::EntryPassedOver(const std::string& entry, PassOverReason reason) {
+  passedOver_.EntryPassedOver(entry, reason);
+}
+
+void WindowRunHost::LinesPassedOver(const std::string& file, std::size_t count,
+                                    std::span<const std::size_t> firstLines) {
+  passedOver_.LinesPassedOver(file, count, firstLines);
+}
+
+void WindowRunHost::FileWarning(const std::string& file, const std::string& text) {
+  passedOver_.FileWarning(file, text);
+}
+
+void WindowRunHost::ShowPassedOver() {
+  if (passedOver_.empty()) return;
+  BeforeShowing();
+  dialogs_.Message(&window_, QString::fromStdString(passedOver_.TakeMessage()));
 }
 
 }  // namespace termsift::gui

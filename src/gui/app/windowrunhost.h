@@ -3,9 +3,11 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "core/run/passedover.h"
 #include "core/run/runhost.h"
 
 class QString;
@@ -41,6 +43,14 @@ class WindowRunHost : public RunHost {
   void Progress(const ProgressReport& progress) override;
   // Asks in a question box over the main window.
   bool ConfirmLowLevel(std::string_view level) override;
+  // What reading passed over is gathered and shown once, in one message: before the run's
+  // last message or its results, or when the run has ended (ShowPassedOver).
+  void EntryPassedOver(const std::string& entry, PassOverReason reason) override;
+  void LinesPassedOver(const std::string& file, std::size_t count,
+                       std::span<const std::size_t> firstLines) override;
+  void FileWarning(const std::string& file, const std::string& text) override;
+  // Shows what was passed over and not shown yet, if anything.
+  void ShowPassedOver();
 
   // Empty between runs.
   void SetRunView(RunView view);
@@ -53,6 +63,7 @@ class WindowRunHost : public RunHost {
   }
 
   RunView view_;
+  PassedOverList passedOver_;
   Dialogs& dialogs_;
   QWidget& window_;
   TVysledek& results_;

@@ -49,8 +49,35 @@ bool QtDialogs::Confirm(QWidget* parent, const QString& question) {
   return box->exec() == QMessageBox::Yes;
 }
 
+namespace {
+
+// The dialog's own one, but "Open" on a selected folder chooses that folder rather than entering
+// it (a double click still enters it).
+class FilesOrFolderDialog : public QFileDialog {
+ public:
+  FilesOrFolderDialog(QWidget* parent, const QString& title) : QFileDialog(parent, title) {
+    setOption(QFileDialog::DontUseNativeDialog);
+    setFileMode(QFileDialog::ExistingFiles);
+  }
+
+  void accept() override {
+    const QStringList chosen = selectedFiles();
+    if (chosen.size() == 1 && QFileInfo(chosen.front()).isDir() &&
+        QDir(chosen.front()) != directory()) {
+      QDialog::accept();
+      return;
+    }
+    QFileDialog::accept();
+  }
+};
+
+}  // namespace
+
 QStringList QtDialogs::OpenFiles(QWidget* parent, const QString& title, const QString& folder) {
-  return QFileDialog::getOpenFileNames(parent, title, folder);
+  FilesOrFolderDialog dialog(parent, title);
+  if (!folder.isEmpty()) dialog.setDirectory(folder);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles();
 }
 
 std::optional<QString> QtDialogs::OpenFile(QWidget* parent, const QString& folder) {

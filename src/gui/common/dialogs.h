@@ -22,8 +22,8 @@ class Dialogs {
   virtual void Error(QWidget* parent, const QString& text) = 0;
   // A modal question with the buttons Yes and No, No the default; true for Yes.
   virtual bool Confirm(QWidget* parent, const QString& question) = 0;
-  // Open dialog for several existing files, starting in `folder` (the dialog's own choice when
-  // empty); empty when cancelled.
+  // Open dialog for several existing files, or one folder, starting in `folder` (the dialog's own
+  // choice when empty); empty when cancelled.
   virtual QStringList OpenFiles(QWidget* parent, const QString& title, const QString& folder) = 0;
   // Open dialog for one file, which need not exist, starting in `folder`; nothing when cancelled.
   virtual std::optional<QString> OpenFile(QWidget* parent, const QString& folder) = 0;

@@ -55,6 +55,10 @@ QStringList DocumentationLines() {
           "on a new line)"),
       QStringLiteral("Standard text without a byte-order mark is read as UTF-8 where it is valid "
                      "UTF-8, else as Windows-1252."),
+      QStringLiteral("A folder chosen or dropped adds the files in it and in its subfolders. Files "
+                     "compressed with"),
+      QStringLiteral("gzip, xz, zstd or bzip2 are read as the text they hold; a name without an "
+                     "extension as it stands."),
       QStringLiteral("4) Specify the case sensitivity."),
       QStringLiteral("(Case folding does not apply to concordances.)"),
       QStringLiteral("5) Specify the confidence level (95 % by default)."),

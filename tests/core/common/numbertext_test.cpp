@@ -204,7 +204,7 @@ TEST(ReadRealTest, EveryWrittenTextReadsBackToAValueThatWritesTheSame) {
   EXPECT_THROW(ReadReal("1.79769313486233E308", u'.'), Error);
 }
 
-TEST(TryReadCountTest, ReadsWrittenCountsAndIntegerTexts) {
+TEST(TryReadCountTest, ReadsWrittenCountsAndRefusesSignsAndHexadecimal) {
   const struct {
     const char* text;
     std::optional<Count> value;
@@ -213,8 +213,10 @@ TEST(TryReadCountTest, ReadsWrittenCountsAndIntegerTexts) {
       {"4294967295", 4294967295u},
       {"2147483648", 2147483648u},
       {" +3000000000", 3000000000u},
-      {"-1", 4294967295u},
-      {"$FF", 255},
+      {"-1", std::nullopt},
+      {"-0", std::nullopt},
+      {"$FF", std::nullopt},
+      {"0x10", std::nullopt},
       {"18446744073709551616", std::nullopt},
       {"", std::nullopt},
       {"1 ", std::nullopt},

@@ -111,7 +111,7 @@ TEST_F(TextFileWriterTest, AnAbandonedWriterLeavesTheOldFileAndNoTrace) {
   {
     TextFileWriter out(target);
     out.AddLine("new");
-    EXPECT_EQ(Entries().size(), 2u);
+    EXPECT_EQ(Entries().size(), 1u) << "the temporary file has no name";
   }
   EXPECT_EQ(Read(target), "old");
   EXPECT_EQ(Entries(), std::vector<std::string>{"out.txt"});
@@ -248,13 +248,92 @@ TEST_F(TextFileWriterTest, DashAndStandardOutputNamesWriteToStandardOutput) {
   std::exit(0);
 }
 
+// With named temporary files too (file systems without O_TMPFILE), and with SIGKILL, which no
+// handler sees: only a file without a name leaves no trace then. SIGXFSZ ends nothing: a write
+// beyond the file-size limit fails instead (below).
 TEST_F(TextFileWriterTest, AFatalSignalRemovesTheTemporaryFileAndKeepsTheOldOne) {
   const fs::path target = directory_ / "out.txt";
   Write(target, "old");
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) {
-    EXPECT_EXIT(SignalWhileWriting(target, signal), ::testing::KilledBySignal(signal), "");
-    EXPECT_EQ(Read(target), "old");
-    EXPECT_EQ(Entries(), std::vector<std::string>{"out.txt"});
+  for (const bool unnamed : {true, false}) {
+    detail::AllowUnnamedTemporaryFiles(unnamed);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+      EXPECT_EXIT(SignalWhileWriting(target, signal), ::testing::KilledBySignal(signal), "");
+      EXPECT_EQ(Read(target), "old");
+      EXPECT_EQ(Entries(), std::vector<std::string>{"out.txt"});
+    }
+  }
+  detail::AllowUnnamedTemporaryFiles(true);
+  EXPECT_EXIT(SignalWhileWriting(target, SIGKILL), ::testing::KilledBySignal(SIGKILL), "");
+  EXPECT_EXIT(SignalWhileWriting(target, SIGXFSZ), ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(Read(target), "old");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"out.txt"});
+}
+
+TEST_F(TextFileWriterTest, ASecondWriterOfTheSameFileIsRefusedWhileTheFirstLives) {
+  const fs::path target = directory_ / "out.txt";
+  const std::string refused =
+      "Cannot create file \"" + target.string() + "\". Another run is writing it.";
+  const auto second = [&] {
+    try {
+      TextFileWriter out(target);
+      return std::string();
+    } catch (const Error& e) {
+      return std::string(e.what());
+    }
+  };
+  {
+    // A name that held nothing is held by an empty file, which goes again without a Commit().
+    TextFileWriter first(target, true);
+    EXPECT_EQ(second(), refused);
+  }
+  EXPECT_EQ(Entries(), std::vector<std::string>{});
+  {
+    TextFileWriter first(target, true);
+    first.AddLine("first");
+    EXPECT_EQ(second(), refused);
+    first.Commit();
+    EXPECT_EQ(second(), refused) << "the new file stays held while its writer lives";
+  }
+  EXPECT_EQ(Read(target),
+            "\xEF\xBB\xBF"
+            "first\r\n");
+  Write(target, "old");
+  {
+    TextFileWriter first(target);
+    EXPECT_EQ(second(), refused);
+  }
+  EXPECT_EQ(second(), "");
+  EXPECT_EQ(Read(target), "old");
+}
+
+// Runs in a child process as a user without privileges: a file without write permission is not
+// replaced, as cp would not replace it.
+[[noreturn]] void WriteAsNobody(const fs::path& target, const std::string& expectedMessage) {
+  if (::geteuid() == 0 && ::setuid(65534) != 0) std::exit(3);
+  try {
+    TextFileWriter out(target);
+  } catch (const Error& e) {
+    std::fputs(e.what(), stderr);
+    std::exit(e.what() == expectedMessage ? 0 : 1);
+  }
+  std::exit(2);
+}
+
+TEST_F(TextFileWriterTest, AWriteProtectedFileIsRefusedExceptToRoot) {
+  const fs::path target = directory_ / "out.txt";
+  Write(target, "old");
+  fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(directory_, fs::perms::all);
+  const std::string expected = "Cannot create file \"" + target.string() + "\". Permission denied";
+  EXPECT_EXIT(WriteAsNobody(target, expected), ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(Read(target), "old");
+  if (::geteuid() == 0) {
+    TextFileWriter out(target);
+    out.AddLine("root");
+    out.Commit();
+    EXPECT_EQ(Read(target),
+              "\xEF\xBB\xBF"
+              "root\r\n");
   }
 }
 

@@ -1,8 +1,11 @@
 #include "gui/app/ttermsift.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +45,15 @@ const QString kBatchCancelled = QStringLiteral(
 const QString kBatchShow = QStringLiteral(
     "This action is not available for the batchmode. The result is to be found "
     "\"BatchKeywordsOutput.txt\".");
+
+// The one message that names what a run passed over.
+QString PassedOver(const QStringList& lines) {
+  return QStringLiteral("Passed over:\n") + lines.join(u'\n');
+}
+
+QString NoSuchFile(const QString& path) {
+  return u'"' + path + QStringLiteral("\": no such file");
+}
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
@@ -373,7 +385,8 @@ class TTermsiftTest : public QObject {
     FindTheKeywords();
 
     QVERIFY2(D().errors.isEmpty(), qPrintable(D().errors.join(u'|')));
-    QVERIFY(D().messages.isEmpty());
+    QCOMPARE(D().messages,
+             QStringList{PassedOver({NoSuchFile(corpus.missing), NoSuchFile(corpus.missing)})});
     QCOMPARE(W().JmenaVstupu->toPlainText(), corpus.explored);
     QCOMPARE(W().JmenaVstupu2->toPlainText(), corpus.reference);
     QVERIFY(W().Vysledek->isVisible());
@@ -408,10 +421,45 @@ class TTermsiftTest : public QObject {
     D().onMessage = [&] { exploredBehindMessage = W().JmenaVstupu->toPlainText(); };
     FindTheKeywords();
     D().onMessage = nullptr;
-    QCOMPARE(D().messages, QStringList{kNoData});
+    QCOMPARE(D().messages, (QStringList{PassedOver({NoSuchFile(corpus.missing)}), kNoData}));
     QCOMPARE(exploredBehindMessage, single);
     QVERIFY(!W().Vysledek->isVisible());
     QVERIFY(W().Vysledek->Results().Data.has_value());
+  }
+
+  void WhatTheRunPassedOverIsNamedInOneMessage() {
+    Corpus corpus;
+    QStringList reference = {corpus.reference};
+    QStringList passedOver;
+    for (int i = 1; i <= 12; ++i) {
+      reference.append(corpus.dir.filePath(QStringLiteral("gone%1.txt").arg(i)));
+      passedOver.append(NoSuchFile(reference.back()));
+    }
+    const QString list = corpus.dir.filePath(QStringLiteral("list.txt"));
+    WriteFile(list, "zebra\t3\nno count\n");
+    W().JmenaVstupu2->setPlainText(reference.join(u'\n'));
+    W().JmenaVstupu->setPlainText(corpus.explored + u'\n' + corpus.dir.path());
+    FindTheKeywords();
+    QCOMPARE(D().messages,
+             QStringList{PassedOver(passedOver.mid(0, 10)) + QStringLiteral("\nand 3 more")});
+    QVERIFY(W().Vysledek->isVisible());
+    QCOMPARE(W().JmenaVstupu2->toPlainText(), corpus.reference);
+    QCOMPARE(W().JmenaVstupu->toPlainText(), corpus.explored);
+
+    // A list of a folder alone says why there is no data; lines without a count are named.
+    D().messages.clear();
+    W().JmenaVstupu->setPlainText(corpus.dir.path());
+    FindTheKeywords();
+    W().JmenaVstupu2->setPlainText(list);
+    W().InputDruh2->setCurrentIndex(5);
+    W().JmenaVstupu->setPlainText(corpus.explored);
+    FindTheKeywords();
+    QCOMPARE(
+        D().messages,
+        (QStringList{
+            PassedOver({u'"' + corpus.dir.path() + QStringLiteral("\": a directory")}), kNoData,
+            PassedOver({u'"' + list + QStringLiteral("\": 1 line without a valid count (line 2)")}),
+            kNoData}));
   }
 
   void BatchRunWritesTheFileAndLeavesTheExploredList() {
@@ -423,7 +471,9 @@ class TTermsiftTest : public QObject {
     FindTheKeywords();
 
     QVERIFY2(D().errors.isEmpty(), qPrintable(D().errors.join(u'|')));
-    QCOMPARE(D().messages, QStringList{BatchDone()});
+    QCOMPARE(D().messages,
+             (QStringList{PassedOver({NoSuchFile(corpus.missing), NoSuchFile(corpus.missing)}),
+                          BatchDone()}));
     QCOMPARE(W().JmenaVstupu->toPlainText(), exploredText);
     QCOMPARE(W().JmenaVstupu2->toPlainText(), corpus.reference);
     QVERIFY(!W().Vysledek->isVisible());
@@ -795,9 +845,45 @@ class TTermsiftTest : public QObject {
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &drop);
     QVERIFY(drop.isAccepted());
-    QCOMPARE(W().JmenaVstupu2->toPlainText(),
-             QStringLiteral("typed\n") + corpus.reference + u'\n' + corpus.explored);
+    // The folder gives the files in it, in name order.
+    QCOMPARE(W().JmenaVstupu2->toPlainText(), QStringLiteral("typed\n") + corpus.reference + u'\n' +
+                                                  corpus.explored + u'\n' + corpus.reference +
+                                                  u'\n' + corpus.explored);
+    QCOMPARE(D().messages,
+             QStringList{
+                 QStringLiteral("Added 2 files from the folder \"%1\".").arg(corpus.dir.path())});
     QVERIFY(W().JmenaVstupu->toPlainText().isEmpty());
+  }
+
+  void AFolderChosenGivesItsFilesAndALinkItsPath() {
+    Corpus corpus;
+    const QDir dir(corpus.dir.path());
+    QVERIFY(dir.mkpath(QStringLiteral("b/inner")));
+    QVERIFY(dir.mkpath(QStringLiteral(".hidden")));
+    WriteFile(dir.filePath(QStringLiteral("b/inner/ca02")), "x");
+    WriteFile(dir.filePath(QStringLiteral("b/ca01")), "x");
+    WriteFile(dir.filePath(QStringLiteral("b/.notes")), "x");
+    WriteFile(dir.filePath(QStringLiteral(".hidden/c.txt")), "x");
+    WriteFile(dir.filePath(QStringLiteral("a.txt")), "x");
+    D().openAnswers = {{corpus.dir.path()}};
+    QTest::mouseClick(W().Nacti, Qt::LeftButton);
+    QCOMPARE(W().JmenaVstupu->toPlainText(),
+             QStringList(
+                 {dir.filePath(QStringLiteral("a.txt")), dir.filePath(QStringLiteral("b/ca01")),
+                  dir.filePath(QStringLiteral("b/inner/ca02")), corpus.explored, corpus.reference})
+                 .join(u'\n'));
+    QCOMPARE(D().messages,
+             QStringList{
+                 QStringLiteral("Added 5 files from the folder \"%1\".").arg(corpus.dir.path())});
+
+    // A pasted link, as a file manager copies it, is the path it names.
+    W().JmenaVstupu2->setPlainText(QStringLiteral("first\n"));
+    W().JmenaVstupu2->moveCursor(QTextCursor::End);
+    QApplication::clipboard()->setText(
+        QUrl::fromLocalFile(corpus.dir.filePath(QStringLiteral("my file.txt"))).toString());
+    W().JmenaVstupu2->paste();
+    QCOMPARE(W().JmenaVstupu2->toPlainText(),
+             QStringLiteral("first\n") + corpus.dir.filePath(QStringLiteral("my file.txt")));
   }
 
   void EnterPressesTheFocusedButton() {

@@ -71,7 +71,7 @@ class TfrmInfoTest : public QObject {
   void DocumentationPageHasItsLines() {
     TfrmInfo info;
     const QStringList lines = Lines(*info.Doc);
-    QCOMPARE(lines.size(), 36);
+    QCOMPARE(lines.size(), 38);
     const QList<std::pair<int, QString>> expected = {
         {1, QStringLiteral("Documentation")},
         {2, QString()},
@@ -94,30 +94,34 @@ class TfrmInfoTest : public QObject {
                             "each entry on a new line)")},
         {17, QStringLiteral("Standard text without a byte-order mark is read as UTF-8 where it is "
                             "valid UTF-8, else as Windows-1252.")},
-        {18, QStringLiteral("4) Specify the case sensitivity.")},
-        {19, QStringLiteral("(Case folding does not apply to concordances.)")},
-        {20, QStringLiteral("5) Specify the confidence level (95 % by default).")},
-        {21, QStringLiteral("6) Specify whether the reference corpus contains the text to explore "
+        {18, QStringLiteral("A folder chosen or dropped adds the files in it and in its "
+                            "subfolders. Files compressed with")},
+        {19, QStringLiteral("gzip, xz, zstd or bzip2 are read as the text they hold; a name "
+                            "without an extension as it stands.")},
+        {20, QStringLiteral("4) Specify the case sensitivity.")},
+        {21, QStringLiteral("(Case folding does not apply to concordances.)")},
+        {22, QStringLiteral("5) Specify the confidence level (95 % by default).")},
+        {23, QStringLiteral("6) Specify whether the reference corpus contains the text to explore "
                             "(the second text is a submultiset of the ")},
-        {22, QStringLiteral("first text). ")},
-        {23, QStringLiteral("7) Press the \"Find the keywords\" button.")},
-        {24, QString()},
-        {25, QString()},
-        {26, QStringLiteral("B) Processing")},
+        {24, QStringLiteral("first text). ")},
+        {25, QStringLiteral("7) Press the \"Find the keywords\" button.")},
+        {26, QString()},
         {27, QString()},
-        {28,
+        {28, QStringLiteral("B) Processing")},
+        {29, QString()},
+        {30,
          QStringLiteral("The algorithm is quite greedy so please be patient when exploring long "
                         "texts (the progress is shown ")},
-        {29, QStringLiteral("below the settings, and the \"Cancel\" button stops the run).")},
-        {30, QString()},
-        {31, QString()},
-        {32, QStringLiteral("C) Output")},
+        {31, QStringLiteral("below the settings, and the \"Cancel\" button stops the run).")},
+        {32, QString()},
         {33, QString()},
-        {34, QStringLiteral("1) Output data will be shown in separate window automatically after "
+        {34, QStringLiteral("C) Output")},
+        {35, QString()},
+        {36, QStringLiteral("1) Output data will be shown in separate window automatically after "
                             "the finish of the process. You can save ")},
-        {35, QStringLiteral("it and load and sort the table according to the columns in both "
+        {37, QStringLiteral("it and load and sort the table according to the columns in both "
                             "directions.")},
-        {36, QStringLiteral("2) The \"Show results\" button shows the results when they are not "
+        {38, QStringLiteral("2) The \"Show results\" button shows the results when they are not "
                             "visible.")},
     };
     for (const auto& [number, text] : expected) {

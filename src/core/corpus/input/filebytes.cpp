@@ -34,7 +34,7 @@ class FileDescriptor {
 }  // namespace
 
 void ThrowFileError(const char* what, const std::string& name, int error) {
-  throw Error(std::string(what) + " \"" + name + "\". " + std::strerror(error));
+  throw FileError(std::string(what) + " \"" + name + "\". " + std::strerror(error), name, error);
 }
 
 void ThrowOutOfMemory(const std::string& name) {

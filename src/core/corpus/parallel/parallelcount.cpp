@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/corpus/counts/tablemerge.h"
 #include "core/corpus/input/bytesource.h"
 #include "core/corpus/input/chunkmeter.h"
 
@@ -130,27 +131,6 @@ bool CountAgain(const WordTable& table, const PartCount& count) {
   return count.failed || table.LargestCount() > kMaxCount - count.table.LargestCount();
 }
 
-// Adds a group's table to the whole, in the group's own order of entry, so that new word types
-// enter the whole in the order in which a sequential count would have met them. No room is
-// reserved for them first: most may be there already, and a table grown for all of them would
-// take twice the memory it needs.
-void Merge(WordTable& table, const WordTable& part) {
-  constexpr std::size_t kChunk = 256;
-  std::vector<std::u16string_view> words;
-  std::vector<Count> counts;
-  words.reserve(kChunk);
-  counts.reserve(kChunk);
-  for (std::size_t first = 0; first < part.size(); first += kChunk) {
-    words.clear();
-    counts.clear();
-    for (std::size_t i = first; i < std::min(part.size(), first + kChunk); ++i) {
-      words.push_back(part[i].word);
-      counts.push_back(part[i].cell.H);
-    }
-    table.AddCounts(words, counts);
-  }
-}
-
 }  // namespace
 
 unsigned CountingThreads() {
@@ -265,7 +245,7 @@ void CountGroupsInParallel(WordTable& table, std::span<const FileList> groups,
                  again);
       throw;
     }
-    Merge(table, count.table);
+    AddTable(table, count.table);
     count.table.clear();
   }
 }
@@ -353,7 +333,7 @@ std::optional<std::uint64_t> CountPiecesInParallel(WordTable& table, ShortWordCo
       FileChunks chunks(file, cuts[i], endOf(i));
       ended = countPiece(table, shortWords, chunks);
     } else {
-      Merge(table, count.table);
+      AddTable(table, count.table);
       shortWords.TableChangedElsewhere();
       ended = count.endedAtZero;
     }

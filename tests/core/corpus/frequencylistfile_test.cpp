@@ -1,15 +1,15 @@
-#include "cli/countcommand.h"
+#include "core/corpus/formats/frequencylistfile.h"
 
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
 #include "core/common/error.h"
 #include "tests/support/tempdir.h"
 
-namespace termsift::cli {
+namespace termsift {
 namespace {
 
 TEST(WriteFrequencyListTest, WritesWordTabCountRowsToAFileAndToAStream) {
@@ -21,13 +21,11 @@ TEST(WriteFrequencyListTest, WritesWordTabCountRowsToAFileAndToAStream) {
       "\xC5\x99"
       "e\xC4\x8D\t2\r\nb\t3\r\n";
   std::ostringstream stream;
-  WriteFrequencyList(table, false, std::nullopt, stream);
+  WriteFrequencyList(table, false, stream);
   EXPECT_EQ(stream.str(), bytes);
   const testing::TempDir dir;
-  std::ostringstream unused;
-  WriteFrequencyList(table, false, dir.Path("list.txt"), unused);
+  WriteFrequencyList(table, false, dir.path() / "list.txt");
   EXPECT_EQ(dir.Read("list.txt"), bytes);
-  EXPECT_EQ(unused.str(), "");
 }
 
 // No line of the list could give such a word back, so nothing is written at all.
@@ -43,7 +41,7 @@ TEST(WriteFrequencyListTest, RefusesAWordTypeWithTabCrOrLf) {
     table.AddCount(c.word, 1);
     std::ostringstream stream;
     try {
-      WriteFrequencyList(table, false, std::nullopt, stream);
+      WriteFrequencyList(table, false, stream);
       ADD_FAILURE() << c.shown;
     } catch (const Error& error) {
       EXPECT_EQ(std::string(error.what()),
@@ -51,8 +49,11 @@ TEST(WriteFrequencyListTest, RefusesAWordTypeWithTabCrOrLf) {
                     "\" holds a TAB, CR or LF and cannot be written to a frequency list.");
     }
     EXPECT_EQ(stream.str(), "") << c.shown;
+    const testing::TempDir dir;
+    EXPECT_THROW(WriteFrequencyList(table, false, dir.path() / "list.txt"), Error) << c.shown;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "list.txt")) << c.shown;
   }
 }
 
 }  // namespace
-}  // namespace termsift::cli
+}  // namespace termsift

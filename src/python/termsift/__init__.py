@@ -1,0 +1,184 @@
+"""Termsift from Python: word counts and keywords of corpora, as pandas data frames.
+
+The same core as the program and `termsift-cli`: the same counting (file-list tidying, the six
+formats, case folding), the same frequency lists, byte for byte, and the same keyword runs
+(hypergeometric confidence limits, Minimal Ratio).
+
+    import termsift
+    fl = termsift.count(["a.txt", "b.txt"])          # a FrequencyList
+    fl.write("ab.list")                               # as `termsift-cli count --output ab.list`
+    df = termsift.keywords(fl, ["jonah.txt"])         # one row per word type, largest MR first
+
+Files are named by str, bytes or os.PathLike; a single name is a list of one. Names that are no
+file are passed over with a PassedOverWarning, as the program passes them over; errors raise
+termsift.Error (a FileError, which is also an OSError, where a file is the cause). Counting and
+computing run without the interpreter lock, so threads and Dask workers run them in parallel.
+termsift.dask counts lists of files on a Dask cluster.
+"""
+
+import os as _os
+import warnings as _warnings
+
+from termsift._errors import (
+    Error,
+    FileError,
+    PassedOverWarning,
+    RunWarning,
+)
+from termsift._termsift import FrequencyList
+from termsift import _termsift
+
+__all__ = [
+    "Error",
+    "FileError",
+    "FrequencyList",
+    "PassedOverWarning",
+    "RunWarning",
+    "count",
+    "keywords",
+    "merge",
+    "read_list",
+]
+
+_ENCODINGS = ("auto",)
+_CORRECTIONS = ("none",)
+
+
+def _file_list(files):
+    """The names as the core takes them: bytes, one a file."""
+    if isinstance(files, (str, bytes, _os.PathLike)):
+        files = [files]
+    return [_os.fsencode(name) for name in files]
+
+
+def _check_format(name, format):
+    if not isinstance(format, int) or isinstance(format, bool) or not 0 <= format <= 5:
+        raise ValueError(f"{name} is a format from 0 to 5, not {format!r}")
+
+
+def _check_encoding(encoding):
+    if encoding not in _ENCODINGS:
+        raise ValueError(f"encoding is one of {', '.join(_ENCODINGS)}, not {encoding!r}")
+
+
+def _warn(messages, category, stacklevel):
+    for message in messages:
+        _warnings.warn(message, category, stacklevel=stacklevel + 1)
+
+
+def _count_files(files, format, ignore_case, encoding):
+    """The list, the messages of what was passed over, and how many files were counted."""
+    _check_format("format", format)
+    _check_encoding(encoding)
+    return _termsift._count(_file_list(files), format, not ignore_case)
+
+
+def count(files, format=0, ignore_case=False, encoding="auto"):
+    """Counts the word types of the files as `termsift-cli count` does and returns a FrequencyList.
+
+    files: file names in order (a name without an extension gets ".txt", as in the program).
+    format: 0 running text, 1 Arabic running text, 2 one word per line, 3 words delimited by
+    spaces, 4 by tabs, 5 frequency lists (their counts are added up: a merge of shard lists).
+    ignore_case: fold letter case while reading (formats 0 to 4).
+    encoding: "auto" (by byte-order mark; otherwise UTF-8 when valid, Windows-1252 else).
+
+    Every name passed over gives a PassedOverWarning; when no listed file exists, Error.
+    """
+    table, passed_over, counted = _count_files(files, format, ignore_case, encoding)
+    _warn(passed_over, PassedOverWarning, 2)
+    if counted == 0:
+        raise Error("None of the files to count exists.")
+    return table
+
+
+def read_list(path):
+    """Reads one frequency list file (format 5, "word TAB count" lines) as it is named.
+
+    Lines without a valid count are passed over with a PassedOverWarning, as the program does;
+    a file that cannot be read raises a FileError (FileNotFoundError for a missing one).
+    """
+    table, passed_over = _termsift._read_list(_os.fsencode(path))
+    _warn(passed_over, PassedOverWarning, 2)
+    return table
+
+
+def merge(lists):
+    """Adds up frequency lists in the given order, as `termsift-cli count --format 5` merges the
+    lists of consecutive shards: written, the result equals the list of all the shards' files
+    counted at once, byte for byte. A count past 2^53 - 1 raises Error."""
+    lists = list(lists)
+    for item in lists:
+        if not isinstance(item, FrequencyList):
+            raise TypeError(f"merge takes FrequencyList objects, not {type(item).__name__}")
+    return _termsift._merge(lists)
+
+
+def _run_input(name, value):
+    if isinstance(value, FrequencyList):
+        return value
+    files = _file_list(value)
+    if not files:
+        raise ValueError(f"{name} names no file")
+    return files
+
+
+def _level_text(level):
+    if isinstance(level, bool):
+        raise TypeError("level is a number, not a bool")
+    return level if isinstance(level, str) else repr(level)
+
+
+def _check_statistics(correction, measures):
+    if correction not in _CORRECTIONS:
+        raise ValueError(f"correction is one of {', '.join(_CORRECTIONS)}, not {correction!r}")
+    if tuple(measures):
+        raise ValueError(f"no measure besides MR is available: {tuple(measures)!r}")
+
+
+def keywords(
+    reference,
+    explore,
+    reference_format=0,
+    explore_format=0,
+    level=95,
+    all=False,
+    contains=False,
+    ignore_case=False,
+    correction="none",
+    measures=(),
+):
+    """The keywords of a text to explore against a reference corpus, as a pandas DataFrame.
+
+    The run of `termsift-cli --reference ... --explore ...` with the same settings: reference and
+    explore are each a list of file names (read in their format) or a FrequencyList; level is the
+    confidence level in per cent; all reports every word type, not only the positive keywords;
+    contains says that the reference corpus holds the text to explore already; ignore_case
+    folds letter case while reading.
+
+    One row per word type in the order of the result file (largest MR first), with the columns
+    type (str, always as it was), mr, freq_reference (in the reference corpus without the text),
+    freq_text, lcl and ucl (the confidence limits); the token totals are in
+    df.attrs["total_reference"] and df.attrs["total_text"]. A run with nothing to report (no
+    data, a text to explore larger than the reference) raises Error with the program's message.
+    """
+    import pandas
+
+    for name, format in (("reference_format", reference_format), ("explore_format", explore_format)):
+        _check_format(name, format)
+    _check_statistics(correction, measures)
+    columns, total_reference, total_text, passed_over, messages = _termsift._keywords(
+        _run_input("reference", reference),
+        _run_input("explore", explore),
+        reference_format,
+        explore_format,
+        _level_text(level),
+        bool(all),
+        bool(contains),
+        not ignore_case,
+    )
+    _warn(passed_over, PassedOverWarning, 2)
+    _warn(messages, RunWarning, 2)
+    frame = pandas.DataFrame(columns)
+    frame.attrs["total_reference"] = total_reference
+    frame.attrs["total_text"] = total_text
+    return frame

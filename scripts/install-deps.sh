@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   clang libclang-rt-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev libxlsxwriter-dev python3-openpyxl
   qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev
   zlib1g-dev liblzma-dev libzstd-dev libbz2-dev gzip xz-utils zstd bzip2
   fonts-dejavu-core

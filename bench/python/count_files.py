@@ -20,12 +20,12 @@ def main(how, list_file, format, workers="2", files_per_shard="1000"):
         counted = termsift.count(files, format=int(format))
     else:
         import distributed
-        import termsift.dask
+        from termsift import dask as termsift_dask
 
         with distributed.LocalCluster(
             n_workers=int(workers), threads_per_worker=1, dashboard_address=None
         ) as cluster, distributed.Client(cluster) as client:
-            counted = termsift.dask.count(
+            counted = termsift_dask.count(
                 files, client=client, format=int(format), files_per_shard=int(files_per_shard)
             )
     print(len(counted), counted.total)

@@ -1,8 +1,11 @@
 #include "cli/cliarguments.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 #include "cli/outputclash.h"
+#include "core/common/textfile.h"
 #include "core/common/utf.h"
 #include "core/common/visiblename.h"
 #include "core/corpus/input/bytesource.h"
@@ -64,6 +67,18 @@ Output:
                            its mode is kept); devices and pipes are written as they are.
                            A file name that is not UTF-8 or holds control characters is
                            written in the batch file with \xHH, \t, \n, \r escapes.
+  --output-format F        tsv (default): the result file, or with --batch the batch file;
+                           csv: one row per word type (with --batch one per file and word
+                           type, a "file" column first), UTF-8 without byte-order mark,
+                           LF line ends, "." as decimal separator, numbers written to read
+                           back exactly, infinities as inf and -inf; columns type, mr,
+                           freq_reference, freq_text, lcl, ucl, total_reference,
+                           total_text, then the measures asked for. The CSV replaces the
+                           result file or the batch file, at --output (with --batch by
+                           default BatchKeywords.csv).
+                           xlsx: the same table on a sheet "keywords" and the settings of
+                           the run on a sheet "settings"; needs --output (with --batch
+                           the default is BatchKeywords.xlsx)
   --summary PATH           with --batch: also write a summary of the batch to PATH: a header
                            line naming the columns and the number of files processed, then
                            one line per word type that has a line in some file's block: the
@@ -75,6 +90,19 @@ Output:
   --quiet                  write nothing on standard error but errors
   --help                   show this text
   --version                show the program's name and version
+
+Measures and filters (added after the six columns; with --batch, for csv and xlsx only):
+  --measures LIST          a comma-separated subset of pmw, ll, p, log_ratio, pct_diff, bic,
+                           simple_maths: frequencies per million (pmw_reference, pmw_text),
+                           log-likelihood G2 (ll) and its p (p_ll), Log Ratio, %DIFF, BIC,
+                           simple maths
+  --smoothing S            the S of simple maths, a number above 0 (default 1)
+  --correction C           none (default), bonferroni or sidak: the confidence level is
+                           corrected for the word types of the text to explore, and the
+                           limits and MR are computed at the corrected level
+  --min-freq F             leave out the word types with fewer than F tokens in the text
+  --top N                  write at most N rows, the first in the order written
+  --hide-mr1               leave out the rows whose MR is 1 (not keywords)
 
 Messages go to standard error, among them one line for every listed name that was passed
 over (no such file, a directory, not a regular file) and, for frequency lists, how many
@@ -89,13 +117,6 @@ namespace {
 
 bool IsOption(const std::string& argument) {
   return argument.starts_with("--");
-}
-
-int ReadFormat(const std::string& option, const std::string& value) {
-  if (value.size() != 1 || value[0] < '0' || value[0] > '5') {
-    throw UsageError(option + " needs a format from 0 to 5, not '" + VisibleName(value) + "'");
-  }
-  return value[0] - '0';
 }
 
 // A separator that could be taken for part of a number, or that would break a line or a
@@ -117,6 +138,58 @@ char16_t ReadSeparator(const std::string& value) {
         VisibleName(value) + "'");
   }
   return decoded[0];
+}
+
+std::vector<const MeasureColumn*> ReadMeasures(const std::string& value) {
+  std::vector<const MeasureColumn*> columns;
+  std::vector<const Measure*> seen;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = value.find(',', start);
+    const std::string name = value.substr(start, comma - start);
+    const Measure* measure = FindMeasure(name);
+    if (measure == nullptr) {
+      throw UsageError(
+          "--measures takes a comma-separated list of pmw, ll, p, log_ratio, pct_diff, bic "
+          "and simple_maths, not '" +
+          VisibleName(name) + "'");
+    }
+    // A measure named twice adds its columns once.
+    if (std::find(seen.begin(), seen.end(), measure) == seen.end()) {
+      seen.push_back(measure);
+      for (const MeasureColumn& column : measure->columns) columns.push_back(&column);
+    }
+    if (comma == std::string::npos) return columns;
+    start = comma + 1;
+  }
+}
+
+double ReadSmoothing(const std::string& value) {
+  double smoothing = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), smoothing);
+  if (error != std::errc() || end != value.data() + value.size() || !std::isfinite(smoothing) ||
+      !(smoothing > 0)) {
+    throw UsageError("--smoothing needs a number above 0, not '" + VisibleName(value) + "'");
+  }
+  return smoothing;
+}
+
+Count ReadCount(const std::string& option, const std::string& value) {
+  Count count = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
+  if (value.empty() || error != std::errc() || end != value.data() + value.size() ||
+      count > kMaxCount) {
+    throw UsageError(option + " needs a whole number from 0 to " + std::to_string(kMaxCount) +
+                     ", not '" + VisibleName(value) + "'");
+  }
+  return count;
+}
+
+OutputFormat ReadOutputFormat(const std::string& value) {
+  if (value == "tsv") return OutputFormat::kTsv;
+  if (value == "csv") return OutputFormat::kCsv;
+  if (value == "xlsx") return OutputFormat::kXlsx;
+  throw UsageError("--output-format needs tsv, csv or xlsx, not '" + VisibleName(value) + "'");
 }
 
 // Walks the arguments; file-list options take every argument up to the next option.
@@ -142,6 +215,19 @@ class Parser {
     CheckStandardInputOnce({&result_.settings.referenceFiles, &result_.settings.exploredFiles});
     if (result_.summary && !result_.settings.batchMode) {
       throw UsageError("--summary needs --batch");
+    }
+    const TableView& view = result_.view;
+    if (result_.settings.batchMode && result_.format == OutputFormat::kTsv &&
+        (!view.measures.empty() || view.filter != RowFilter{})) {
+      throw UsageError(
+          "with --batch, --measures, --min-freq, --top and --hide-mr1 need --output-format csv "
+          "or xlsx");
+    }
+    if (result_.format == OutputFormat::kXlsx && result_.output == kStandardOutputName) {
+      throw UsageError("--output-format xlsx needs a file to write, not standard output");
+    }
+    if (result_.format == OutputFormat::kXlsx && !result_.settings.batchMode && !result_.output) {
+      throw UsageError("--output-format xlsx needs --output");
     }
     if (!result_.help) RefuseClashes();
     return result_;
@@ -190,6 +276,26 @@ class Parser {
       if (result_.summary->empty()) {
         throw UsageError("--summary needs a file name");
       }
+    } else if (option == "--output-format") {
+      result_.format = ReadOutputFormat(Value(option));
+    } else if (option == "--measures") {
+      result_.view.measures = ReadMeasures(Value(option));
+    } else if (option == "--smoothing") {
+      settings.measures.smoothing = ReadSmoothing(Value(option));
+    } else if (option == "--correction") {
+      const std::string& value = Value(option);
+      const std::optional<Correction> correction = ReadCorrection(value);
+      if (!correction) {
+        throw UsageError("--correction needs none, bonferroni or sidak, not '" +
+                         VisibleName(value) + "'");
+      }
+      settings.correction = *correction;
+    } else if (option == "--min-freq") {
+      result_.view.filter.minimumFrequency = ReadCount(option, Value(option));
+    } else if (option == "--top") {
+      result_.view.filter.top = static_cast<std::size_t>(ReadCount(option, Value(option)));
+    } else if (option == "--hide-mr1") {
+      result_.view.filter.hideMrOne = true;
     } else if (option == "--decimal-separator") {
       result_.decimalSeparator = ReadSeparator(Value(option));
     } else if (option == "--progress") {
@@ -242,6 +348,20 @@ void CheckStandardInputOnce(std::initializer_list<const FileList*> lists) {
 
 CliArguments ParseArguments(const std::vector<std::string>& arguments) {
   return Parser(arguments).Parse();
+}
+
+int ReadFormat(const std::string& option, const std::string& value) {
+  if (value.size() != 1 || value[0] < '0' || value[0] > '5') {
+    throw UsageError(option + " needs a format from 0 to 5, not '" + VisibleName(value) + "'");
+  }
+  return value[0] - '0';
+}
+
+const std::string& OptionValue(const std::vector<std::string>& arguments, std::size_t& at) {
+  if (at + 1 == arguments.size()) {
+    throw UsageError(arguments[at] + " needs a value");
+  }
+  return arguments[++at];
 }
 
 }  // namespace termsift::cli

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/results/resulttable.h"
 #include "core/run/runsettings.h"
 
 namespace termsift::cli {
@@ -16,13 +17,18 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// What the keyword output is written as: the result file (or batch file), CSV or XLSX.
+enum class OutputFormat { kTsv, kCsv, kXlsx };
+
 struct CliArguments {
   RunSettings settings;  // the decimal separator is set only when given
   std::optional<char16_t> decimalSeparator;
   std::optional<std::string> output;
   std::optional<std::string> summary;  // batch run: where the summary of its keywords goes
-  bool progress = false;               // --progress: the progress line also off a terminal
-  bool quiet = false;                  // --quiet: errors only on standard error
+  OutputFormat format = OutputFormat::kTsv;
+  TableView view;         // the measures after the six columns, and the rows written
+  bool progress = false;  // --progress: the progress line also off a terminal
+  bool quiet = false;     // --quiet: errors only on standard error
   bool help = false;
   bool version = false;
 };
@@ -39,5 +45,11 @@ void CheckStandardInputOnce(std::initializer_list<const FileList*> lists);
 extern const char* const kUsageLine;
 // The text of --help.
 extern const char* const kHelpText;
+
+// The value after the option at `at`, moving `at` onto it; a UsageError when none follows.
+const std::string& OptionValue(const std::vector<std::string>& arguments, std::size_t& at);
+
+// The format index 0 to 5 that `value` of `option` names; a UsageError otherwise.
+int ReadFormat(const std::string& option, const std::string& value);
 
 }  // namespace termsift::cli

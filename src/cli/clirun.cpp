@@ -5,14 +5,17 @@
 #include <optional>
 
 #include "cli/exitstatus.h"
+#include "cli/exportoutput.h"
 #include "cli/localeseparator.h"
 #include "cli/terminalhost.h"
 #include "core/common/error.h"
 #include "core/common/textfile.h"
+#include "core/common/utf.h"
 #include "core/results/resultfile.h"
 #include "core/results/resultsort.h"
 #include "core/results/resulttable.h"
 #include "core/run/keywordrun.h"
+#include "core/run/rundescription.h"
 
 namespace termsift::cli {
 
@@ -21,12 +24,14 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kNothingProcessed = "No file to explore got keywords.";
+const char* const kBatchExportCsvName = "BatchKeywords.csv";
+const char* const kBatchExportXlsxName = "BatchKeywords.xlsx";
 
 // The window sorts its table by MR, largest first, when it shows new results; so does the file.
-ResultTable SortedTable(ResultList& results, char16_t decimalSeparator) {
+ResultTable SortedTable(ResultList& results, char16_t decimalSeparator, const TableView& view) {
   SortByNumericKey(*results.Data, -1, true);
   ResultTable table;
-  table.Fill(results, decimalSeparator);
+  table.Fill(results, decimalSeparator, view);
   return table;
 }
 
@@ -35,6 +40,16 @@ fs::path BatchOutputPath(const CliArguments& arguments) {
   if (arguments.output == kStandardOutputName) return fs::path(kStandardOutputName);
   return fs::absolute(arguments.output ? fs::path(*arguments.output)
                                        : fs::path(kBatchOutputFileName));
+}
+
+// Where CSV or XLSX goes: --output, else standard output, or with --batch a file in the
+// current directory.
+fs::path ExportPath(const CliArguments& arguments) {
+  if (arguments.output == kStandardOutputName) return fs::path(kStandardOutputName);
+  if (arguments.output) return fs::path(*arguments.output);
+  if (!arguments.settings.batchMode) return fs::path(kStandardOutputName);
+  return fs::absolute(arguments.format == OutputFormat::kXlsx ? kBatchExportXlsxName
+                                                              : kBatchExportCsvName);
 }
 
 }  // namespace
@@ -46,10 +61,24 @@ int RunCli(CliArguments arguments, std::ostream& out, std::ostream& messages,
     settings.decimalSeparator =
         arguments.decimalSeparator ? *arguments.decimalSeparator : LocaleDecimalSeparator();
     // Opened before the run, so that an output that cannot be created is told before counting.
+    const bool exporting = arguments.format != OutputFormat::kTsv;
     std::optional<TextFileWriter> resultFile;
-    if (!settings.batchMode && arguments.output) resultFile.emplace(fs::path(*arguments.output));
+    if (!settings.batchMode && !exporting && arguments.output) {
+      resultFile.emplace(fs::path(*arguments.output));
+    }
+    std::optional<ExportOutput> exported;
+    if (exporting) {
+      exported.emplace(arguments.format, ExportPath(arguments), arguments.view, settings.batchMode);
+    }
+    // An export of a batch takes the place of the batch output file.
     TerminalHost host(messages, ChatterFor(arguments.quiet, arguments.progress, messagesToTerminal),
-                      BatchOutputPath(arguments));
+                      exported && settings.batchMode ? fs::path() : BatchOutputPath(arguments));
+    if (exported && settings.batchMode) {
+      host.SetBatchResults([&](std::string_view file, ResultList& fileResults) {
+        const std::u16string name = FromUtf8(file);
+        exported->Rows(fileResults, settings.decimalSeparator, name);
+      });
+    }
     if (arguments.summary) {
       host.SetBatchSummaryPath(*arguments.summary == kStandardOutputName
                                    ? fs::path(kStandardOutputName)
@@ -61,11 +90,17 @@ int RunCli(CliArguments arguments, std::ostream& out, std::ostream& messages,
       return kExitFailure;
     }
     if (settings.batchMode) {
+      if (exported) exported->Commit(DescribeRun(settings, arguments.view, nullptr));
       if (reported > 0) return kExitSuccess;
       messages << kNothingProcessed << '\n';
       return kExitFailure;
     }
-    const ResultTable table = SortedTable(results, settings.decimalSeparator);
+    if (exported) {
+      exported->Rows(results, settings.decimalSeparator, std::nullopt);
+      exported->Commit(DescribeRun(settings, arguments.view, &results));
+      return kExitSuccess;
+    }
+    const ResultTable table = SortedTable(results, settings.decimalSeparator, arguments.view);
     if (resultFile) {
       WriteResultFile(*resultFile, results.D, results.Subd, table);
     } else {

@@ -63,12 +63,7 @@ ConcordanceArguments ParseConcordanceArguments(const std::vector<std::string>& a
   bool haveWord = false;
   for (std::size_t at = 0; at < arguments.size(); ++at) {
     const std::string& argument = arguments[at];
-    const auto value = [&]() -> const std::string& {
-      if (at + 1 == arguments.size()) {
-        throw UsageError(argument + " needs a value");
-      }
-      return arguments[++at];
-    };
+    const auto value = [&]() -> const std::string& { return OptionValue(arguments, at); };
     if (!argument.starts_with("--")) {
       if (haveWord) {
         result.files.push_back(argument);
@@ -77,11 +72,7 @@ ConcordanceArguments ParseConcordanceArguments(const std::vector<std::string>& a
         haveWord = true;
       }
     } else if (argument == "--format") {
-      const std::string& format = value();
-      if (format.size() != 1 || format[0] < '0' || format[0] > '5') {
-        throw UsageError("--format needs a format from 0 to 5, not '" + format + "'");
-      }
-      result.format = format[0] - '0';
+      result.format = ReadFormat(argument, value());
     } else if (argument == "--ignore-case") {
       result.caseSensitive = false;
     } else if (argument == "--context") {

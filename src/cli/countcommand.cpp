@@ -50,20 +50,11 @@ CountArguments Parse(const std::vector<std::string>& arguments) {
   CountArguments result;
   for (std::size_t at = 0; at < arguments.size(); ++at) {
     const std::string& argument = arguments[at];
-    const auto value = [&]() -> const std::string& {
-      if (at + 1 == arguments.size()) {
-        throw UsageError(argument + " needs a value");
-      }
-      return arguments[++at];
-    };
+    const auto value = [&]() -> const std::string& { return OptionValue(arguments, at); };
     if (!argument.starts_with("--")) {
       result.files.push_back(argument);
     } else if (argument == "--format") {
-      const std::string& format = value();
-      if (format.size() != 1 || format[0] < '0' || format[0] > '5') {
-        throw UsageError("--format needs a format from 0 to 5, not '" + format + "'");
-      }
-      result.format = format[0] - '0';
+      result.format = ReadFormat(argument, value());
     } else if (argument == "--ignore-case") {
       result.caseSensitive = false;
     } else if (argument == "--sort") {

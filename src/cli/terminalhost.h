@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <ostream>
 #include <span>
@@ -48,6 +49,15 @@ class TerminalHost : public RunHost {
   std::filesystem::path BatchSummaryPath() const override { return batchSummary_; }
   void SetBatchSummaryPath(std::filesystem::path path) { batchSummary_ = std::move(path); }
 
+  // With a handler, a batch run hands it the rows of every scored file (the CSV or XLSX output).
+  void SetBatchResults(std::function<void(std::string_view, ResultList&)> handler) {
+    batchResults_ = std::move(handler);
+  }
+  bool WantsBatchResults() const override { return static_cast<bool>(batchResults_); }
+  void BatchResults(std::string_view file, ResultList& results) override {
+    batchResults_(file, results);
+  }
+
   // A message that means the run had nothing to deliver (no input, no data, too large a text).
   bool RunEndedEarly() const { return endedEarly_; }
 
@@ -62,6 +72,7 @@ class TerminalHost : public RunHost {
   std::filesystem::path batchOutput_;
   std::filesystem::path batchSummary_;
   bool endedEarly_ = false;
+  std::function<void(std::string_view, ResultList&)> batchResults_;
 };
 
 }  // namespace termsift::cli

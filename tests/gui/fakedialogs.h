@@ -40,6 +40,10 @@ class FakeDialogs : public termsift::gui::Dialogs {
     startFolders.append(start);
     return saveAnswer;
   }
+  // The export dialog answers as the save dialog does, recorded with the title "Export".
+  std::optional<QString> ExportFile(QWidget* parent, const QString& start) override {
+    return SaveFile(parent, QStringLiteral("Export"), start);
+  }
   bool ConfirmOverwrite(QWidget*, const QString& path) override {
     overwriteQuestions.append(path);
     return replaceAnswer;

@@ -68,7 +68,8 @@ void AllowUnnamedTemporaryFiles(bool allowed) {
 }
 }  // namespace detail
 
-TextFileWriter::TextFileWriter(fs::path target, bool holdName) : target_(std::move(target)) {
+TextFileWriter::TextFileWriter(fs::path target, bool holdName, TextStyle style)
+    : target_(std::move(target)), lineEnd_(style == TextStyle::kWindows ? kLineEnd : "\n") {
   TreatFileSizeLimitAsWriteError();
   try {
     // Follow the chain of symbolic links to the file that is really written.
@@ -108,7 +109,9 @@ TextFileWriter::TextFileWriter(fs::path target, bool holdName) : target_(std::mo
     throw;
   }
   std::setvbuf(file_, nullptr, _IOFBF, kBufferSize);
-  std::fwrite(kUtf8ByteOrderMark.data(), 1, kUtf8ByteOrderMark.size(), file_);
+  if (style == TextStyle::kWindows) {
+    std::fwrite(kUtf8ByteOrderMark.data(), 1, kUtf8ByteOrderMark.size(), file_);
+  }
 }
 
 void TextFileWriter::OpenInPlace(int descriptor) {
@@ -256,7 +259,7 @@ void TextFileWriter::ThrowWriteError(int error) const {
 
 void TextFileWriter::AddLine(std::string_view utf8Line) {
   AddRows(utf8Line);
-  AddRows(kLineEnd);
+  AddRows(lineEnd_);
 }
 
 void TextFileWriter::AddRows(std::string_view utf8Rows) {

@@ -13,8 +13,12 @@ namespace termsift {
 // The output name that stands for standard output.
 inline constexpr std::string_view kStandardOutputName = "-";
 
-// Writes a text file the way the program writes all its files: UTF-8 with the byte-order mark,
-// CR LF after every line (core/common/rowtext.h).
+// How the lines of a text file are laid out: the program's own files are UTF-8 with the
+// byte-order mark and CR LF after every line; files for other programs (CSV) plain UTF-8 and LF.
+enum class TextStyle { kWindows, kPlain };
+
+// Writes a text file, by default the way the program writes all its files: UTF-8 with the
+// byte-order mark, CR LF after every line (core/common/rowtext.h).
 // - A missing target or a regular file, also one reached through symbolic links (which stay), is
 //   replaced on Commit() only: the bytes go to a temporary file beside it, without a name where
 //   the file system allows (so that even a killed process leaves nothing), else with a short
@@ -36,7 +40,8 @@ class TextFileWriter {
   // With `holdName`, a target that does not exist yet is created empty at once and locked, so
   // that no other writer can take the name before Commit(); it is removed again when the writer
   // goes without a Commit().
-  explicit TextFileWriter(std::filesystem::path target, bool holdName = false);
+  explicit TextFileWriter(std::filesystem::path target, bool holdName = false,
+                          TextStyle style = TextStyle::kWindows);
   TextFileWriter(const TextFileWriter&) = delete;
   TextFileWriter& operator=(const TextFileWriter&) = delete;
   ~TextFileWriter();  // removes the temporary file when Commit() was not reached
@@ -66,7 +71,8 @@ class TextFileWriter {
   void Release() noexcept;
   [[noreturn]] void ThrowWriteError(int error) const;
 
-  std::filesystem::path target_;  // as the caller named it, for messages
+  std::filesystem::path target_;
+  std::string_view lineEnd_;
   std::FILE* file_ = nullptr;
   int directory_ = -1;  // the temporary file's directory; -1 when writing in place
   std::string temporaryName_;

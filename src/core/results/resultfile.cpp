@@ -1,5 +1,6 @@
 #include "core/results/resultfile.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <limits>
@@ -30,9 +31,9 @@ void ForEachResultRow(Count D, Count Subd, const ResultTable& table, AddRows&& a
     AppendRow(row, {FormatCount(total)});
     addRows(row);
   }
-  std::array<std::string, ResultTable::kColumnCount> cells;
+  std::vector<std::string> cells(static_cast<std::size_t>(table.ColumnCount()));
   for (std::size_t at = 0; at < table.RowCount(); ++at) {
-    for (int column = 0; column < ResultTable::kColumnCount; ++column) {
+    for (int column = 0; column < table.ColumnCount(); ++column) {
       const std::u16string cell = table.Cell(at, column);
       cells[static_cast<std::size_t>(column)] = column == 0 ? WordField(cell) : ToUtf8(cell);
     }
@@ -111,6 +112,9 @@ class ResultFileReader {
   ResultFileReader(const std::filesystem::path& path, std::string_view text, char16_t separator)
       : path_(path), lines_(text), separator_(separator) {}
 
+  // The measure columns the header names, once Read has run.
+  const std::vector<const MeasureColumn*>& Measures() const { return measures_; }
+
   ResultList Read() {
     ResultList list;
     list.D = Total();
@@ -121,6 +125,7 @@ class ResultFileReader {
     if (SplitFields(line).count >= kFieldCount && TryRow(line)) {
       Fail("the header row is missing; this line is a row of results");
     }
+    measures_ = MeasuresOfHeader(line, list.settings.measures);
     while (NextLine(line)) {
       const Fields fields = SplitFields(line);
       if (fields.count < kFieldCount) {
@@ -185,6 +190,7 @@ class ResultFileReader {
   const std::filesystem::path& path_;
   ByteLines lines_;
   char16_t separator_;
+  std::vector<const MeasureColumn*> measures_;
 };
 
 }  // namespace
@@ -207,12 +213,42 @@ void WriteResultFile(std::ostream& out, Count D, Count Subd, const ResultTable& 
   FinishStandardOutput(out);
 }
 
-void LoadResultFile(const std::filesystem::path& path, ResultList& list,
-                    char16_t decimalSeparator) {
+void LoadResultFile(const std::filesystem::path& path, ResultList& list, char16_t decimalSeparator,
+                    std::vector<const MeasureColumn*>* measures) {
   const std::string bytes = ReadFileBytes(path.string());
   std::string_view text = bytes;
   if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
-  list = ResultFileReader(path, text, decimalSeparator).Read();
+  ResultFileReader reader(path, text, decimalSeparator);
+  list = reader.Read();
+  if (measures) *measures = reader.Measures();
+}
+
+std::vector<const MeasureColumn*> MeasuresOfHeader(std::string_view header,
+                                                   MeasureOptions& options) {
+  std::vector<const MeasureColumn*> found;
+  std::size_t start = 0;
+  for (int field = 0; start <= header.size(); ++field) {
+    const std::size_t tab = std::min(header.find('\t', start), header.size());
+    const std::string_view text = header.substr(start, tab - start);
+    start = tab + 1;
+    if (field < kFieldCount) continue;
+    for (const Measure& measure : AllMeasures()) {
+      for (const MeasureColumn& column : measure.columns) {
+        if (text == column.header) {
+          found.push_back(&column);
+        } else if (column.usesSmoothing && text.starts_with(column.header) &&
+                   text.substr(column.header.size()).starts_with(" (S = ") && text.ends_with(")")) {
+          const std::string_view value =
+              text.substr(column.header.size() + 6, text.size() - column.header.size() - 7);
+          if (const std::optional<double> smoothing = ReadMinimalRatio(value, u'.')) {
+            options.smoothing = *smoothing;
+            found.push_back(&column);
+          }
+        }
+      }
+    }
+  }
+  return found;
 }
 
 }  // namespace termsift

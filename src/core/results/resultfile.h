@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <string_view>
+#include <vector>
 
 #include "core/common/textfile.h"
 #include "core/results/resultlist.h"
@@ -26,6 +28,15 @@ void WriteResultFile(std::ostream& out, Count D, Count Subd, const ResultTable& 
 // All or nothing: on success `list` holds the file's totals and entries in place of its own,
 // on any error it stays as it was. Throws Error("Cannot open file ...") or an Error naming the
 // file and the line: File "<path>", line <n>: <what is wrong>.
-void LoadResultFile(const std::filesystem::path& path, ResultList& list, char16_t decimalSeparator);
+// The measure columns a loaded file has after its six (a result file saved with measures shown)
+// are named in `measures`, when given, and their smoothing goes into the list's settings; the
+// values are computed again from the counts, as for any other results.
+void LoadResultFile(const std::filesystem::path& path, ResultList& list, char16_t decimalSeparator,
+                    std::vector<const MeasureColumn*>* measures = nullptr);
+
+// The measure columns named by the header fields after the sixth, in their order; fields that
+// name no measure are passed over. The smoothing of "Simple maths (S = <S>)" goes into `options`.
+std::vector<const MeasureColumn*> MeasuresOfHeader(std::string_view header,
+                                                   MeasureOptions& options);
 
 }  // namespace termsift

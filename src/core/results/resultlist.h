@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/common/count.h"
+#include "core/stats/correction.h"
+#include "core/stats/measures.h"
 
 namespace termsift {
 
@@ -25,12 +27,22 @@ struct ResultEntry {
 
 using ResultData = std::vector<ResultEntry>;
 
+// How the statistics of a result list were computed, beyond its totals.
+struct ResultSettings {
+  Correction correction = Correction::kNone;
+  Count testedTypes = 0;  // m, the word types of the text to explore the correction counted
+  MeasureOptions measures;
+  std::string source;  // which texts, formats and level, in a line for the window's title
+  bool operator==(const ResultSettings&) const = default;
+};
+
 // The results of the last interactive run or loaded result file, with the two token totals.
 // `Data` does not exist until the first run or the first showing of the results window.
 struct ResultList {
   std::optional<ResultData> Data;
   Count D = 0;     // N, the reference token total
   Count Subd = 0;  // n, the explored token total
+  ResultSettings settings;
 
   ResultData& Ensure() { return Data ? *Data : Data.emplace(); }
 };

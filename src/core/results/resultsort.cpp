@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/results/resulttable.h"
+
 namespace termsift {
 
 namespace {
@@ -66,6 +68,13 @@ void ApplyOrder(ResultData& data, std::span<const std::uint32_t> order) {
       to = from;
     }
   }
+}
+
+void SortByMeasure(ResultData& data, const MeasureColumn& column, Count D, Count Subd,
+                   const MeasureOptions& options, bool descending) {
+  StableSortBy<std::uint64_t>(data, descending, [&](const TDatova& r) {
+    return MrKey(column.value(CountsOf(r, D, Subd), options));
+  });
 }
 
 bool SortByNumericKey(ResultData& data, int podleCeho, bool descending) {

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "core/results/resultlist.h"
+#include "core/stats/measures.h"
 
 namespace termsift {
 
@@ -17,6 +18,11 @@ inline constexpr int kSortAlphabetical = 0;
 // one of the allowed orders and keeps results deterministic. Returns false for keys other
 // than -1 and 1 to 5, leaving the data unchanged.
 bool SortByNumericKey(ResultData& data, int podleCeho, bool descending);
+
+// Sorts by the value of a measure column (smaller first unless `descending`), stable, as the MR
+// sort orders its values.
+void SortByMeasure(ResultData& data, const MeasureColumn& column, Count D, Count Subd,
+                   const MeasureOptions& options, bool descending);
 
 // Puts the entries in the order `order` gives, a permutation of their positions: entry
 // order[0] comes first. Other sorts (the alphabetical one) sort positions and finish here.

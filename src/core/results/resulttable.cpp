@@ -5,24 +5,46 @@
 
 namespace termsift {
 
-void ResultTable::Fill(const ResultList& list, char16_t decimalSeparator) {
+namespace {
+
+// The limits name the correction they were computed under; without one they read as always.
+std::u16string LimitHeader(std::u16string_view name, const ResultSettings& settings) {
+  std::u16string header(name);
+  if (settings.correction != Correction::kNone) {
+    header += u" (" + FromUtf8(CorrectionTitle(settings.correction)) + u", m = " +
+              FromUtf8(FormatCount(settings.testedTypes)) + u")";
+  }
+  return header;
+}
+
+}  // namespace
+
+KeynessCounts CountsOf(const TDatova& record, Count D, Count Subd) {
+  // The reference table holds the text to explore, so the reference without it has D - Subd.
+  return KeynessCounts{record.FSub, record.F, Subd, D >= Subd ? D - Subd : 0};
+}
+
+void ResultTable::Fill(const ResultList& list, char16_t decimalSeparator, const TableView& view) {
   static const ResultData kNone;
   const ResultData& entries = list.Data ? *list.Data : kNone;
+  const std::vector<std::uint32_t> shown = ShownRows(entries, view.filter);
   std::size_t length = 0;
-  for (const ResultEntry& entry : entries) length += entry.text.size();
+  for (const std::uint32_t i : shown) length += entries[i].text.size();
   texts_.clear();
   texts_.reserve(length);
   textEnds_.clear();
-  textEnds_.reserve(entries.size());
+  textEnds_.reserve(shown.size());
   records_.clear();
-  records_.reserve(entries.size());
-  for (const ResultEntry& entry : entries) {
-    texts_ += entry.text;
+  records_.reserve(shown.size());
+  for (const std::uint32_t i : shown) {
+    texts_ += entries[i].text;
     textEnds_.push_back(texts_.size());
-    records_.push_back(entry.record);
+    records_.push_back(entries[i].record);
   }
+  measures_ = view.measures;
   D_ = list.D;
   Subd_ = list.Subd;
+  settings_ = list.settings;
   separator_ = decimalSeparator;
   filled_ = true;
 }
@@ -31,33 +53,44 @@ std::size_t ResultTable::RowCount() const {
   return filled_ ? records_.size() + 1 : 2;
 }
 
-std::u16string ResultTable::Cell(std::size_t row, int column) const {
-  if (!filled_ || row >= RowCount()) return {};
-  if (row == 0) {
-    switch (column) {
-      case 0:
-        return u"Type";
-      case 1:
-        return u"MR (Minimal Ratio)";
-      case 2:
-        return u"Freq. in the ref. text (out of " + FromUtf8(FormatCount(D_)) + u" tokens)";
-      case 3:
-        return u"Freq. in the subtext (out of " + FromUtf8(FormatCount(Subd_)) + u" tokens)";
-      case 4:
-        return u"Lower confidence limit";
-      case 5:
-        return u"Upper confidence limit";
-      default:
-        return {};
-    }
-  }
+std::u16string_view ResultTable::Word(std::size_t row) const {
   const std::size_t index = row - 1;
-  const TDatova& record = records_[index];
+  const std::size_t start = index == 0 ? 0 : textEnds_[index - 1];
+  return std::u16string_view(texts_).substr(start, textEnds_[index] - start);
+}
+
+double ResultTable::MeasureValue(std::size_t row, int column) const {
+  const MeasureColumn& measure = *measures_[static_cast<std::size_t>(column - kColumnCount)];
+  return measure.value(CountsOf(Record(row), D_, Subd_), settings_.measures);
+}
+
+std::u16string ResultTable::Header(int column) const {
   switch (column) {
-    case 0: {
-      const std::size_t start = index == 0 ? 0 : textEnds_[index - 1];
-      return texts_.substr(start, textEnds_[index] - start);
-    }
+    case 0:
+      return u"Type";
+    case 1:
+      return u"MR (Minimal Ratio)";
+    case 2:
+      return u"Freq. in the ref. text (out of " + FromUtf8(FormatCount(D_)) + u" tokens)";
+    case 3:
+      return u"Freq. in the subtext (out of " + FromUtf8(FormatCount(Subd_)) + u" tokens)";
+    case 4:
+      return LimitHeader(u"Lower confidence limit", settings_);
+    case 5:
+      return LimitHeader(u"Upper confidence limit", settings_);
+    default:
+      return FromUtf8(MeasureHeader(*measures_[static_cast<std::size_t>(column - kColumnCount)],
+                                    settings_.measures, separator_));
+  }
+}
+
+std::u16string ResultTable::Cell(std::size_t row, int column) const {
+  if (!filled_ || row >= RowCount() || column < 0 || column >= ColumnCount()) return {};
+  if (row == 0) return Header(column);
+  const TDatova& record = Record(row);
+  switch (column) {
+    case 0:
+      return std::u16string(Word(row));
     case 1:
       return FromUtf8(FormatReal(record.LPR, separator_));
     case 2:
@@ -69,7 +102,7 @@ std::u16string ResultTable::Cell(std::size_t row, int column) const {
     case 5:
       return FromUtf8(FormatCount(record.UCL));
     default:
-      return {};
+      return FromUtf8(FormatReal(MeasureValue(row, column), separator_));
   }
 }
 

@@ -53,7 +53,7 @@ std::size_t InteractivePath(TRunContext& context, MeteredReadObserver& observer,
 // Every line of the explored list is a text of its own, compared with the same reference table.
 // Returns how many of them the statistics reported on.
 std::size_t BatchPath(TRunContext& context, MeteredReadObserver& observer, ProgressMeter& meter,
-                      const FileList& exploredFiles, BatchOutputFile& output) {
+                      const FileList& exploredFiles, BatchOutputFile* output) {
   RunSettings& settings = context.settings;
   const FileList lines = settings.exploredFiles;
   std::size_t reported = 0;
@@ -86,7 +86,7 @@ std::size_t BatchPath(TRunContext& context, MeteredReadObserver& observer, Progr
       reported += KeywordStatistics(context) ? 1 : 0;
     }
     // Only the step's own lines are kept: the file holds the others.
-    output.Write(context.batchOutput);
+    if (output) output->Write(context.batchOutput);
     context.batchOutput.clear();
   }
   if (context.summary) {
@@ -116,7 +116,10 @@ std::size_t KeywordRun(RunSettings& settings, ResultList& results, RunHost& host
     std::optional<BatchOutputFile> output;
     std::optional<BatchSummary> summary;
     if (settings.batchMode) {
-      output.emplace(host.BatchOutputPath());
+      // A host that takes every file's rows instead may name no batch output file.
+      if (const std::filesystem::path path = host.BatchOutputPath(); !path.empty()) {
+        output.emplace(path);
+      }
       if (const std::filesystem::path path = host.BatchSummaryPath(); !path.empty()) {
         summary.emplace(path);
       }
@@ -139,7 +142,7 @@ std::size_t KeywordRun(RunSettings& settings, ResultList& results, RunHost& host
                 settings.referenceFormat, settings.caseSensitive, observer);
     meter.FinishStep();
     if (settings.batchMode) {
-      reported = BatchPath(context, observer, meter, exploredFiles, *output);
+      reported = BatchPath(context, observer, meter, exploredFiles, output ? &*output : nullptr);
     } else {
       reported = InteractivePath(context, observer, meter, exploredFiles);
     }

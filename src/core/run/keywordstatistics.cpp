@@ -8,9 +8,12 @@
 #include "core/common/error.h"
 #include "core/common/numbertext.h"
 #include "core/common/rowtext.h"
+#include "core/common/utf.h"
+#include "core/common/visiblename.h"
 #include "core/common/wordfield.h"
 #include "core/run/confidencelevel.h"
 #include "core/run/runchecks.h"
+#include "core/run/rundescription.h"
 #include "core/run/runmessages.h"
 #include "core/stats/confidencelimits.h"
 #include "core/stats/groupmap.h"
@@ -48,24 +51,23 @@ void GroupDone(TRunContext& context) {
   }
 }
 
-void EmitBatchBlock(TRunContext& context, const GroupMap& groups, Count N, Count n, long double q) {
-  std::vector<std::string>& lines = context.batchOutput;
-  const char16_t separator = context.settings.decimalSeparator;
+// One word line of a batch block: the word type, TAB, its MR.
+void AddBatchLine(TRunContext& context, std::u16string_view word, double mr) {
+  // The batch file's writer ends the line.
+  AppendRow(context.batchOutput.emplace_back(),
+            {WordField(word), FormatReal(mr, context.settings.decimalSeparator)}, "");
   if (context.summary) {
-    context.summary->FileProcessed();
+    context.summary->Record(word, mr);
   }
+}
+
+void EmitBatchBlock(TRunContext& context, const GroupMap& groups, Count N, Count n, long double q) {
   for (const TPoleVystupni& group : groups) {
     GroupDone(context);
     const ConfidenceInterval limits = ConfidenceLimits(N, n, group.FreqCelk, q);
     for (const TVystupni& member : group.Typ) {
       const double mr = MinimalRatio(member.FreqVyber, limits.LCL, limits.UCL);
-      if (mr != 1.0) {
-        // The batch file's writer ends the line.
-        AppendRow(lines.emplace_back(), {WordField(member.Typ), FormatReal(mr, separator)}, "");
-        if (context.summary) {
-          context.summary->Record(member.Typ, mr);
-        }
-      }
+      if (mr != 1.0) AddBatchLine(context, member.Typ, mr);
     }
   }
 }
@@ -152,10 +154,13 @@ bool KeywordStatistics(TRunContext& context) {
     }
   }
 
-  const long double q =
+  // Every word type of the text to explore is one test; the limits use the corrected level.
+  const Count tested = context.explored.size();
+  const long double q = CorrectedTailProbability(
       context.tailProbability
           ? *context.tailProbability
-          : ReadTailProbability(settings.confidenceLevel, settings.decimalSeparator, context.host);
+          : ReadTailProbability(settings.confidenceLevel, settings.decimalSeparator, context.host),
+      settings.correction, tested);
   const GroupMap groups =
       BuildGroupMap(context.reference, context.explored, N, n, settings.positiveOnly);
   if (context.meter && !settings.batchMode) {
@@ -164,10 +169,20 @@ bool KeywordStatistics(TRunContext& context) {
 
   context.results.D = N;
   context.results.Subd = n;
+  context.results.settings = {settings.correction, tested, settings.measures,
+                              settings.batchMode ? std::string() : DescribeTexts(settings)};
   // A fresh list, so that a batch pass does not keep the memory of an earlier interactive one.
   ResultData& data = context.results.Data.emplace();
   if (settings.batchMode) {
+    if (context.summary) context.summary->FileProcessed();
     EmitBatchBlock(context, groups, N, n, q);
+    if (context.host.WantsBatchResults()) {
+      EmitResults(context, data, groups, N, n, q);
+      context.host.BatchResults(
+          context.currentFiles.empty() ? std::string() : VisibleName(context.currentFiles.front()),
+          context.results);
+      context.results.Data.emplace();
+    }
   } else {
     EmitResults(context, data, groups, N, n, q);
     if (context.meter) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/corpus/input/readobserver.h"
+#include "core/results/resultlist.h"
 
 namespace termsift {
 
@@ -46,11 +47,17 @@ class RunHost : public ReadObserver {
   // The directory that receives the batch output file.
   virtual std::filesystem::path BatchOutputDirectory() const = 0;
   // Where a batch run writes its output; hosts that let the user name the file override it.
+  // Empty: no batch output file (a host that takes the rows through BatchResults instead).
   virtual std::filesystem::path BatchOutputPath() const {
     return BatchOutputDirectory() / kBatchOutputFileName;
   }
   // Where a batch run writes the summary of its keywords; none when empty.
   virtual std::filesystem::path BatchSummaryPath() const { return {}; }
+  // Whether a batch run hands the host every row of every scored file (BatchResults).
+  virtual bool WantsBatchResults() const { return false; }
+  // A batch run scored `file` (its name as the batch output file writes it): `results` holds
+  // every reported word type with its record and the totals, in emission order.
+  virtual void BatchResults(std::string_view /*file*/, ResultList& /*results*/) {}
   // How far the run got, for hosts that can show it: at the start and end of every step and at
   // most about ten times a second between. Called from any thread of the run, one at a time.
   virtual void Progress(const ProgressReport& /*progress*/) {}

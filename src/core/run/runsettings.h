@@ -4,6 +4,8 @@
 
 #include "core/corpus/counts/wordtable.h"
 #include "core/corpus/input/filelist.h"
+#include "core/stats/correction.h"
+#include "core/stats/measures.h"
 
 namespace termsift {
 
@@ -19,6 +21,8 @@ struct RunSettings {
   bool referenceContainsExplored = false;
   bool batchMode = false;
   char16_t decimalSeparator = u'.';
+  Correction correction = Correction::kNone;  // for the word types of the text to explore
+  MeasureOptions measures;
   // Tables counted beforehand (frequency lists held in memory), read in place of the files of
   // their list, which then stays as it is; the run copies them. A batch run reads its explored
   // files and ignores `exploredTable`.

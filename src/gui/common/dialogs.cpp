@@ -118,9 +118,23 @@ void QtDialogs::OpenFolder(const QString& folder) {
   QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 
-std::optional<QString> AskSavePath(Dialogs& dialogs, QWidget* parent, const QString& title,
-                                   const QString& start) {
-  std::optional<QString> path = dialogs.SaveFile(parent, title, start);
+std::optional<QString> QtDialogs::ExportFile(QWidget* parent, const QString& start) {
+  QString filter;
+  QString path =
+      QFileDialog::getSaveFileName(parent, QStringLiteral("Export"), start,
+                                   QStringLiteral("CSV (*.csv);;Excel workbook (*.xlsx)"), &filter,
+                                   QFileDialog::DontConfirmOverwrite);
+  if (path.isEmpty()) return std::nullopt;
+  // A name without an extension takes that of the chosen file type.
+  if (QFileInfo(path).suffix().isEmpty()) {
+    path += filter.startsWith(QStringLiteral("Excel")) ? QStringLiteral(".xlsx")
+                                                       : QStringLiteral(".csv");
+  }
+  return path;
+}
+
+std::optional<QString> ReplaceAllowed(Dialogs& dialogs, QWidget* parent,
+                                      std::optional<QString> path) {
   if (path && QFileInfo::exists(*path) && !dialogs.ConfirmOverwrite(parent, *path)) {
     return std::nullopt;
   }

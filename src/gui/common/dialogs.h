@@ -28,7 +28,7 @@ class Dialogs {
   // Open dialog for one file, which need not exist, starting in `folder`; nothing when cancelled.
   virtual std::optional<QString> OpenFile(QWidget* parent, const QString& folder) = 0;
   // Save dialog starting at `start`, a folder or a file name to propose; it does not ask about
-  // replacing a file itself (AskSavePath does). Nothing when cancelled.
+  // replacing a file itself (ReplaceAllowed does). Nothing when cancelled.
   virtual std::optional<QString> SaveFile(QWidget* parent, const QString& title,
                                           const QString& start) = 0;
   // Asks whether the existing file `path` may be replaced; true when the user agrees.
@@ -37,6 +37,9 @@ class Dialogs {
   virtual bool MessageWithAction(QWidget* parent, const QString& text, const QString& action) = 0;
   // Shows `folder` in the desktop's file manager.
   virtual void OpenFolder(const QString& folder) = 0;
+  // Save dialog for an export starting at `start`, offering CSV and XLSX; a name without an
+  // extension takes that of the chosen type. It does not ask about replacing a file itself.
+  virtual std::optional<QString> ExportFile(QWidget* parent, const QString& start) = 0;
 };
 
 // The real dialogs of the desktop.
@@ -52,12 +55,13 @@ class QtDialogs : public Dialogs {
   bool ConfirmOverwrite(QWidget* parent, const QString& path) override;
   bool MessageWithAction(QWidget* parent, const QString& text, const QString& action) override;
   void OpenFolder(const QString& folder) override;
+  std::optional<QString> ExportFile(QWidget* parent, const QString& start) override;
 };
 
-// The one way to ask where a file is saved: the save dialog, then, when the chosen file exists,
-// whether it may be replaced. Nothing when the user cancels either.
-std::optional<QString> AskSavePath(Dialogs& dialogs, QWidget* parent, const QString& title,
-                                   const QString& start);
+// `path` as chosen in a save dialog, unless it names an existing file the user does not agree to
+// replace; nothing when either was cancelled.
+std::optional<QString> ReplaceAllowed(Dialogs& dialogs, QWidget* parent,
+                                      std::optional<QString> path);
 
 // A message box with the application's name as caption and one OK button, wide enough to show
 // the caption in full also when its text is short ("Done!").

@@ -11,6 +11,7 @@ const QString kInputFolder = QStringLiteral("folders/input");
 const QString kResultsFolder = QStringLiteral("folders/results");
 const QString kBatchPath = QStringLiteral("batch/path");
 const QString kBatchConfirmed = QStringLiteral("batch/replaceConfirmed");
+const QString kMeasureColumns = QStringLiteral("results/measures");
 const QString kExploredFormat = QStringLiteral("main/exploredFormat");
 const QString kReferenceFormat = QStringLiteral("main/referenceFormat");
 const QString kConfidenceLevel = QStringLiteral("main/confidenceLevel");
@@ -75,6 +76,14 @@ QString Preferences::BatchPath() const {
 
 void Preferences::SetBatchPath(const QString& path) {
   Set(kBatchPath, path);
+}
+
+QStringList Preferences::MeasureColumns() const {
+  return store_.value(kMeasureColumns).toStringList();
+}
+
+void Preferences::SetMeasureColumns(const QStringList& names) {
+  Set(kMeasureColumns, names);
 }
 
 bool Preferences::BatchReplaceConfirmed(const QString& path) const {

@@ -17,9 +17,10 @@ struct MainChoices {
 };
 
 // What the program keeps from one start to the next, in an INI file: the folders last used, the
-// main window's choices and the batch file. The program keeps them in the user's configuration
-// file (UserFile()); tests give a file of their own. Nothing is there until the program saves
-// something, and every value read falls back to the program's default.
+// main window's choices, the batch file and the results window's measure columns. The program keeps
+// them in the user's configuration file (UserFile()); tests give a file of their own. Nothing is
+// there until the program saves something, and every value read falls back to the program's
+// default.
 class Preferences {
  public:
   explicit Preferences(const QString& file);
@@ -40,6 +41,10 @@ class Preferences {
   // Whether the user has agreed that the batch file at `path` may be replaced.
   bool BatchReplaceConfirmed(const QString& path) const;
   void ConfirmBatchReplace(const QString& path);
+
+  // The names of the measure columns last shown in the results window; empty when never.
+  QStringList MeasureColumns() const;
+  void SetMeasureColumns(const QStringList& names);
 
   // The saved choices, each one that was never saved as in `defaults`.
   MainChoices Choices(const MainChoices& defaults) const;

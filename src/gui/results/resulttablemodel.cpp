@@ -2,9 +2,10 @@
 
 namespace termsift::gui {
 
-void ResultTableModel::Fill(const ResultList& list, char16_t decimalSeparator) {
+void ResultTableModel::Fill(const ResultList& list, char16_t decimalSeparator,
+                            const TableView& view) {
   beginResetModel();
-  table_.Fill(list, decimalSeparator);
+  table_.Fill(list, decimalSeparator, view);
   endResetModel();
 }
 
@@ -13,7 +14,7 @@ int ResultTableModel::rowCount(const QModelIndex& parent) const {
 }
 
 int ResultTableModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : ResultTable::kColumnCount;
+  return parent.isValid() ? 0 : table_.ColumnCount();
 }
 
 QVariant ResultTableModel::data(const QModelIndex& index, int role) const {

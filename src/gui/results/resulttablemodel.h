@@ -15,7 +15,7 @@ class ResultTableModel : public QAbstractTableModel {
   using QAbstractTableModel::QAbstractTableModel;
 
   // Rewrites every cell from the list; the table keeps its own copy of the entries.
-  void Fill(const ResultList& list, char16_t decimalSeparator);
+  void Fill(const ResultList& list, char16_t decimalSeparator, const TableView& view = {});
   const ResultTable& Table() const { return table_; }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;

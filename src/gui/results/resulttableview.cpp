@@ -31,7 +31,7 @@ ResultTableView::ResultTableView(QAbstractItemModel* model, QWidget* parent)
   auto* copy = new QAction(tr("Copy"), this);
   copy->setShortcut(QKeySequence::Copy);
   copy->setShortcutContext(Qt::WidgetShortcut);
-  connect(copy, &QAction::triggered, this, &ResultTableView::CopySelection);
+  connect(copy, &QAction::triggered, this, [this] { CopySelection(false); });
   auto* selectAll = new QAction(tr("Select all"), this);
   selectAll->setShortcut(QKeySequence::SelectAll);
   selectAll->setShortcutContext(Qt::WidgetShortcut);
@@ -64,13 +64,17 @@ ResultTableView::ResultTableView(QAbstractItemModel* model, QWidget* parent)
     frozen_->setColumnHidden(column, true);
 }
 
-void ResultTableView::CopySelection() {
-  QGuiApplication::clipboard()->setText(SelectionText(*model(), selectionModel()->selection()));
+void ResultTableView::CopySelection(bool withHeader) {
+  QGuiApplication::clipboard()->setText(
+      SelectionText(*model(), selectionModel()->selection(), withHeader));
 }
 
 void ResultTableView::keyPressEvent(QKeyEvent* event) {
-  if (event == QKeySequence::Copy) {
-    CopySelection();
+  // Ctrl+Shift+C, which has no menu entry, copies with the header row.
+  const bool withHeader =
+      event->key() == Qt::Key_C && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+  if (withHeader || event == QKeySequence::Copy) {
+    CopySelection(withHeader);
     event->accept();
     return;
   }

@@ -30,7 +30,8 @@ std::u16string Field(const QString& cell) {
 
 }  // namespace
 
-QString SelectionText(const QAbstractItemModel& model, const QItemSelection& selection) {
+QString SelectionText(const QAbstractItemModel& model, const QItemSelection& selection,
+                      bool withHeader) {
   const int rows = model.rowCount();
   const int columns = std::min(model.columnCount(), 64);
   // One bit per selected column of each row; ranges may overlap.
@@ -48,6 +49,13 @@ QString SelectionText(const QAbstractItemModel& model, const QItemSelection& sel
   }
   std::u16string text;
   std::vector<std::u16string> fields;
+  if (withHeader && anyRow != 0) {
+    for (int column = 0; column < columns; ++column) {
+      if ((anyRow >> column & 1) == 0) continue;
+      fields.push_back(Field(model.headerData(column, Qt::Horizontal).toString()));
+    }
+    AppendRow(text, fields, u'\t', std::u16string_view(u"\n"));
+  }
   for (int row = 0; row < rows; ++row) {
     const std::uint64_t mask = selected[static_cast<std::size_t>(row)];
     if (mask == 0) continue;

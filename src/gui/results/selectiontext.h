@@ -12,6 +12,8 @@ namespace termsift::gui {
 // column selected in another row but not in this one gives an empty field, so columns line up.
 // TAB, LF and CR in a cell become their control pictures, as in the result file; a cell that
 // starts with a quotation mark is put in quotation marks, inner ones doubled.
-QString SelectionText(const QAbstractItemModel& model, const QItemSelection& selection);
+// With `withHeader`, a first line holds the header texts of the columns that the lines hold.
+QString SelectionText(const QAbstractItemModel& model, const QItemSelection& selection,
+                      bool withHeader = false);
 
 }  // namespace termsift::gui

@@ -1,21 +1,32 @@
 #include "gui/results/tvysledek.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 
+#include "core/common/numbertext.h"
+#include "core/results/csvfile.h"
+#include "core/results/exportrows.h"
 #include "core/results/resultfile.h"
 #include "core/results/resultsort.h"
+#include "core/results/xlsxfile.h"
+#include "core/run/rundescription.h"
 #include "gui/common/dialogs.h"
 #include "gui/common/places.h"
 #include "gui/common/preferences.h"
@@ -35,6 +46,33 @@ namespace {
 constexpr int kPanelHeight = 25;
 constexpr int kRowHeight = 24;
 constexpr int kColumnWidths[] = {64, 126, 263, 259, 129, 119};
+constexpr int kMeasureWidth = 130;
+std::vector<const MeasureColumn*> RememberedMeasures(const Preferences& preferences) {
+  std::vector<const MeasureColumn*> measures;
+  for (const QString& name : preferences.MeasureColumns()) {
+    if (const MeasureColumn* column = FindMeasureColumn(name.toStdString())) {
+      measures.push_back(column);
+    }
+  }
+  return measures;
+}
+
+// The columns in the order of the registry, each once.
+std::vector<const MeasureColumn*> InRegistryOrder(const std::vector<const MeasureColumn*>& chosen) {
+  std::vector<const MeasureColumn*> ordered;
+  for (const Measure& measure : AllMeasures()) {
+    for (const MeasureColumn& column : measure.columns) {
+      if (std::find(chosen.begin(), chosen.end(), &column) != chosen.end()) {
+        ordered.push_back(&column);
+      }
+    }
+  }
+  return ordered;
+}
+
+QString Utf8(const std::string& text) {
+  return QString::fromStdString(text);
+}
 
 std::filesystem::path FilePath(const QString& name) {
   return std::filesystem::path(QFile::encodeName(name).toStdString());
@@ -63,6 +101,8 @@ TVysledek::TVysledek(Dialogs& dialogs, Preferences& preferences, char16_t decima
   setTabOrder(ComboSort, SpinButton);
   setTabOrder(SpinButton, Tabulka);
   PressButtonsOnEnter(*this);
+  view_.measures = InRegistryOrder(RememberedMeasures(preferences_));
+  UpdateSortItems();
   resize(992, 520);
   if (const QScreen* screen = this->screen()) move(screen->geometry().topLeft());
 }
@@ -72,6 +112,8 @@ TVysledek::~TVysledek() = default;
 void TVysledek::BuildPanel() {
   Panel1 = new QWidget(this);
   Panel1->setFixedHeight(kPanelHeight);
+  // A narrow window clips the filter bar at its right end rather than growing.
+  Panel1->setMinimumWidth(1);
   BtnUloz = new QPushButton(QStringLiteral("Save"), Panel1);
   BtnUloz->setFixedSize(48, 23);
   BtnNacti = new QPushButton(QStringLiteral("Load"), Panel1);
@@ -97,13 +139,47 @@ void TVysledek::BuildPanel() {
   row->addWidget(BtnNacti);
   row->addWidget(ComboSort);
   row->addWidget(SpinButton);
-  row->addStretch(1);
+  BuildFilters(Panel1, *row);
 
   connect(BtnUloz, &QPushButton::clicked, this, &TVysledek::BtnUlozClick);
   connect(BtnNacti, &QPushButton::clicked, this, &TVysledek::BtnNactiClick);
   connect(ComboSort, &QComboBox::activated, this, &TVysledek::ComboSortSelect);
   connect(SpinButton, &SpinArrows::UpClicked, this, &TVysledek::SpinButtonUpClick);
   connect(SpinButton, &SpinArrows::DownClicked, this, &TVysledek::SpinButtonDownClick);
+}
+
+void TVysledek::BuildFilters(QWidget* panel, QHBoxLayout& row) {
+  // Outside the Tab chain, which stays that of the window's first controls.
+  BtnExport = new QPushButton(QStringLiteral("Export..."), panel);
+  BtnExport->setFixedHeight(23);
+  BtnExport->setFocusPolicy(Qt::ClickFocus);
+  EdMinFreq = new QSpinBox(panel);
+  EdMinFreq->setRange(0, std::numeric_limits<int>::max());
+  EdTop = new QSpinBox(panel);
+  EdTop->setRange(0, std::numeric_limits<int>::max());
+  EdTop->setSpecialValueText(QStringLiteral("all"));
+  ChHideMr1 = new QCheckBox(QStringLiteral("Hide MR = 1"), panel);
+  row.addSpacing(8);
+  row.addWidget(BtnExport);
+  row.addStretch(1);
+  for (QWidget* edit : {static_cast<QWidget*>(EdMinFreq), static_cast<QWidget*>(EdTop)}) {
+    edit->setFixedSize(90, 23);
+    edit->setFocusPolicy(Qt::ClickFocus);
+  }
+  ChHideMr1->setFocusPolicy(Qt::ClickFocus);
+  row.addWidget(new QLabel(QStringLiteral("Min. freq.: "), panel));
+  row.addWidget(EdMinFreq);
+  row.addSpacing(8);
+  row.addWidget(new QLabel(QStringLiteral("Top: "), panel));
+  row.addWidget(EdTop);
+  row.addSpacing(8);
+  row.addWidget(ChHideMr1);
+  row.addSpacing(4);
+
+  connect(BtnExport, &QPushButton::clicked, this, &TVysledek::BtnExportClick);
+  connect(EdMinFreq, &QSpinBox::valueChanged, this, &TVysledek::FilterChange);
+  connect(EdTop, &QSpinBox::valueChanged, this, &TVysledek::FilterChange);
+  connect(ChHideMr1, &QCheckBox::toggled, this, &TVysledek::FilterChange);
 }
 
 namespace {
@@ -150,6 +226,84 @@ void TVysledek::BuildTable() {
   SetUpTableLook(*Tabulka->FrozenColumn());
   Tabulka->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   Tabulka->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  QHeaderView* header = Tabulka->horizontalHeader();
+  header->setSectionsClickable(true);
+  header->setSortIndicatorShown(true);
+  header->setSortIndicator(1, Qt::DescendingOrder);
+  connect(header, &QHeaderView::sectionClicked, this, &TVysledek::HeaderClick);
+  header->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(header, &QHeaderView::customContextMenuRequested, this,
+          [this, header](const QPoint& at) { ColumnMenu()->popup(header->mapToGlobal(at)); });
+}
+
+QMenu* TVysledek::ColumnMenu() {
+  if (!columnMenu_) columnMenu_ = new QMenu(this);
+  columnMenu_->clear();
+  for (const Measure& measure : AllMeasures()) {
+    for (const MeasureColumn& column : measure.columns) {
+      QAction* action = columnMenu_->addAction(
+          Utf8(MeasureHeader(column, results_.settings.measures, decimalSeparator_)));
+      action->setCheckable(true);
+      const MeasureColumn* chosen = &column;
+      const auto& shown = view_.measures;
+      action->setChecked(std::find(shown.begin(), shown.end(), chosen) != shown.end());
+      connect(action, &QAction::toggled, this, [this, chosen](bool on) {
+        std::vector<const MeasureColumn*> measures = view_.measures;
+        if (on) {
+          measures.push_back(chosen);
+        } else {
+          std::erase(measures, chosen);
+        }
+        SetMeasures(std::move(measures));
+      });
+    }
+  }
+  return columnMenu_;
+}
+
+void TVysledek::SetMeasures(std::vector<const MeasureColumn*> measures) {
+  view_.measures = InRegistryOrder(measures);
+  QStringList names;
+  for (const MeasureColumn* column : view_.measures) {
+    names.append(
+        QString::fromUtf8(column->name.data(), static_cast<qsizetype>(column->name.size())));
+  }
+  preferences_.SetMeasureColumns(names);
+  UpdateSortItems();
+  SeradData(ComboSort->currentIndex());
+}
+
+void TVysledek::UpdateSortItems() {
+  const int kept = ComboSort->currentIndex();
+  while (ComboSort->count() > ResultTable::kColumnCount) {
+    ComboSort->removeItem(ComboSort->count() - 1);
+  }
+  for (const MeasureColumn* column : view_.measures) {
+    ComboSort->addItem(Utf8(MeasureHeader(*column, results_.settings.measures, decimalSeparator_)));
+  }
+  // A measure no longer shown is no longer the sort key: MR is, as when none is chosen.
+  if (kept >= ComboSort->count() || kept < 0) {
+    ComboSort->setCurrentIndex(-1);
+    ComboSort->setEditText(QStringLiteral("Sort according to:"));
+  } else {
+    ComboSort->setCurrentIndex(kept);
+  }
+}
+
+void TVysledek::UpdateTitle() {
+  if (!results_.Data) return;
+  const ResultSettings& about = results_.settings;
+  QString title = QStringLiteral("Output");
+  if (!about.source.empty()) title += QStringLiteral(" \u2013 ") + Utf8(about.source);
+  if (about.correction != Correction::kNone) {
+    title += QStringLiteral(", ") + Utf8(std::string(CorrectionTitle(about.correction))) +
+             QStringLiteral(" correction for m = ") + Utf8(FormatCount(about.testedTypes));
+  }
+  title += QStringLiteral("; N = %1, n = %2; %3 of %4 rows")
+               .arg(Utf8(FormatCount(results_.D)), Utf8(FormatCount(results_.Subd)))
+               .arg(model_->rowCount())
+               .arg(results_.Data->size());
+  setWindowTitle(title);
 }
 
 void TVysledek::ShowWindow() {
@@ -176,18 +330,66 @@ void TVysledek::FormShow() {
 }
 
 void TVysledek::SeradData(int PodleCeho) {
+  const std::size_t measure = static_cast<std::size_t>(PodleCeho - ResultTable::kColumnCount);
   if (results_.Data) {
     if (PodleCeho == kSortAlphabetical) {
       SortAlphabetically(*results_.Data, QLocale());
+    } else if (PodleCeho >= ResultTable::kColumnCount && measure < view_.measures.size()) {
+      SortByMeasure(*results_.Data, *view_.measures[measure], results_.D, results_.Subd,
+                    results_.settings.measures, SortDescending);
     } else {
       SortByNumericKey(*results_.Data, PodleCeho, SortDescending);
     }
   }
+  // The header shows the key and direction; the word column only ever sorts A to Z.
+  const int section = PodleCeho < 0 ? 1 : PodleCeho;
+  Tabulka->horizontalHeader()->setSortIndicator(
+      section,
+      section == kSortAlphabetical || !SortDescending ? Qt::AscendingOrder : Qt::DescendingOrder);
   FillTable();
 }
 
 void TVysledek::FillTable() {
-  model_->Fill(results_, decimalSeparator_);
+  model_->Fill(results_, decimalSeparator_, view_);
+  for (int column = ResultTable::kColumnCount; column < model_->columnCount(); ++column) {
+    Tabulka->setColumnWidth(column, kMeasureWidth);
+  }
+  UpdateTitle();
+}
+
+void TVysledek::HeaderClick(int column) {
+  const int current = ComboSort->currentIndex() < 0 ? 1 : ComboSort->currentIndex();
+  SortDescending = column == current ? !SortDescending : true;
+  ComboSort->setCurrentIndex(column);
+  SeradData(column);
+}
+
+void TVysledek::FilterChange() {
+  view_.filter.minimumFrequency = static_cast<Count>(EdMinFreq->value());
+  view_.filter.top = EdTop->value() > 0 ? std::optional<std::size_t>(EdTop->value()) : std::nullopt;
+  view_.filter.hideMrOne = ChHideMr1->isChecked();
+  FillTable();
+}
+
+void TVysledek::BtnExportClick() {
+  RunHandler(dialogs_, this, [this] {
+    const std::optional<QString> path =
+        ResultsPathToWrite(dialogs_.ExportFile(this, ResultsFolder()));
+    if (!path) return;
+    const ResultTable& table = model_->Table();
+    const std::vector<std::string_view> names = ExportColumnNames(table.Measures(), false);
+    if (path->endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
+      XlsxWriter out(FilePath(*path));
+      out.Columns(names);
+      ExportTableRows(table, std::nullopt, out);
+      out.Commit(DescribeResults(results_, view_));
+    } else {
+      CsvWriter out(FilePath(*path));
+      out.Columns(names);
+      ExportTableRows(table, std::nullopt, out);
+      out.Commit();
+    }
+  });
 }
 
 QString TVysledek::ResultsFolder() const {
@@ -199,15 +401,16 @@ void TVysledek::RememberResultsFolder(const QString& path) {
   preferences_.SetResultsFolder(QFileInfo(path).absolutePath());
 }
 
-std::optional<QString> TVysledek::AskResultsPath(const QString& title) {
-  std::optional<QString> path = AskSavePath(dialogs_, this, title, ResultsFolder());
+std::optional<QString> TVysledek::ResultsPathToWrite(std::optional<QString> chosen) {
+  std::optional<QString> path = ReplaceAllowed(dialogs_, this, std::move(chosen));
   if (path) RememberResultsFolder(*path);
   return path;
 }
 
 void TVysledek::BtnUlozClick() {
   RunHandler(dialogs_, this, [this] {
-    const std::optional<QString> path = AskResultsPath(QStringLiteral("Save the results"));
+    const std::optional<QString> path = ResultsPathToWrite(
+        dialogs_.SaveFile(this, QStringLiteral("Save the results"), ResultsFolder()));
     if (!path) return;
     WriteResultFile(FilePath(*path), results_.D, results_.Subd, model_->Table());
   });
@@ -222,9 +425,17 @@ void TVysledek::BtnNactiClick() {
     RememberResultsFolder(*path);
     ResultList loaded;
     loaded.Ensure();
-    LoadResultFile(FilePath(*path), loaded, decimalSeparator_);
+    std::vector<const MeasureColumn*> measures;
+    LoadResultFile(FilePath(*path), loaded, decimalSeparator_, &measures);
+    loaded.settings.source = "loaded from " + QFileInfo(*path).fileName().toStdString();
     results_ = std::move(loaded);
-    SeradData(ComboSort->currentIndex());
+    if (measures.empty()) {
+      SeradData(ComboSort->currentIndex());
+    } else {
+      // The file's measure columns are shown beside those already chosen.
+      measures.insert(measures.end(), view_.measures.begin(), view_.measures.end());
+      SetMeasures(std::move(measures));
+    }
   });
 }
 

@@ -4,9 +4,14 @@
 #include <optional>
 
 #include "core/results/resultlist.h"
+#include "core/results/resulttable.h"
 
+class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
+class QMenu;
 class QPushButton;
+class QSpinBox;
 
 namespace termsift::gui {
 
@@ -16,8 +21,10 @@ class ResultTableModel;
 class ResultTableView;
 class SpinArrows;
 
-// The results window "Output": the result list in a six-column table, its sorting, and saving
-// and loading result files. Closing it only hides it.
+// The results window "Output": the result list in a table of six columns and the measures the
+// user chose (the header's context menu; remembered from one start to the next), its sorting
+// (also by a click on a header), a filter bar, saving and loading result files and exporting
+// the rows as shown to CSV or XLSX. The title says what the table shows. Closing it only hides it.
 class TVysledek : public QWidget {
   Q_OBJECT
 
@@ -45,6 +52,13 @@ class TVysledek : public QWidget {
   // The table as shown; what "Save" writes.
   const ResultTableModel& TableModel() const { return *model_; }
 
+  // The measure columns and the filter the table shows.
+  const TableView& View() const { return view_; }
+  // Shows these measure columns after the six, in the registry's order, and remembers them.
+  void SetMeasures(std::vector<const MeasureColumn*> measures);
+  // The header's context menu: one check box per measure column.
+  QMenu* ColumnMenu();
+
   // Public for tests, as the window's controls are.
   QWidget* Panel1 = nullptr;
   QPushButton* BtnUloz = nullptr;
@@ -52,12 +66,20 @@ class TVysledek : public QWidget {
   QComboBox* ComboSort = nullptr;
   SpinArrows* SpinButton = nullptr;
   ResultTableView* Tabulka = nullptr;
+  QPushButton* BtnExport = nullptr;  // "Export...": the rows as shown to CSV or XLSX
+  QSpinBox* EdMinFreq = nullptr;     // "Min. freq.": fewer tokens in the text hide a row
+  QSpinBox* EdTop = nullptr;         // "Top": at most this many rows; 0 shows all
+  QCheckBox* ChHideMr1 = nullptr;    // "Hide MR = 1"
 
   void BtnUlozClick();
   void BtnNactiClick();
   void ComboSortSelect();
   void SpinButtonDownClick();
   void SpinButtonUpClick();
+  void BtnExportClick();
+  // A click on a header: sort by that column; a second click on it reverses the direction.
+  void HeaderClick(int column);
+  void FilterChange();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -65,19 +87,25 @@ class TVysledek : public QWidget {
 
  private:
   void BuildPanel();
+  void BuildFilters(QWidget* panel, QHBoxLayout& row);
   void BuildTable();
+  void UpdateSortItems();
+  void UpdateTitle();
   // Files of results are saved and loaded in the folder last used for them (the documents
   // folder at first), never in a corpus folder by chance.
   QString ResultsFolder() const;
   void RememberResultsFolder(const QString& path);
-  // Asks where to save a file of results, and whether an existing one may be replaced.
-  std::optional<QString> AskResultsPath(const QString& title);
+  // The file a save dialog started in ResultsFolder() chose, unless it exists and the user does
+  // not agree to replace it; its folder becomes the one last used.
+  std::optional<QString> ResultsPathToWrite(std::optional<QString> chosen);
 
   Dialogs& dialogs_;
   Preferences& preferences_;
   char16_t decimalSeparator_;
   ResultList results_;
   ResultTableModel* model_ = nullptr;
+  TableView view_;
+  QMenu* columnMenu_ = nullptr;
 };
 
 // One sort direction for the whole program; set means descending.

@@ -434,3 +434,22 @@ TEST_F(ResultFileTest, SavedTablesLoadBackUnderEitherSeparator) {
 
 }  // namespace
 }  // namespace termsift
+
+namespace termsift {
+namespace {
+
+TEST(MeasuresOfHeaderTest, NamesTheMeasureColumnsAfterTheSixAndTheirSmoothing) {
+  MeasureOptions options;
+  const std::vector<const MeasureColumn*> found = MeasuresOfHeader(
+      "Type\tMR (Minimal Ratio)\tF\tFSub\tLCL\tUCL\tLog Ratio\tsomething else\tSimple maths (S = "
+      "0,25)",
+      options);
+  EXPECT_EQ(found, (std::vector<const MeasureColumn*>{FindMeasureColumn("log_ratio"),
+                                                      FindMeasureColumn("simple_maths")}));
+  EXPECT_EQ(options.smoothing, 0.25);
+  // The six columns themselves never name a measure, whatever they say.
+  EXPECT_TRUE(MeasuresOfHeader("Log Ratio\tBIC\t\t\t\t", options).empty());
+}
+
+}  // namespace
+}  // namespace termsift

@@ -103,3 +103,29 @@ TEST(ResultTableTest, RefillingRewritesEveryRow) {
 
 }  // namespace
 }  // namespace termsift
+
+namespace termsift {
+namespace {
+
+TEST(ResultTableTest, AViewAddsMeasureColumnsAndShowsTheRowsItsFilterKeeps) {
+  ResultList list =
+      List(250000, 12000, {{u"house", {35.0 / 15, 140, 35, 3, 15}}, {u"wall", {1.0, 20, 1, 0, 4}}});
+  list.settings = {Correction::kBonferroni, 1234, {0.5}, {}};
+  TableView view;
+  view.measures = {FindMeasureColumn("log_ratio"), FindMeasureColumn("simple_maths")};
+  view.filter.hideMrOne = true;
+  ResultTable table;
+  table.Fill(list, u',', view);
+  ASSERT_EQ(table.RowCount(), 2u);
+  ASSERT_EQ(table.ColumnCount(), 8);
+  EXPECT_EQ(table.Cell(0, 4), u"Lower confidence limit (Bonferroni, m = 1234)");
+  EXPECT_EQ(table.Cell(0, 6), u"Log Ratio");
+  EXPECT_EQ(table.Cell(0, 7), u"Simple maths (S = 0,5)");
+  EXPECT_EQ(table.Cell(1, 0), u"house");
+  const KeynessCounts counts{35, 140, 12000, 238000};
+  EXPECT_EQ(table.MeasureValue(1, 6), LogRatio(counts));
+  EXPECT_EQ(table.Cell(1, 7), u"4,95497160746699");
+}
+
+}  // namespace
+}  // namespace termsift

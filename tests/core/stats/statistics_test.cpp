@@ -15,6 +15,7 @@
 #include "core/run/runchecks.h"
 #include "core/run/runcontext.h"
 #include "core/stats/confidencelimits.h"
+#include "core/stats/correction.h"
 #include "core/stats/groupmap.h"
 #include "core/stats/minimalratio.h"
 #include "tests/core/run/recordinghost.h"
@@ -444,6 +445,25 @@ TEST(KeywordStatisticsTest, ScoresTheMembersOfAGroup) {
       EXPECT_THAT(houseLines, IsEmpty()) << c.k;
     }
     EXPECT_EQ(batch.host.resultsShown, 0);
+  }
+}
+
+TEST(KeywordStatisticsTest, CorrectsTheLevelForTheWordTypesOfTheText) {
+  // m = 2 word types in the text to explore: the limits are those at q / 2 and 1 - (1 - 2q)^(1/2).
+  for (const Correction correction : {Correction::kBonferroni, Correction::kSidak}) {
+    Pass pass(kExampleReference, ExampleExplored(20));
+    SetUpExample(pass, false);
+    pass.settings.correction = correction;
+    KeywordStatistics(pass.context);
+    const ConfidenceInterval expected =
+        ConfidenceLimits(1000, 100, 100, CorrectedTailProbability(0.025L, correction, 2));
+    EXPECT_NE(expected.UCL, 17u);
+    const TDatova& record = pass.Record(u"house");
+    EXPECT_EQ(record.LCL, expected.LCL);
+    EXPECT_EQ(record.UCL, expected.UCL);
+    EXPECT_EQ(record.LPR, MinimalRatio(20, expected.LCL, expected.UCL));
+    EXPECT_EQ(pass.results.settings.correction, correction);
+    EXPECT_EQ(pass.results.settings.testedTypes, 2u);
   }
 }
 

@@ -155,7 +155,9 @@ class TTermsiftTest : public QObject {
   }
 
  private slots:
+  // The windows read their remembered choices from the tests' settings, not the user's.
   void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
   void init() {
     QFile::remove(BatchFile());
     QFile::remove(SettingsFile());

@@ -3,13 +3,16 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -667,6 +670,151 @@ class TVysledekTest : public QObject {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(alive);
     delete window;
+  }
+
+  void measureColumnsFollowTheSixAndAreRemembered() {
+    FakeDialogs dialogs;
+    {
+      TVysledek window(dialogs, Prefs(), u'.');
+      SetResults(window, Fruit(), 100, 20);
+      window.ShowWindow();
+      QMenu* menu = window.ColumnMenu();
+      QList<QAction*> actions = menu->actions();
+      QCOMPARE(actions.size(), 8);
+      QCOMPARE(actions[4]->text(), QStringLiteral("Log Ratio"));
+      actions[4]->setChecked(true);
+      actions[2]->setChecked(true);
+      QCOMPARE(Headers(window).mid(6), (QStringList{"Log-likelihood (G\u00B2)", "Log Ratio"}));
+      QCOMPARE(window.ComboSort->count(), 8);
+      QCOMPARE(window.ComboSort->itemText(7), QStringLiteral("Log Ratio"));
+    }
+    TVysledek again(dialogs, Prefs(), u'.');
+    SetResults(again, Fruit(), 100, 20);
+    again.ShowWindow();
+    QCOMPARE(Headers(again).size(), 8);
+    QCOMPARE(Headers(again)[7], QStringLiteral("Log Ratio"));
+    // Sorting by the measure: apple has 7 of the 20 tokens, and 1 of the 80 of the reference.
+    again.ComboSort->setCurrentIndex(7);
+    again.ComboSortSelect();
+    QCOMPARE(Column(again, 0).first(), QStringLiteral("apple"));
+  }
+
+  void aHeaderClickSortsByItsColumnAndASecondReverses() {
+    FakeDialogs dialogs;
+    TVysledek window(dialogs, Prefs(), u'.');
+    SetResults(window, Fruit(), 10, 5);
+    window.ShowWindow();
+    window.HeaderClick(3);
+    QCOMPARE(window.ComboSort->currentIndex(), 3);
+    QVERIFY(SortDescending);
+    QCOMPARE(Column(window, 3), (QStringList{"7", "7", "2", "0"}));
+    QCOMPARE(window.Tabulka->horizontalHeader()->sortIndicatorSection(), 3);
+    QCOMPARE(window.Tabulka->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    window.HeaderClick(3);
+    QVERIFY(!SortDescending);
+    QCOMPARE(Column(window, 3), (QStringList{"0", "2", "7", "7"}));
+    QCOMPARE(window.Tabulka->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+    window.SpinButton->Down()->click();
+    QCOMPARE(window.Tabulka->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+  }
+
+  void theFilterBarHidesRowsAndTheTitleSaysHowMany() {
+    FakeDialogs dialogs;
+    TVysledek window(dialogs, Prefs(), u'.');
+    ResultData data = Fruit();
+    data.push_back({u"plum", TDatova{1, 5, 3, 1, 4}});
+    SetResults(window, std::move(data), 10, 5);
+    window.ShowWindow();
+    QCOMPARE(window.Tabulka->model()->rowCount(), 5);
+    window.ChHideMr1->setChecked(true);
+    QCOMPARE(Column(window, 0), (QStringList{"Fig", "banana", "pear", "apple"}));
+    window.EdMinFreq->setValue(3);
+    QCOMPARE(Column(window, 0), (QStringList{"pear", "apple"}));
+    window.EdTop->setValue(1);
+    QCOMPARE(Column(window, 0), (QStringList{"pear"}));
+    QVERIFY(window.windowTitle().endsWith(QStringLiteral("; N = 10, n = 5; 1 of 5 rows")));
+    QCOMPARE(window.Results().Data->size(), 5u);
+  }
+
+  void exportWritesTheRowsAsShown() {
+    QTemporaryDir dir;
+    FakeDialogs dialogs;
+    TVysledek window(dialogs, Prefs(), u',');
+    SetResults(window, Fruit(), 10, 5);
+    window.ShowWindow();
+    window.EdTop->setValue(2);
+    dialogs.saveAnswer = dir.filePath(QStringLiteral("k.csv"));
+    window.BtnExport->click();
+    QCOMPARE(dialogs.errors, QStringList());
+    QCOMPARE(FileBytes(dir.filePath(QStringLiteral("k.csv"))),
+             QByteArray("type,mr,freq_reference,freq_text,lcl,ucl,total_reference,total_text\n"
+                        "Fig,1000,3,2,0,5,10,5\nbanana,50,9,0,4,5,10,5\n"));
+    dialogs.saveAnswer = dir.filePath(QStringLiteral("k.xlsx"));
+    window.BtnExport->click();
+    QCOMPARE(dialogs.errors, QStringList());
+    QVERIFY(FileBytes(dir.filePath(QStringLiteral("k.xlsx"))).startsWith("PK"));
+  }
+
+  void exportAsksBeforeReplacingAndStartsInTheFolderLastUsedForResults_data() {
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("refused") << false;
+    QTest::newRow("agreed") << true;
+  }
+
+  void exportAsksBeforeReplacingAndStartsInTheFolderLastUsedForResults() {
+    QFETCH(bool, replace);
+    QTemporaryDir saved;
+    QTemporaryDir exported;
+    const QString path = exported.filePath(QStringLiteral("corpus.csv"));
+    WriteFile(path, "a text that must not be lost\n");
+    FakeDialogs dialogs;
+    dialogs.replaceAnswer = replace;
+    TVysledek window(dialogs, Prefs(), u'.');
+    SetResults(window, Fruit(), 10, 5);
+    window.ShowWindow();
+    dialogs.saveAnswer = saved.filePath(QStringLiteral("k.txt"));
+    window.BtnUloz->click();
+    dialogs.saveAnswer = path;
+    window.BtnExport->click();
+    window.BtnExport->click();
+    QCOMPARE(dialogs.saveTitles.mid(1), (QStringList{"Export", "Export"}));
+    QCOMPARE(dialogs.startFolders.mid(1),
+             (QStringList{saved.path(), replace ? exported.path() : saved.path()}));
+    QCOMPARE(dialogs.overwriteQuestions, (QStringList{path, path}));
+    QCOMPARE(FileBytes(path).startsWith("type,mr,"), replace);
+    QCOMPARE(dialogs.errors, QStringList());
+  }
+
+  void loadShowsTheMeasureColumnsOfTheFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("r.txt"));
+    WriteFile(path,
+              "1000\r\n100\r\nType\tMR\tF\tFSub\tLCL\tUCL\tLog Ratio\tSimple maths (S "
+              "= 2)\r\nhouse\t1.17647058823529\t80\t20\t4\t17\t1.2\t2.2\r\n");
+    FakeDialogs dialogs;
+    TVysledek window(dialogs, Prefs(), u'.');
+    window.ShowWindow();
+    dialogs.openAnswer = path;
+    window.BtnNacti->click();
+    QCOMPARE(dialogs.errors, QStringList());
+    QCOMPARE(Headers(window).mid(6), (QStringList{"Log Ratio", "Simple maths (S = 2)"}));
+    QCOMPARE(Row(window, 0).mid(6), (QStringList{"1.16992500144231", "2.2499718756328"}));
+  }
+
+  void copyWithHeaderPutsTheHeaderTextsFirst() {
+    FakeDialogs dialogs;
+    TVysledek window(dialogs, Prefs(), u'.');
+    SetResults(window, Fruit(), 10, 5);
+    window.ShowWindow();
+    QTableView& table = *window.Tabulka;
+    table.selectionModel()->select(table.model()->index(0, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    table.setFocus();
+    QTest::keyClick(&table, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QApplication::clipboard()->text(),
+             QStringLiteral("Type\tMR (Minimal Ratio)\tFreq. in the ref. text (out of 10 tokens)\t"
+                            "Freq. in the subtext (out of 5 tokens)\tLower confidence limit\t"
+                            "Upper confidence limit\nFig\t1000\t3\t2\t0\t5\n"));
   }
 };
 

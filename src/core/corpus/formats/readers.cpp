@@ -47,13 +47,9 @@ ReadShortfall ScanUtf8Text(FileChunks& chunks, std::size_t skip, Scan scan) {
 template <typename Scan>
 ReadShortfall ScanUtf8File(const std::string& file, Scan scan) {
   FileChunks chunks(file);
-  const std::size_t skip =
-      chunks.bytes().starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
-  const FileUtf8Check utf8 = CheckUtf8File(chunks, skip);
-  if (utf8.kind == FileUtf8::kInvalid) {
-    return {ReadShortfall::Kind::kInvalidUtf8, utf8.firstInvalid};
-  }
-  chunks.Rewind();
+  std::size_t skip = 0;
+  const ReadShortfall invalid = CheckStrictUtf8Text(chunks, skip);
+  if (invalid.kind != ReadShortfall::Kind::kNone) return invalid;
   return ScanUtf8Text(chunks, skip, scan);
 }
 

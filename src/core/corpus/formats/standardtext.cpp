@@ -116,13 +116,9 @@ ReadShortfall WithStandardText(FileChunks& chunks, const Letters& letters, Use u
 // byte-order mark.
 template <typename Use>
 ReadShortfall WithArabicText(FileChunks& chunks, const Letters& letters, Use use) {
-  const std::size_t skip =
-      chunks.bytes().starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
-  const FileUtf8Check utf8 = CheckUtf8File(chunks, skip);
-  if (utf8.kind == FileUtf8::kInvalid) {
-    return {ReadShortfall::Kind::kInvalidUtf8, utf8.firstInvalid};
-  }
-  chunks.Rewind();
+  std::size_t skip = 0;
+  const ReadShortfall invalid = CheckStrictUtf8Text(chunks, skip);
+  if (invalid.kind != ReadShortfall::Kind::kNone) return invalid;
   return use(Utf8Scanner<true>(letters), skip, "\n", TextEncoding::kUtf8);
 }
 
@@ -192,11 +188,16 @@ std::u16string ArabicWordType(std::u16string_view letters) {
   return word;
 }
 
-std::optional<TextLayout> FindStandardTextHits(const std::string& file, bool caseSensitive,
-                                               std::u16string_view wordType, const OnHit& onHit) {
+namespace {
+
+// Finds the hits of one file with the text rules that `withText` applies (running or Arabic).
+template <typename WithText>
+std::optional<TextLayout> FindTextHits(const std::string& file, bool caseSensitive,
+                                       std::u16string_view wordType, const OnHit& onHit,
+                                       WithText withText) {
   FileChunks chunks(file);
   std::optional<TextLayout> layout;
-  WithStandardText(
+  withText(
       chunks, LettersFor(!caseSensitive),
       [&](const auto& scanner, std::size_t skip, std::string_view lineEnd, TextEncoding encoding) {
         layout = TextLayout{encoding, skip};
@@ -206,18 +207,18 @@ std::optional<TextLayout> FindStandardTextHits(const std::string& file, bool cas
   return layout;
 }
 
+}  // namespace
+
+std::optional<TextLayout> FindStandardTextHits(const std::string& file, bool caseSensitive,
+                                               std::u16string_view wordType, const OnHit& onHit) {
+  return FindTextHits(file, caseSensitive, wordType, onHit,
+                      [](auto&&... arguments) { WithStandardText(arguments...); });
+}
+
 std::optional<TextLayout> FindArabicTextHits(const std::string& file, bool caseSensitive,
                                              std::u16string_view wordType, const OnHit& onHit) {
-  FileChunks chunks(file);
-  std::optional<TextLayout> layout;
-  WithArabicText(
-      chunks, LettersFor(!caseSensitive),
-      [&](const auto& scanner, std::size_t skip, std::string_view lineEnd, TextEncoding encoding) {
-        layout = TextLayout{encoding, skip};
-        FindWith(scanner, chunks, *layout, lineEnd, wordType, !caseSensitive, onHit);
-        return ReadShortfall{};
-      });
-  return layout;
+  return FindTextHits(file, caseSensitive, wordType, onHit,
+                      [](auto&&... arguments) { WithArabicText(arguments...); });
 }
 
 void ReadStandardText(WordTable& table, const FileList& files, bool caseSensitive,

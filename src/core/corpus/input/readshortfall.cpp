@@ -1,6 +1,19 @@
 #include "core/corpus/input/readshortfall.h"
 
+#include "core/common/utf.h"
+#include "core/corpus/input/decoding.h"
+
 namespace termsift {
+
+ReadShortfall CheckStrictUtf8Text(FileChunks& chunks, std::size_t& skip) {
+  skip = chunks.bytes().starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
+  const FileUtf8Check utf8 = CheckUtf8File(chunks, skip);
+  if (utf8.kind == FileUtf8::kInvalid) {
+    return {ReadShortfall::Kind::kInvalidUtf8, utf8.firstInvalid};
+  }
+  chunks.Rewind();
+  return {};
+}
 
 void ReportShortfall(ReadObserver& observer, const std::string& file,
                      const ReadShortfall& shortfall) {

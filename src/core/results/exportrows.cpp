@@ -1,0 +1,37 @@
+#include "core/results/exportrows.h"
+
+namespace termsift {
+
+std::vector<std::string_view> ExportColumnNames(std::span<const MeasureColumn* const> measures,
+                                                bool withFile) {
+  std::vector<std::string_view> names;
+  if (withFile) names.push_back("file");
+  for (const std::string_view name : {"type", "mr", "freq_reference", "freq_text", "lcl", "ucl",
+                                      "total_reference", "total_text"}) {
+    names.push_back(name);
+  }
+  for (const MeasureColumn* column : measures) names.push_back(column->name);
+  return names;
+}
+
+void ExportTableRows(const ResultTable& table, std::optional<std::u16string_view> file,
+                     ExportSink& sink) {
+  std::vector<ExportCell> cells;
+  for (std::size_t row = 1; row < table.RowCount(); ++row) {
+    const TDatova& record = table.Record(row);
+    cells.clear();
+    if (file) cells.emplace_back(*file);
+    cells.emplace_back(table.Word(row));
+    cells.emplace_back(record.LPR);
+    for (const Count count :
+         {record.F, record.FSub, record.LCL, record.UCL, table.D(), table.Subd()}) {
+      cells.emplace_back(count);
+    }
+    for (int column = ResultTable::kColumnCount; column < table.ColumnCount(); ++column) {
+      cells.emplace_back(table.MeasureValue(row, column));
+    }
+    sink.Row(cells);
+  }
+}
+
+}  // namespace termsift

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/results/resultlist.h"
+
+namespace termsift {
+
+// Which rows of the results are shown and exported; the statistics never change with it.
+struct RowFilter {
+  Count minimumFrequency = 0;      // fewer tokens in the text to explore hide the row
+  std::optional<std::size_t> top;  // at most this many rows, the first in the current order
+  bool hideMrOne = false;          // hide the rows whose MR is exactly 1, which are not keywords
+  bool operator==(const RowFilter&) const = default;
+};
+
+// The positions of the entries the filter keeps, in the order of `data`.
+std::vector<std::uint32_t> ShownRows(const ResultData& data, const RowFilter& filter);
+
+}  // namespace termsift

@@ -1,4 +1,5 @@
-# Bash completion of termsift-cli: commands, options, format numbers, sort orders and files.
+# Bash completion of termsift-cli: commands, options, format numbers, sort orders, output
+# formats, measures and files.
 
 _termsift_cli() {
   local cur prev words cword
@@ -32,6 +33,23 @@ _termsift_cli() {
       COMPREPLY=($(compgen -W '. ,' -- "$cur"))
       return
       ;;
+    --output-format)
+      COMPREPLY=($(compgen -W 'tsv csv xlsx' -- "$cur"))
+      return
+      ;;
+    --correction)
+      COMPREPLY=($(compgen -W 'none bonferroni sidak' -- "$cur"))
+      return
+      ;;
+    --measures)
+      # A comma-separated list: the names complete after the last comma.
+      local chosen=
+      [[ $cur == *,* ]] && chosen=${cur%,*},
+      COMPREPLY=($(compgen -P "$chosen" -W 'pmw ll p log_ratio pct_diff bic simple_maths' \
+        -- "${cur##*,}"))
+      compopt -o nospace 2>/dev/null
+      return
+      ;;
     --output | --summary)
       _filedir
       return
@@ -49,8 +67,9 @@ _termsift_cli() {
         ;;
       *)
         COMPREPLY=($(compgen -W '--reference --explore --reference-format --explore-format
-          --level --all --contains --ignore-case --batch --output --summary
-          --decimal-separator --progress --quiet --help --version' -- "$cur"))
+          --level --all --contains --ignore-case --batch --output --output-format --summary
+          --measures --smoothing --correction --min-freq --top --hide-mr1 --decimal-separator
+          --progress --quiet --help --version' -- "$cur"))
         ;;
     esac
     return

@@ -48,7 +48,7 @@ for page in "$usr"/share/man/man1/termsift.1.gz "$usr"/share/man/man1/termsift-c
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "$page: $warnings"
 done
-options_of() { grep -o -e '--[a-z][a-z-]*' | sort -u; }
+options_of() { grep -o -e '--[a-z][a-z0-9-]*' | sort -u; }
 names() { grep -q -e "$2\b" <<<"$1"; }
 cli_page=$(zcat "$usr/share/man/man1/termsift-cli.1.gz" | sed 's/\\-/-/g')
 gui_page=$(zcat "$usr/share/man/man1/termsift.1.gz" | sed 's/\\-/-/g')
@@ -63,7 +63,7 @@ for option in $(QT_QPA_PLATFORM=offscreen "$usr/bin/termsift" --help 2>/dev/null
   names "$gui_page" "$option" || fail "termsift.1 does not name $option"
 done
 
-# Completion: options, format numbers and the count command.
+# Completion: options, format numbers, measures, output formats and the commands.
 complete_line() {
   bash -c '
     source /usr/share/bash-completion/bash_completion
@@ -82,5 +82,9 @@ complete_line() {
   fail "completion of the commands"
 [ "$(complete_line termsift-cli concordance --sort '' | tr '\n' ' ')" = \
   "position 1L 2L 3L 1R 2R 3R " ] || fail "completion of a sort"
+[ "$(complete_line termsift-cli --measures ll,lo | tr '\n' ' ')" = "ll,log_ratio " ] ||
+  fail "completion of a measure"
+[ "$(complete_line termsift-cli --output-format '' | tr '\n' ' ')" = "tsv csv xlsx " ] ||
+  fail "completion of an output format"
 
 echo "check-package: $deb passed"

@@ -4,7 +4,7 @@
 # run's growth from 500 to 2,000 files, and the confidence limits' growth with the sample.
 #   bash bench/speed_table.sh [BUILD_DIR] [CORPORA_DIR] [RUNS]
 # BUILD_DIR is a release build with the benchmarks (default build); CORPORA_DIR is what
-# ../shared/prepare-corpora.sh made (default /tmp/termsift-corpora). The shapes are made once,
+# bench/prepare-corpora.sh made (default /tmp/termsift-corpora). The shapes are made once,
 # in /tmp/termsift-shapes.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

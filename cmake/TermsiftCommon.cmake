@@ -22,6 +22,9 @@ if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
   set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)
 endif()
 
+# Test targets are named test_<what they test> (test_corpus, test_ttermsift); the test files
+# beside them <unit>_test.cpp.
+
 # termsift_add_test(NAME SOURCES file... LIBS lib... [ENVIRONMENT var=value...])
 # Builds one GoogleTest executable and registers its tests with ctest.
 function(termsift_add_test name)

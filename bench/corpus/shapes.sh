@@ -1,18 +1,18 @@
 #!/bin/bash
 # Usage: shapes.sh [COUNT_BENCH [RUNS]]
-# Builds four running-text shapes from the corpora that scripts/prepare-corpora.sh leaves in
-# CORPORA (default /work/corpora), repeating a file until the size is reached, and times
+# Builds four running-text shapes from the corpora that bench/prepare-corpora.sh leaves in
+# CORPORA (default /tmp/termsift-corpora), repeating a file until the size is reached, and times
 # termsift-count-bench on each next to `LC_ALL=C wc -w` on the same file: min and median wall
 # seconds of RUNS (default 5) runs side by side, and the ratio termsift / wc.
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
 DRIVER=${1:-$HERE/../../build/bench/corpus/termsift-count-bench}
 RUNS=${2:-5}
-CORPORA=${CORPORA:-/work/corpora}
+CORPORA=${CORPORA:-/tmp/termsift-corpora}
 SHAPES=${SHAPES:-/tmp/termsift-shapes}
 [ -x "$DRIVER" ] || { echo "no driver at $DRIVER; build the target termsift-count-bench" >&2; exit 1; }
-# shellcheck source=timing.sh
-. "$HERE/timing.sh"
+# shellcheck source=../timing.sh
+. "$HERE/../timing.sh"
 mkdir -p "$SHAPES"
 
 # repeat SOURCE TARGET MEGABYTES: TARGET holds SOURCE (without its byte-order mark) as often as
@@ -46,7 +46,7 @@ row() {
   local name=$1 file=$2 format=$3 target=$4 t
   cat "$file" >/dev/null
   t=$(side_by_side "$RUNS" "$DRIVER $file $format" "env LC_ALL=C wc -w $file")
-  read -r amin amed bmin bmed rmin rmed <<<"$t"
+  read -r amin amed bmin bmed rmin rmed _ <<<"$t"
   printf '%-34s %7d %8s %8s %8s %8s %8s %8s %s\n' "$name" "$(($(stat -c %s "$file") / 1000000))" \
     "$amin" "$amed" "$bmin" "$bmed" "$rmin" "$rmed" "$target"
 }

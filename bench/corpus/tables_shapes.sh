@@ -9,7 +9,7 @@
 # pair, and termsift's peak memory against the size of the files.
 #   bash bench/corpus/tables_shapes.sh [BUILD_DIR] [CORPORA_DIR] [WORK_DIR] [RUNS]
 # BUILD_DIR holds the targets termsift-count-bench and termsift-make-shape (release build);
-# CORPORA_DIR is what ../shared/prepare-corpora.sh made (brown_all.txt is used).
+# CORPORA_DIR is what bench/prepare-corpora.sh made (brown_all.txt is used).
 set -euo pipefail
 shopt -s inherit_errexit
 BUILD=${1:-build}
@@ -48,17 +48,8 @@ fi
 tr '\n' '\0' <"$WORK/many.list" >"$WORK/many.list0"
 tr '\n' '\0' <"$WORK/large.list" >"$WORK/large.list0"
 
-# Wall seconds and peak kB of one run of the command given.
-run_once() {
-  /usr/bin/time -f '%e %M' -o "$WORK/time.txt" "$@" >/dev/null 2>&1
-  tail -n 1 "$WORK/time.txt"
-}
-
-# min and median of the numbers on standard input
-min_median() {
-  sort -g | awk '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2;
-                                      printf "%s %s\n", v[1], m }'
-}
+# shellcheck source=../timing.sh
+. "$(dirname "$0")/../timing.sh"
 
 # compare NAME BYTES -- A... -- B...: runs A and B in turns and prints their figures and ratios.
 compare() {
@@ -70,12 +61,11 @@ compare() {
   b=("$@")
   local at=() bt=() rt=() peak=0 ta tb
   for _ in $(seq "$RUNS"); do
-    read -r ta m < <(run_once "${a[@]}")
+    read -r ta m < <(measure "${a[@]}")
     ((m > peak)) && peak=$m
-    read -r tb _ < <(run_once "${b[@]}")
+    read -r tb _ < <(measure "${b[@]}")
     at+=("$ta"); bt+=("$tb")
-    # Ratios pair by pair, so that a drift of the machine's speed cuts out.
-    rt+=("$(awk -v x="$ta" -v y="$tb" 'BEGIN { printf "%.4f", x / y }')")
+    rt+=("$(ratio "$ta" "$tb")")
   done
   read -r amin amed < <(printf '%s\n' "${at[@]}" | min_median)
   read -r bmin bmed < <(printf '%s\n' "${bt[@]}" | min_median)

@@ -2,7 +2,7 @@
 # Times a whole keyword run of termsift-cli (the Brown corpus against one of its categories)
 # next to `wc -w` over the same files: best of three wall-clock runs each, and their ratio.
 #   bash bench/run/cli_vs_wc.sh [path/to/termsift-cli] [corpus directory]
-# The corpora come from ../shared/prepare-corpora.sh DIR (default DIR /tmp/termsift-corpora).
+# The corpora come from bench/prepare-corpora.sh DIR (default DIR /tmp/termsift-corpora).
 set -euo pipefail
 shopt -s inherit_errexit
 CLI=${1:-build/src/cli/termsift-cli}
@@ -12,24 +12,12 @@ EXPLORED=$CORPORA/brown_ca.txt
 OUT=$(mktemp -d)
 trap 'rm -rf "$OUT"' EXIT
 
-best_of_three() {
-  local best=""
-  for _ in 1 2 3; do
-    local start end elapsed
-    start=$(date +%s.%N)
-    "$@" >/dev/null
-    end=$(date +%s.%N)
-    elapsed=$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')
-    if [[ -z $best ]] || awk -v e="$elapsed" -v b="$best" 'BEGIN { exit !(e < b) }'; then
-      best=$elapsed
-    fi
-  done
-  echo "$best"
-}
+# shellcheck source=../timing.sh
+. "$(dirname "$0")/../timing.sh"
 
-cli=$(best_of_three "$CLI" --reference "$REFERENCE" --explore "$EXPLORED" \
+read -r cli _ < <(best_and_median "$CLI" --reference "$REFERENCE" --explore "$EXPLORED" \
   --output "$OUT/keywords.tsv")
-wc=$(best_of_three wc -w "$REFERENCE" "$EXPLORED")
+read -r wc _ < <(best_and_median wc -w "$REFERENCE" "$EXPLORED")
 tokens=$(head -n 2 "$OUT/keywords.tsv" | tr -d '\r\357\273\277' | paste -sd' ')
 echo "tokens (N n): $tokens"
 awk -v c="$cli" -v w="$wc" \

@@ -3,7 +3,7 @@
 # from the Brown corpus) explored one by one against the whole Brown corpus. Prints min and
 # median of three runs of each and the ratio of the medians (target: at most 4.6).
 #   bash bench/stats/batch_scaling.sh [path/to/termsift-cli] [corpus directory]
-# The corpora come from ../shared/prepare-corpora.sh DIR (default DIR /tmp/termsift-corpora).
+# The corpora come from bench/prepare-corpora.sh DIR (default DIR /tmp/termsift-corpora).
 set -euo pipefail
 shopt -s inherit_errexit
 here=$(dirname "$0")

@@ -1,20 +1,6 @@
-# Shared by the statistics benchmark scripts: wall-clock timing, best and median of three.
-# seconds COMMAND...: the wall-clock seconds of one run, output discarded.
-seconds() {
-  local start end
-  start=$(date +%s.%N)
-  "$@" >/dev/null
-  end=$(date +%s.%N)
-  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f\n", b - a }'
-}
-
-# best_and_median COMMAND...: "min median" of three runs.
-best_and_median() {
-  local runs=()
-  for _ in 1 2 3; do runs+=("$(seconds "$@")"); done
-  printf '%s\n' "${runs[@]}" | sort -g | awk 'NR == 1 { min = $1 } NR == 2 { med = $1 }
-    END { print min, med }'
-}
+# Shared by the statistics benchmark scripts: the timing helpers and Zipf-like frequency lists.
+# shellcheck source=../timing.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../timing.sh"
 
 # zipf_list TYPES TOTAL STRIDE: a frequency list of TYPES word types whose counts fall off as
 # 1/rank and add up to about TOTAL; word w<(rank * STRIDE) mod TYPES> gets rank's count, so that

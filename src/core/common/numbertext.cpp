@@ -351,11 +351,4 @@ std::optional<Count> TryReadCount(std::string_view text) {
   return value;
 }
 
-std::int32_t ReadInteger(std::string_view text) {
-  if (const std::optional<std::int32_t> value = TryReadInteger(text)) {
-    return *value;
-  }
-  throw Error("''" + std::string(text) + "'' is not a valid integer value");
-}
-
 }  // namespace termsift

@@ -35,7 +35,4 @@ std::optional<std::int32_t> TryReadInteger(std::string_view text);
 // hexadecimal: a negative or hexadecimal count is no count a run writes.
 std::optional<Count> TryReadCount(std::string_view text);
 
-// As TryReadInteger; throws Error("''<text>'' is not a valid integer value").
-std::int32_t ReadInteger(std::string_view text);
-
 }  // namespace termsift

@@ -67,6 +67,7 @@ const QStringList& FormatItems() {
       QStringLiteral("Words delimited by new lines (UTF-8)"),
       QStringLiteral("Words delimited by white spaces (UTF-8)"),
       QStringLiteral("Words delimited by tabs (UTF-8)"),
+      // A frequency list ("word<TAB>count" lines); users know the item by this caption.
       QStringLiteral("Concordance ( UTF-8)"),
   };
   return items;

@@ -164,7 +164,10 @@ void SortByCollationKeys(ResultData& data, const UCollator* collator) {
 
 }  // namespace
 
-void SortAlphabetically(ResultData& data, const QLocale& locale) {
+void SortAlphabetically(ResultData& data, const QLocale& locale, bool descending) {
+  // Sorting the reversed list ascending and reversing the result orders it descending while
+  // equal texts keep their order.
+  if (descending) std::reverse(data.begin(), data.end());
   // The C locale has no linguistic order, and its collation keys would keep letter case:
   // there the order is that of the case-folded code units. So it is, too, for a locale whose
   // collation data cannot be loaded.
@@ -174,6 +177,7 @@ void SortAlphabetically(ResultData& data, const QLocale& locale) {
   } else {
     SortByFoldedText(data);
   }
+  if (descending) std::reverse(data.begin(), data.end());
 }
 
 }  // namespace termsift::gui

@@ -321,7 +321,8 @@ void TVysledek::PresentResults() {
 }
 
 void TVysledek::FormShow() {
-  SortDescending = true;
+  // Every showing starts in the key's first direction: largest first, words A to Z.
+  SortDescending = ComboSort->currentIndex() != kSortAlphabetical;
   if (!results_.Data) {
     results_.Ensure();
     return;
@@ -333,7 +334,7 @@ void TVysledek::SeradData(int PodleCeho) {
   const std::size_t measure = static_cast<std::size_t>(PodleCeho - ResultTable::kColumnCount);
   if (results_.Data) {
     if (PodleCeho == kSortAlphabetical) {
-      SortAlphabetically(*results_.Data, QLocale());
+      SortAlphabetically(*results_.Data, QLocale(), SortDescending);
     } else if (PodleCeho >= ResultTable::kColumnCount && measure < view_.measures.size()) {
       SortByMeasure(*results_.Data, *view_.measures[measure], results_.D, results_.Subd,
                     results_.settings.measures, SortDescending);
@@ -341,11 +342,9 @@ void TVysledek::SeradData(int PodleCeho) {
       SortByNumericKey(*results_.Data, PodleCeho, SortDescending);
     }
   }
-  // The header shows the key and direction; the word column only ever sorts A to Z.
-  const int section = PodleCeho < 0 ? 1 : PodleCeho;
+  // The header shows the key and direction.
   Tabulka->horizontalHeader()->setSortIndicator(
-      section,
-      section == kSortAlphabetical || !SortDescending ? Qt::AscendingOrder : Qt::DescendingOrder);
+      PodleCeho < 0 ? 1 : PodleCeho, SortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
   FillTable();
 }
 
@@ -359,7 +358,7 @@ void TVysledek::FillTable() {
 
 void TVysledek::HeaderClick(int column) {
   const int current = ComboSort->currentIndex() < 0 ? 1 : ComboSort->currentIndex();
-  SortDescending = column == current ? !SortDescending : true;
+  SortDescending = column == current ? !SortDescending : column != kSortAlphabetical;
   ComboSort->setCurrentIndex(column);
   SeradData(column);
 }

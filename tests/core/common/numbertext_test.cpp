@@ -6,11 +6,20 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "core/common/error.h"
 
 namespace termsift {
 namespace {
+
+// TryReadInteger, throwing the message the result-file loader gives for a field that is no
+// integer.
+std::int32_t ReadInteger(std::string_view text) {
+  if (const std::optional<std::int32_t> value = TryReadInteger(text)) return *value;
+  throw Error("''" + std::string(text) + "'' is not a valid integer value");
+}
 
 struct FormatCase {
   double value;

@@ -232,7 +232,7 @@ class TVysledekTest : public QObject {
     const QStringList byMrUp{"apple", "pear", "banana", "Fig"};
     const QStringList byName{"apple", "banana", "Fig", "pear"};
     QTest::newRow("none chosen") << -1 << byMr << byMrUp;
-    QTest::newRow("type") << 0 << byName << byName;
+    QTest::newRow("type") << 0 << QStringList{"pear", "Fig", "banana", "apple"} << byName;
     QTest::newRow("MR") << 1 << byMr << byMrUp;
     QTest::newRow("F") << 2 << QStringList{"banana", "pear", "Fig", "apple"}
                        << QStringList{"apple", "pear", "Fig", "banana"};
@@ -253,7 +253,8 @@ class TVysledekTest : public QObject {
     SetResults(window, Fruit(), 10, 5);
     window.ComboSort->setCurrentIndex(key);
     window.ShowWindow();
-    QCOMPARE(Column(window, 0), descending);
+    // Showing starts with the largest first, and words A to Z.
+    QCOMPARE(Column(window, 0), key == 0 ? ascending : descending);
     window.SpinButton->Up()->click();
     QCOMPARE(Column(window, 0), ascending);
     window.SpinButton->Down()->click();
@@ -274,23 +275,32 @@ class TVysledekTest : public QObject {
     QCOMPARE(Column(window, 2), (QStringList{"1", "3", "3", "9"}));
   }
 
-  void alphabeticalOrderIgnoresCaseAndDirection_data() {
+  void alphabeticalOrderIgnoresCaseAndFollowsTheArrows_data() {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QStringList>("order");
-    const QStringList common{"APPLE", "apple", "Apple", "banana", "hrad", "zebra"};
-    QTest::newRow("C") << QLocale::c() << QStringList{"APPLE", "apple", "Apple", "banana",
-                                                      "chata", "hrad",  "zebra"};
+    QTest::addColumn<QStringList>("reversed");
+    QTest::newRow("C") << QLocale::c()
+                       << QStringList{"APPLE", "apple", "Apple", "banana", "chata", "hrad", "zebra"}
+                       << QStringList{"zebra", "hrad",  "chata", "banana",
+                                      "APPLE", "apple", "Apple"};
     QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates)
                              << QStringList{"APPLE", "apple", "Apple", "banana",
-                                            "chata", "hrad",  "zebra"};
+                                            "chata", "hrad",  "zebra"}
+                             << QStringList{"zebra", "hrad",  "chata", "banana",
+                                            "APPLE", "apple", "Apple"};
     QTest::newRow("Czech") << QLocale(QLocale::Czech, QLocale::CzechRepublic)
                            << QStringList{"APPLE", "apple", "Apple", "banana",
-                                          "hrad",  "chata", "zebra"};
+                                          "hrad",  "chata", "zebra"}
+                           << QStringList{"zebra", "chata", "hrad", "banana",
+                                          "APPLE", "apple", "Apple"};
   }
 
-  void alphabeticalOrderIgnoresCaseAndDirection() {
+  // The word column starts A to Z at every showing; the arrows reverse it as any other column,
+  // and texts that differ only in case keep their order both ways.
+  void alphabeticalOrderIgnoresCaseAndFollowsTheArrows() {
     QFETCH(QLocale, locale);
     QFETCH(QStringList, order);
+    QFETCH(QStringList, reversed);
     QLocale::setDefault(locale);
     FakeDialogs dialogs;
     TVysledek window(dialogs, Prefs(), u'.');
@@ -306,9 +316,16 @@ class TVysledekTest : public QObject {
     window.ComboSort->setCurrentIndex(0);
     window.ShowWindow();
     QCOMPARE(Column(window, 0), order);
+    QCOMPARE(window.Tabulka->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
     window.SpinButton->Down()->click();
-    QCOMPARE(Column(window, 0), order);
+    QCOMPARE(Column(window, 0), reversed);
+    QCOMPARE(window.Tabulka->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
     window.SpinButton->Up()->click();
+    QCOMPARE(Column(window, 0), order);
+    window.HeaderClick(0);
+    QCOMPARE(Column(window, 0), reversed);
+    window.hide();
+    window.ShowWindow();
     QCOMPARE(Column(window, 0), order);
   }
 

@@ -49,9 +49,10 @@ ReadShortfall CountDelimitedWordsFile(WordTable& table, ShortWordCounter& shortW
                                       const std::string& file, bool caseSensitive,
                                       char16_t separator);
 
-// Format 5: "word<TAB>count" lines; the count is an integer text and must be positive. Word
-// types are taken exactly as written, whatever `caseSensitive` says. The lines of a file passed
-// over for want of a valid count are reported to `observer` once the file is read.
+// Format 5, a frequency list, although its caption in the window says "Concordance":
+// "word<TAB>count" lines; the count is an integer text and must be positive. Word types are
+// taken exactly as written, whatever `caseSensitive` says. The lines of a file passed over for
+// want of a valid count are reported to `observer` once the file is read.
 void ReadConcordance(WordTable& table, const FileList& files, bool caseSensitive,
                      ReadObserver& observer);
 

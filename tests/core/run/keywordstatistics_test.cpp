@@ -1,3 +1,5 @@
+#include "core/run/keywordstatistics.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,8 +12,6 @@
 #include <vector>
 
 #include "core/common/error.h"
-#include "core/run/confidencelevel.h"
-#include "core/run/keywordstatistics.h"
 #include "core/run/runchecks.h"
 #include "core/run/runcontext.h"
 #include "core/stats/confidencelimits.h"
@@ -67,77 +67,6 @@ struct Pass {
     return none;
   }
 };
-
-// --- Minimal Ratio ---------------------------------------------------------------------------
-
-struct RatioCase {
-  std::uint32_t k, LCL, UCL;
-  double mr;
-};
-
-TEST(MinimalRatioTest, FollowsTheLimits) {
-  const RatioCase cases[] = {
-      {20, 4, 17, 20.0 / 17}, {17, 4, 17, 1.0}, {10, 4, 17, 1.0}, {4, 4, 17, 1.0}, {2, 4, 17, 0.5},
-      {0, 4, 17, 0.0},        {0, 0, 2, 1.0},   {1, 0, 2, 1.0},   {3, 0, 2, 1.5},  {7, 7, 7, 1.0},
-  };
-  for (const RatioCase& c : cases) {
-    EXPECT_EQ(MinimalRatio(c.k, c.LCL, c.UCL), c.mr) << c.k << " " << c.LCL << " " << c.UCL;
-  }
-}
-
-TEST(MinimalRatioTest, RoundsTheExtendedQuotientOnce) {
-  const long double exact = 4294967295.0L / 3.0L;
-  EXPECT_EQ(MinimalRatio(4294967295u, 0, 3), static_cast<double>(exact));
-}
-
-// --- Confidence level ------------------------------------------------------------------------
-
-struct LevelCase {
-  std::string text;
-  char16_t separator;
-  long double q;
-  std::string message;  // empty: no message
-};
-
-const std::string kNotNumber = "Significance level must be a number. Set to 5 % instead of ";
-const std::string kOutOfRange =
-    "Significance level must be between 0 and 100. Set to 5 % instead of ";
-
-TEST(ConfidenceLevelTest, ReadsTheLevelOrFallsBackTo95) {
-  const LevelCase cases[] = {
-      {"95", u'.', 0.025L, ""},
-      {" 90 ", u'.', 0.05L, ""},
-      {"99", u'.', 0.005L, ""},
-      {"99,5", u',', 0.0025L, ""},
-      {"99,9", u',', 0.0005L, ""},
-      {"0", u'.', 0.5L, ""},
-      {"100", u'.', 0.0L, ""},
-      {"abc", u'.', 0.025L, kNotNumber + "abc"},
-      {"", u'.', 0.025L, kNotNumber},
-      {"99,5", u'.', 0.025L, kNotNumber + "99,5"},
-      {"99.5", u',', 0.025L, kNotNumber + "99.5"},
-      {"101", u'.', 0.025L, kOutOfRange + "101"},
-      {"-0.5", u'.', 0.025L, kOutOfRange + "-0.5"},
-      {"1E5000", u'.', 0.025L, kOutOfRange + "1E5000"},
-      {"-1E5000", u'.', 0.025L, kOutOfRange + "-1E5000"},
-  };
-  for (const LevelCase& c : cases) {
-    RecordingHost host;
-    const long double q = ReadTailProbability(c.text, c.separator, host);
-    EXPECT_NEAR(static_cast<double>(q), static_cast<double>(c.q), 1e-16) << c.text;
-    if (c.message.empty()) {
-      EXPECT_THAT(host.messages, IsEmpty()) << c.text;
-    } else {
-      EXPECT_THAT(host.messages, ElementsAre(c.message)) << c.text;
-    }
-  }
-}
-
-TEST(ConfidenceLevelTest, WholeLevelsGiveTheExactTailProbability) {
-  RecordingHost host;
-  EXPECT_EQ(ReadTailProbability("95", u'.', host), (100.0L - 95.0L) / 200.0L);
-  EXPECT_EQ(ReadTailProbability("99,5", u',', host), (100.0L - 99.5L) / 200.0L);
-}
 
 // --- Merge -----------------------------------------------------------------------------------
 
@@ -532,7 +461,8 @@ TEST(KeywordStatisticsTest, ShowsTheLevelMessageAndGoesOn) {
   Pass pass({{u"a", 40}, {u"b", 7}}, {{u"a", 3}, {u"b", 3}});
   pass.settings.confidenceLevel = "abc";
   KeywordStatistics(pass.context);
-  EXPECT_THAT(pass.host.messages, ElementsAre(kNotNumber + "abc"));
+  EXPECT_THAT(pass.host.messages,
+              ElementsAre("Significance level must be a number. Set to 5 % instead of abc"));
   EXPECT_EQ(pass.host.resultsShown, 1);
 }
 

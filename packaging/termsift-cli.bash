@@ -50,7 +50,7 @@ _termsift_cli() {
       compopt -o nospace 2>/dev/null
       return
       ;;
-    --output | --summary)
+    --output | --summary | --reference-list | --explore-list | --files-from)
       _filedir
       return
       ;;
@@ -59,14 +59,15 @@ _termsift_cli() {
   if [[ $cur == -* ]]; then
     case $command in
       count)
-        COMPREPLY=($(compgen -W '--format --ignore-case --sort --output --progress --quiet
-          --help' -- "$cur"))
+        COMPREPLY=($(compgen -W '--format --ignore-case --sort --output --files-from --progress
+          --quiet --help' -- "$cur"))
         ;;
       concordance)
         COMPREPLY=($(compgen -W '--format --ignore-case --context --sort --help' -- "$cur"))
         ;;
       *)
-        COMPREPLY=($(compgen -W '--reference --explore --reference-format --explore-format
+        COMPREPLY=($(compgen -W '--reference --explore --reference-list --explore-list
+          --reference-format --explore-format
           --level --all --contains --ignore-case --batch --output --output-format --summary
           --measures --smoothing --correction --min-freq --top --hide-mr1 --decimal-separator
           --progress --quiet --help --version' -- "$cur"))

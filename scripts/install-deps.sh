@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config
   clang libclang-rt-dev
   libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev libxlsxwriter-dev python3-openpyxl
-  qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev
+  qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libgl-dev libicu-dev
   zlib1g-dev liblzma-dev libzstd-dev libbz2-dev gzip xz-utils zstd bzip2
   fonts-dejavu-core
   python3-dev pybind11-dev python3-pybind11

@@ -35,6 +35,7 @@ class NoDialogs : public termsift::gui::Dialogs {
   bool MessageWithAction(QWidget*, const QString&, const QString&) override { return false; }
   void OpenFolder(const QString&) override {}
   std::optional<QString> ExportFile(QWidget*, const QString&) override { return std::nullopt; }
+  std::optional<QString> ImageFile(QWidget*, const QString&) override { return std::nullopt; }
 };
 
 // The window remembers nothing of the benchmark: its settings go to a file of its own.

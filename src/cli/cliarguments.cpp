@@ -9,6 +9,7 @@
 #include "core/common/utf.h"
 #include "core/common/visiblename.h"
 #include "core/corpus/input/bytesource.h"
+#include "core/corpus/input/namelist.h"
 #include "core/run/runhost.h"
 
 namespace termsift::cli {
@@ -34,6 +35,10 @@ Input:
                            Files compressed with gzip, xz, zstd or bzip2 (also on standard
                            input) are read as the text they hold, recognised by their first
                            bytes whatever their name.
+  --reference-list LIST    the files of the reference corpus named in the file LIST, one
+  --explore-list LIST      name a line, and those of the text to explore ("-": standard
+                           input); UTF-8, LF or CR LF line ends. Added to the list of
+                           --reference or --explore; for more names than a command line takes
   --reference-format N     format of the reference files, 0 to 5 (default 0)
   --explore-format N       format of the files to explore, 0 to 5 (default 0)
                            0 running text, 1 Arabic running text (vocalisation ignored),
@@ -41,7 +46,8 @@ Input:
                            4 words delimited by tabs, 5 frequency list (word TAB count)
                            Format 0 follows a byte-order mark; without one it reads valid
                            UTF-8 as UTF-8 and anything else as Windows-1252, and format 5
-                           is never case-folded.
+                           is never case-folded. A blank line adds nothing in format 2, and
+                           a format 5 line without a word is passed over.
 
 Settings:
   --level TEXT             confidence level in per cent (default 95)
@@ -205,14 +211,16 @@ class Parser {
       }
       Option(argument);
     }
-    const bool noReference = result_.settings.referenceFiles.empty();
-    const bool noExplored = result_.settings.exploredFiles.empty();
+    // A list file that names nothing is a list given: the run then says it has no data.
+    const bool noReference = result_.settings.referenceFiles.empty() && !referenceListed_;
+    const bool noExplored = result_.settings.exploredFiles.empty() && !exploredListed_;
     if (!result_.help && !result_.version && (noReference || noExplored)) {
       throw UsageError(noReference && noExplored ? "--reference and --explore are needed"
                        : noReference             ? "--reference is needed"
                                                  : "--explore is needed");
     }
-    CheckStandardInputOnce({&result_.settings.referenceFiles, &result_.settings.exploredFiles});
+    CheckStandardInputOnce(
+        {&result_.settings.referenceFiles, &result_.settings.exploredFiles, &listFiles_});
     if (result_.summary && !result_.settings.batchMode) {
       throw UsageError("--summary needs --batch");
     }
@@ -243,6 +251,7 @@ class Parser {
     std::vector<std::string> inputs = result_.settings.referenceFiles;
     inputs.insert(inputs.end(), result_.settings.exploredFiles.begin(),
                   result_.settings.exploredFiles.end());
+    inputs.insert(inputs.end(), listFiles_.begin(), listFiles_.end());
     RefuseClashingOutputs(outputs, inputs);
   }
 
@@ -252,6 +261,12 @@ class Parser {
       Files(option, settings.referenceFiles);
     } else if (option == "--explore") {
       Files(option, settings.exploredFiles);
+    } else if (option == "--reference-list") {
+      ListedFiles(Value(option), settings.referenceFiles);
+      referenceListed_ = true;
+    } else if (option == "--explore-list") {
+      ListedFiles(Value(option), settings.exploredFiles);
+      exploredListed_ = true;
     } else if (option == "--reference-format") {
       settings.referenceFormat = ReadFormat(option, Value(option));
     } else if (option == "--explore-format") {
@@ -329,9 +344,17 @@ class Parser {
     }
   }
 
+  void ListedFiles(const std::string& listFile, FileList& list) {
+    listFiles_.push_back(listFile);
+    AddListedFiles(listFile, list);
+  }
+
   const std::vector<std::string>& arguments_;
   std::size_t position_ = 0;
   CliArguments result_;
+  FileList listFiles_;  // the files that list file names, read already
+  bool referenceListed_ = false;
+  bool exploredListed_ = false;
 };
 
 }  // namespace
@@ -344,6 +367,14 @@ void CheckStandardInputOnce(std::initializer_list<const FileList*> lists) {
   if (readers > 1) {
     throw UsageError("standard input ('-') can be listed only once");
   }
+}
+
+void AddListedFiles(const std::string& listFile, FileList& list) {
+  if (listFile.empty()) {
+    throw UsageError("a list of files needs a file name");
+  }
+  const FileList names = ReadNameList(listFile);
+  list.insert(list.end(), names.begin(), names.end());
 }
 
 CliArguments ParseArguments(const std::vector<std::string>& arguments) {

@@ -41,6 +41,10 @@ CliArguments ParseArguments(const std::vector<std::string>& arguments);
 // once.
 void CheckStandardInputOnce(std::initializer_list<const FileList*> lists);
 
+// Adds the names listed in the file `listFile` ("-": standard input), one a line, to `list`.
+// Throws Error when the file cannot be read, UsageError when the name is empty.
+void AddListedFiles(const std::string& listFile, FileList& list);
+
 // The first line of --help, shown after a usage error.
 extern const char* const kUsageLine;
 // The text of --help.

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <optional>
 
 #include "cli/cliarguments.h"
 #include "cli/clirun.h"
@@ -10,6 +11,7 @@
 #include "cli/terminalhost.h"
 #include "core/common/error.h"
 #include "core/corpus/formats/frequencylistfile.h"
+#include "core/run/keywordstatistics.h"
 #include "core/run/progressmeter.h"
 #include "core/run/runchecks.h"
 
@@ -36,6 +38,9 @@ reference, with --reference-format 5, gives the same output as the run on the fi
   FILE             a file to count; "-" is standard input (once), so that the command works
                    in a pipe: zcat *.gz | termsift-cli count --output list.txt -
                    Compressed files (gzip, xz, zstd, bzip2) are read as the text they hold
+  --files-from NAMES  the files named in the file NAMES, one a line ("-": standard input),
+                   UTF-8 with LF or CR LF line ends, taking the option's place among
+                   the FILEs: for more files than a command line takes
   --progress       draw the progress line on standard error even when it is not a terminal
   --quiet          write nothing on standard error but errors
   --help           show this text
@@ -46,13 +51,22 @@ message naming it, and nothing is written. Exit status: 0 success, 1 an error, 2
 
 namespace {
 
+const char* const kNoWordToCountMessage = "Warning: the files hold no word; the list is empty.";
+
 CountArguments Parse(const std::vector<std::string>& arguments) {
   CountArguments result;
+  FileList listFiles;  // the files that list names, read already
+  bool listed = false;
   for (std::size_t at = 0; at < arguments.size(); ++at) {
     const std::string& argument = arguments[at];
     const auto value = [&]() -> const std::string& { return OptionValue(arguments, at); };
     if (!argument.starts_with("--")) {
       result.files.push_back(argument);
+    } else if (argument == "--files-from") {
+      const std::string& listFile = value();
+      listFiles.push_back(listFile);
+      AddListedFiles(listFile, result.files);
+      listed = true;
     } else if (argument == "--format") {
       result.format = ReadFormat(argument, value());
     } else if (argument == "--ignore-case") {
@@ -78,15 +92,28 @@ CountArguments Parse(const std::vector<std::string>& arguments) {
       throw UsageError("unknown option '" + argument + "'");
     }
   }
-  CheckStandardInputOnce({&result.files});
-  if (result.files.empty() && !result.help) {
+  CheckStandardInputOnce({&result.files, &listFiles});
+  if (result.files.empty() && !listed && !result.help) {
     throw UsageError("count needs at least one FILE");
   }
   if (result.output && !result.help) {
-    RefuseClashingOutputs({{"--output", *result.output}}, result.files);
+    FileList inputs = result.files;
+    inputs.insert(inputs.end(), listFiles.begin(), listFiles.end());
+    RefuseClashingOutputs({{"--output", *result.output}}, inputs);
   }
   return result;
 }
+
+// Tells the host what reading does, and remembers whether a name passed over named something.
+class CountObserver : public MeteredReadObserver {
+ public:
+  using MeteredReadObserver::MeteredReadObserver;
+  void EntryPassedOver(const std::string& entry, PassOverReason reason) override {
+    namedSomething = namedSomething || reason != PassOverReason::kNoSuchFile;
+    MeteredReadObserver::EntryPassedOver(entry, reason);
+  }
+  bool namedSomething = false;
+};
 
 }  // namespace
 
@@ -99,23 +126,37 @@ int RunCount(const CountArguments& arguments, std::ostream& out, std::ostream& m
   return ExitStatusOf(messages, [&] {
     TerminalHost host(messages, ChatterFor(arguments.quiet, arguments.progress, messagesToTerminal),
                       std::filesystem::path());
+    // Made before counting, so that an output that cannot be created is told first.
+    std::optional<TextFileWriter> listFile;
+    if (arguments.output) {
+      listFile.emplace(std::filesystem::path(*arguments.output));
+    }
     FileList files = arguments.files;
     WordTable table;
     ProgressMeter meter(host);
+    bool namedSomething = false;
     {
       const ChunkMeterScope metered(&meter);
-      MeteredReadObserver observer(host, meter);
+      CountObserver observer(host, meter);
       meter.StartCounting(kCountingFiles, Tidied(files));
       zmer(table, files, arguments.format, arguments.caseSensitive, observer);
       meter.FinishStep();
+      namedSomething = observer.namedSomething;
     }
     if (files.empty()) {
-      // Every name was passed over: an empty list would only hide the mistake.
-      messages << kNothingToCountMessage << '\n';
+      // Every name was passed over, each with its reason: an empty list would only hide it.
+      messages << (namedSomething ? kNoRegularFileToCountMessage : kNothingToCountMessage) << '\n';
       return kExitFailure;
     }
-    if (arguments.output) {
-      WriteFrequencyList(table, arguments.byCount, std::filesystem::path(*arguments.output));
+    // A list that no run could take as its reference is not written.
+    if (SaturatedTokenTotal(table) > kMaxCount) {
+      throw Error(ReferenceTooLarge());
+    }
+    if (table.size() == 0 && !arguments.quiet) {
+      messages << kNoWordToCountMessage << '\n';
+    }
+    if (listFile) {
+      WriteFrequencyList(table, arguments.byCount, *listFile);
     } else {
       WriteFrequencyList(table, arguments.byCount, out);
     }

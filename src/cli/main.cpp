@@ -8,6 +8,7 @@
 #include "cli/clirun.h"
 #include "cli/concordancecommand.h"
 #include "cli/countcommand.h"
+#include "core/common/error.h"
 #include "core/common/version.h"
 #include "core/corpus/input/bytesource.h"
 
@@ -51,5 +52,9 @@ int main(int argc, char** argv) {
               << (count ? "\nTry 'termsift-cli count --help'.\n"
                         : "\nTry 'termsift-cli --help'.\n");
     return kExitUsage;
+  } catch (const termsift::Error& error) {
+    // A list of files named by an option could not be read.
+    std::cerr << error.what() << '\n';
+    return kExitFailure;
   }
 }

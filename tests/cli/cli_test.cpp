@@ -195,7 +195,7 @@ TEST_F(CliTest, SaysWhichEntriesItPassedOverAndWhy) {
   EXPECT_EQ(o.err,
             "Passed over \"typo.tx\": no such file\n"
             "Passed over \"folder.d\": a directory\n"
-            "Passed over \"fifo.txt\": not a regular file\n"
+            "Passed over \"fifo.txt\": a FIFO (named pipe), not a regular file\n"
             "Passed over \"odd\\n.txt\": no such file\n");
 }
 

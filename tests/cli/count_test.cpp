@@ -1,6 +1,7 @@
 // Runs `termsift-cli count` and batch summaries as a user would: a list written by count must
 // stand in for the files it was counted from, byte for byte.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -125,6 +126,24 @@ TEST_F(CountTest, ShardListsMergeIntoTheListOfTheWholeCorpus) {
                                         "six\t1\r\nseven\t2\r\n");
 }
 
+// Lists whose counts each fit but whose merged total passes 2^53 - 1 give no list that a run
+// could read; count refuses them as the run would.
+TEST_F(CountTest, RefusesAMergedListTooLargeForARun) {
+  dir_.Write("a.txt", "big\t9007199254740990\n");
+  dir_.Write("b.txt", "small\t1\n");
+  dir_.Write("c.txt", "other\t1\nmore\t1\n");
+  ASSERT_EQ(Run({"count", "--format", "5", "a.txt", "b.txt", "--output", "fits.txt"}).status, 0);
+  const Outcome outcome =
+      Run({"count", "--format", "5", "a.txt", "b.txt", "c.txt", "--output", "list.txt"});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "The reference corpus holds more than 9007199254740991 tokens.\n");
+  EXPECT_FALSE(Exists("list.txt"));
+  const Outcome run = Run({"--reference", "fits.txt", "c.txt", "--reference-format", "5",
+                           "--explore", "c.txt", "--explore-format", "5", "--contains"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, outcome.err);
+}
+
 TEST_F(CountTest, RefusesAWordTypeThatALineCannotHold) {
   dir_.Write("words.txt", "plain a\tb other\n");
   const Outcome outcome = Run({"count", "--format", "3", "words.txt", "--output", "list.txt"});
@@ -149,6 +168,24 @@ TEST_F(CountTest, UsageErrorsExitWith2AndMissingFilesWith1) {
   const Outcome help = Run({"count", "--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--sort count"), std::string::npos);
+}
+
+// Names of things that are not regular files are each passed over with what they are, and the
+// closing message does not call them missing; files without a word give an empty list, and say so.
+TEST_F(CountTest, SaysWhyEachNameWasPassedOverAndWhenNoWordWasFound) {
+  ASSERT_EQ(::mkfifo(dir_.Path("pipe.txt").c_str(), 0600), 0);
+  const Outcome devices = Run({"count", "/dev/null", "pipe.txt", "--output", "list.txt"});
+  EXPECT_EQ(devices.status, 1);
+  EXPECT_EQ(devices.err,
+            "Passed over \"/dev/null\": a device, not a regular file\n"
+            "Passed over \"pipe.txt\": a FIFO (named pipe), not a regular file\n"
+            "None of the files to count is a regular file.\n");
+  EXPECT_FALSE(Exists("list.txt"));
+  dir_.Write("blank.txt", " 123 -- \n");
+  const Outcome empty = Run({"count", "blank.txt", "--output", "list.txt"});
+  EXPECT_EQ(empty.status, 0);
+  EXPECT_EQ(empty.err, "Warning: the files hold no word; the list is empty.\n");
+  EXPECT_EQ(dir_.Read("list.txt"), kBom);
 }
 
 // Reference: 1000 tokens, "house" 100 and "wall" 100 of them. Every explored file has 100

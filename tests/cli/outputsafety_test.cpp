@@ -176,6 +176,15 @@ TEST_F(OutputSafetyTest, AnOutputThatIsAnotherOutputOrAnInputIsAUsageError) {
   EXPECT_FALSE(fs::exists(dir_.path() / "k.txt"));
 }
 
+// An output that cannot be created is told before any input is read: nothing is said of the
+// inputs, the missing one included.
+TEST_F(OutputSafetyTest, AnOutputThatCannotBeCreatedIsToldBeforeCounting) {
+  const Outcome outcome = termsift::testing::RunCliIn(
+      dir_, {"count", "reference.txt", "gone.txt", "--output", "missing/list.txt"});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "Cannot create file \"missing/list.txt\". No such file or directory\n");
+}
+
 TEST_F(OutputSafetyTest, AUsageErrorOfCountShowsTheUsageOfCount) {
   const Outcome outcome = termsift::testing::RunCliIn(dir_, {"count", "--sort", "word", "a"});
   EXPECT_EQ(outcome.status, 2);

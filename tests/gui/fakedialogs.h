@@ -44,6 +44,10 @@ class FakeDialogs : public termsift::gui::Dialogs {
   std::optional<QString> ExportFile(QWidget* parent, const QString& start) override {
     return SaveFile(parent, QStringLiteral("Export"), start);
   }
+  // And so does the plot's, recorded with the title "Save plot".
+  std::optional<QString> ImageFile(QWidget* parent, const QString& start) override {
+    return SaveFile(parent, QStringLiteral("Save plot"), start);
+  }
   bool ConfirmOverwrite(QWidget*, const QString& path) override {
     overwriteQuestions.append(path);
     return replaceAnswer;

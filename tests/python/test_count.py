@@ -43,10 +43,11 @@ def test_pandas_keeps_words_that_look_missing(tmp_path):
     frame = termsift.count([tmp_path / "lines.txt"], format=2).to_pandas()
 
     assert list(frame.columns) == ["type", "count"]
-    assert frame["type"].tolist() == words
+    # A blank line adds no word type.
+    assert frame["type"].tolist() == [word for word in words if word]
     assert not frame["type"].isna().any()
     assert frame["count"].dtype == "int64"
-    assert frame["count"].tolist() == [2, 1, 1, 1, 1, 1, 1, 1]
+    assert frame["count"].tolist() == [2, 1, 1, 1, 1, 1, 1]
 
 
 def test_read_list_reads_a_list_as_named_and_warns_of_bad_lines(tmp_path, cli):
@@ -89,9 +90,9 @@ def test_a_list_pickles_whole(tmp_path):
     (tmp_path / "words.txt").write_text(text, encoding="utf-8")
     counted = termsift.count(tmp_path / "words.txt", format=2)
     counted_again = pickle.loads(pickle.dumps(counted))
-    expected = [("tab\there", 1), ("\U0001f600", 1), ("NA", 1), ("", 1)]
+    expected = [("tab\there", 1), ("\U0001f600", 1), ("NA", 1)]
     assert list(counted_again) == list(counted) == expected
-    assert counted_again["\U0001f600"] == 1 and counted_again.total == 4
+    assert counted_again["\U0001f600"] == 1 and counted_again.total == 3
     assert counted_again["\ud800"] == 0
 
 

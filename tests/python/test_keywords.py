@@ -70,7 +70,7 @@ def test_word_types_come_back_as_they_were(tmp_path):
     (tmp_path / "r.txt").write_text("NA\nnan\nnull\n\nx\ty\nword\n" * 3, encoding="utf-8")
     (tmp_path / "e.txt").write_text("NA\nNA\nnull\n\nx\ty\n", encoding="utf-8")
     frame = termsift.keywords([tmp_path / "r.txt"], [tmp_path / "e.txt"], 2, 2, all=True)
-    assert sorted(frame["type"]) == ["", "NA", "nan", "null", "word", "x\ty"]
+    assert sorted(frame["type"]) == ["NA", "nan", "null", "word", "x\ty"]
     assert not frame["type"].isna().any()
 
 

@@ -1,6 +1,5 @@
 #include "core/concordance/contexts.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include "core/common/error.h"
 #include "core/corpus/input/bytesource.h"
 #include "core/corpus/input/decoding.h"
+#include "core/corpus/input/filebytes.h"
 
 namespace termsift {
 
@@ -110,10 +110,7 @@ void ContextReader::Open(const std::string& file) {
     decoded_ = std::make_unique<FileChunks>(file);
     return;
   }
-  descriptor_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor_ < 0) {
-    throw Error("Cannot open file \"" + file + "\". " + Reason());
-  }
+  descriptor_ = OpenInputFile(file, file);
 }
 
 std::string ContextReader::ReadDecoded(std::uint64_t offset, std::size_t size) {

@@ -8,6 +8,9 @@ namespace termsift {
 
 // Told by whoever counts a list for its own sake (not for a run) when tidying left no file.
 inline constexpr const char* kNothingToCountMessage = "None of the files to count exists.";
+// The same when some of the names named something that is not a regular file.
+inline constexpr const char* kNoRegularFileToCountMessage =
+    "None of the files to count is a regular file.";
 
 // Counts the words of every file of the tidied list into `Slovnik` with the reader of format
 // `DruhVstupu` (0 to 5; any other value only tidies). Throws Error when a listed file cannot be

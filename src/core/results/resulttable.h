@@ -29,6 +29,8 @@ class ResultTable {
   void Fill(const ResultList& list, char16_t decimalSeparator, const TableView& view = {});
 
   std::size_t RowCount() const;
+  // The data rows, 1 to DataRowCount(); none before the first Fill.
+  std::size_t DataRowCount() const { return records_.size(); }
   int ColumnCount() const { return kColumnCount + static_cast<int>(measures_.size()); }
   // Cell text, UTF-16 as the table shows it.
   std::u16string Cell(std::size_t row, int column) const;

@@ -21,15 +21,15 @@
 
 namespace termsift {
 
+std::string ReferenceTooLarge() {
+  return "The reference corpus holds more than " + std::to_string(kMaxCount) + " tokens.";
+}
+
 namespace {
 
 std::string MergedTooLarge() {
   return "The reference corpus and the text to explore hold more than " +
          std::to_string(kMaxCount) + " tokens together.";
-}
-
-std::string ReferenceTooLarge() {
-  return "The reference corpus holds more than " + std::to_string(kMaxCount) + " tokens.";
 }
 
 std::string ExploredTooLarge() {

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/run/runcontext.h"
 
 namespace termsift {
+
+// The message of a reference table whose tokens pass kMaxCount.
+std::string ReferenceTooLarge();
 
 // The sum of the table's counts, saturated at the largest 64-bit value so that it never wraps.
 std::uint64_t SaturatedTokenTotal(const WordTable& table);

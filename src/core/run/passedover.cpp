@@ -18,8 +18,14 @@ const char* PassOverReasonText(PassOverReason reason) {
   switch (reason) {
     case PassOverReason::kNoSuchFile:
       return "no such file";
+    case PassOverReason::kNameTooLong:
+      return "file name too long";
     case PassOverReason::kDirectory:
       return "a directory";
+    case PassOverReason::kDevice:
+      return "a device, not a regular file";
+    case PassOverReason::kFifo:
+      return "a FIFO (named pipe), not a regular file";
     case PassOverReason::kNotRegularFile:
       break;
   }

@@ -118,19 +118,34 @@ void QtDialogs::OpenFolder(const QString& folder) {
   QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 
-std::optional<QString> QtDialogs::ExportFile(QWidget* parent, const QString& start) {
-  QString filter;
-  QString path =
-      QFileDialog::getSaveFileName(parent, QStringLiteral("Export"), start,
-                                   QStringLiteral("CSV (*.csv);;Excel workbook (*.xlsx)"), &filter,
-                                   QFileDialog::DontConfirmOverwrite);
+namespace {
+
+// A save dialog starting at `start` and offering file types such as "PNG image (*.png)"; a name
+// without an extension takes that of the chosen type. Replacing a file is asked elsewhere
+// (ReplaceAllowed), also for the name the extension completed.
+std::optional<QString> SaveFileOfType(QWidget* parent, const QString& title, const QString& start,
+                                      const QString& types) {
+  QString type;
+  QString path = QFileDialog::getSaveFileName(parent, title, start, types, &type,
+                                              QFileDialog::DontConfirmOverwrite);
   if (path.isEmpty()) return std::nullopt;
-  // A name without an extension takes that of the chosen file type.
   if (QFileInfo(path).suffix().isEmpty()) {
-    path += filter.startsWith(QStringLiteral("Excel")) ? QStringLiteral(".xlsx")
-                                                       : QStringLiteral(".csv");
+    const qsizetype at = type.indexOf(QStringLiteral("(*"));
+    if (at >= 0) path += type.mid(at + 2).chopped(1);
   }
   return path;
+}
+
+}  // namespace
+
+std::optional<QString> QtDialogs::ExportFile(QWidget* parent, const QString& start) {
+  return SaveFileOfType(parent, QStringLiteral("Export"), start,
+                        QStringLiteral("CSV (*.csv);;Excel workbook (*.xlsx)"));
+}
+
+std::optional<QString> QtDialogs::ImageFile(QWidget* parent, const QString& start) {
+  return SaveFileOfType(parent, QStringLiteral("Save plot"), start,
+                        QStringLiteral("PNG image (*.png);;SVG image (*.svg)"));
 }
 
 std::optional<QString> ReplaceAllowed(Dialogs& dialogs, QWidget* parent,

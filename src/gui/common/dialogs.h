@@ -40,6 +40,8 @@ class Dialogs {
   // Save dialog for an export starting at `start`, offering CSV and XLSX; a name without an
   // extension takes that of the chosen type. It does not ask about replacing a file itself.
   virtual std::optional<QString> ExportFile(QWidget* parent, const QString& start) = 0;
+  // Save dialog for a picture starting at `start`, offering PNG and SVG; as ExportFile.
+  virtual std::optional<QString> ImageFile(QWidget* parent, const QString& start) = 0;
 };
 
 // The real dialogs of the desktop.
@@ -56,6 +58,7 @@ class QtDialogs : public Dialogs {
   bool MessageWithAction(QWidget* parent, const QString& text, const QString& action) override;
   void OpenFolder(const QString& folder) override;
   std::optional<QString> ExportFile(QWidget* parent, const QString& start) override;
+  std::optional<QString> ImageFile(QWidget* parent, const QString& start) override;
 };
 
 // `path` as chosen in a save dialog, unless it names an existing file the user does not agree to

@@ -16,13 +16,13 @@ class TfrmInfo : public QWidget {
   explicit TfrmInfo(QWidget* parent = nullptr);
 
   // Public for tests, as the window's controls are.
-  QPlainTextEdit* terms = nullptr;
-  QPushButton* BtnClose = nullptr;
-  QPushButton* Button2 = nullptr;
-  QPlainTextEdit* Doc = nullptr;
+  QPlainTextEdit* terms = nullptr;  // the terms page, shown first
+  QPushButton* BtnClose = nullptr;  // "Close": hides the window
+  QPushButton* Button2 = nullptr;   // "Documentation" / "Terms Of Use": switches the pages
+  QPlainTextEdit* Doc = nullptr;    // the documentation page
 
-  void Button2Click();
-  void BtnCloseClick();
+  void Button2Click();   // shows the other page; the button then names the page it leads to
+  void BtnCloseClick();  // hides the window
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

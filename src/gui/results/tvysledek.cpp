@@ -28,11 +28,12 @@
 #include "core/results/xlsxfile.h"
 #include "core/run/rundescription.h"
 #include "gui/common/dialogs.h"
-#include "gui/common/places.h"
 #include "gui/common/preferences.h"
+#include "gui/common/resultsfolder.h"
 #include "gui/common/windowlook.h"
 #include "gui/results/alphabeticalsort.h"
 #include "gui/results/headercelldelegate.h"
+#include "gui/results/keynessplot.h"
 #include "gui/results/resulttablemodel.h"
 #include "gui/results/resulttableview.h"
 #include "gui/results/spinarrows.h"
@@ -153,6 +154,9 @@ void TVysledek::BuildFilters(QWidget* panel, QHBoxLayout& row) {
   BtnExport = new QPushButton(QStringLiteral("Export..."), panel);
   BtnExport->setFixedHeight(23);
   BtnExport->setFocusPolicy(Qt::ClickFocus);
+  BtnPlot = new QPushButton(QStringLiteral("Plot"), panel);
+  BtnPlot->setFixedHeight(23);
+  BtnPlot->setFocusPolicy(Qt::ClickFocus);
   EdMinFreq = new QSpinBox(panel);
   EdMinFreq->setRange(0, std::numeric_limits<int>::max());
   EdTop = new QSpinBox(panel);
@@ -161,6 +165,7 @@ void TVysledek::BuildFilters(QWidget* panel, QHBoxLayout& row) {
   ChHideMr1 = new QCheckBox(QStringLiteral("Hide MR = 1"), panel);
   row.addSpacing(8);
   row.addWidget(BtnExport);
+  row.addWidget(BtnPlot);
   row.addStretch(1);
   for (QWidget* edit : {static_cast<QWidget*>(EdMinFreq), static_cast<QWidget*>(EdTop)}) {
     edit->setFixedSize(90, 23);
@@ -177,6 +182,7 @@ void TVysledek::BuildFilters(QWidget* panel, QHBoxLayout& row) {
   row.addSpacing(4);
 
   connect(BtnExport, &QPushButton::clicked, this, &TVysledek::BtnExportClick);
+  connect(BtnPlot, &QPushButton::clicked, this, &TVysledek::BtnPlotClick);
   connect(EdMinFreq, &QSpinBox::valueChanged, this, &TVysledek::FilterChange);
   connect(EdTop, &QSpinBox::valueChanged, this, &TVysledek::FilterChange);
   connect(ChHideMr1, &QCheckBox::toggled, this, &TVysledek::FilterChange);
@@ -354,6 +360,8 @@ void TVysledek::FillTable() {
     Tabulka->setColumnWidth(column, kMeasureWidth);
   }
   UpdateTitle();
+  // An open plot follows the table's order, filter and columns.
+  if (plot_ && plot_->isVisible()) plot_->Refresh();
 }
 
 void TVysledek::HeaderClick(int column) {
@@ -372,8 +380,8 @@ void TVysledek::FilterChange() {
 
 void TVysledek::BtnExportClick() {
   RunHandler(dialogs_, this, [this] {
-    const std::optional<QString> path =
-        ResultsPathToWrite(dialogs_.ExportFile(this, ResultsFolder()));
+    const std::optional<QString> path = ResultsPathToWrite(
+        dialogs_, preferences_, this, dialogs_.ExportFile(this, ResultsFolder(preferences_)));
     if (!path) return;
     const ResultTable& table = model_->Table();
     const std::vector<std::string_view> names = ExportColumnNames(table.Measures(), false);
@@ -391,25 +399,18 @@ void TVysledek::BtnExportClick() {
   });
 }
 
-QString TVysledek::ResultsFolder() const {
-  const QString folder = preferences_.ResultsFolder();
-  return folder.isEmpty() ? DocumentsFolder() : folder;
-}
-
-void TVysledek::RememberResultsFolder(const QString& path) {
-  preferences_.SetResultsFolder(QFileInfo(path).absolutePath());
-}
-
-std::optional<QString> TVysledek::ResultsPathToWrite(std::optional<QString> chosen) {
-  std::optional<QString> path = ReplaceAllowed(dialogs_, this, std::move(chosen));
-  if (path) RememberResultsFolder(*path);
-  return path;
+void TVysledek::BtnPlotClick() {
+  if (!plot_) plot_ = new KeynessPlot(dialogs_, preferences_, model_->Table(), this);
+  plot_->Refresh();
+  plot_->show();
+  plot_->raise();
 }
 
 void TVysledek::BtnUlozClick() {
   RunHandler(dialogs_, this, [this] {
     const std::optional<QString> path = ResultsPathToWrite(
-        dialogs_.SaveFile(this, QStringLiteral("Save the results"), ResultsFolder()));
+        dialogs_, preferences_, this,
+        dialogs_.SaveFile(this, QStringLiteral("Save the results"), ResultsFolder(preferences_)));
     if (!path) return;
     WriteResultFile(FilePath(*path), results_.D, results_.Subd, model_->Table());
   });
@@ -419,9 +420,9 @@ void TVysledek::BtnUlozClick() {
 // only once the whole file has loaded.
 void TVysledek::BtnNactiClick() {
   RunHandler(dialogs_, this, [this] {
-    const std::optional<QString> path = dialogs_.OpenFile(this, ResultsFolder());
+    const std::optional<QString> path = dialogs_.OpenFile(this, ResultsFolder(preferences_));
     if (!path) return;
-    RememberResultsFolder(*path);
+    RememberResultsFolder(preferences_, *path);
     ResultList loaded;
     loaded.Ensure();
     std::vector<const MeasureColumn*> measures;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QWidget>
-#include <optional>
 
 #include "core/results/resultlist.h"
 #include "core/results/resulttable.h"
@@ -16,6 +15,7 @@ class QSpinBox;
 namespace termsift::gui {
 
 class Dialogs;
+class KeynessPlot;
 class Preferences;
 class ResultTableModel;
 class ResultTableView;
@@ -24,7 +24,8 @@ class SpinArrows;
 // The results window "Output": the result list in a table of six columns and the measures the
 // user chose (the header's context menu; remembered from one start to the next), its sorting
 // (also by a click on a header), a filter bar, saving and loading result files and exporting
-// the rows as shown to CSV or XLSX. The title says what the table shows. Closing it only hides it.
+// the rows as shown to CSV or XLSX, and plotting them. The title says what the table shows.
+// Closing it only hides it.
 class TVysledek : public QWidget {
   Q_OBJECT
 
@@ -67,6 +68,7 @@ class TVysledek : public QWidget {
   SpinArrows* SpinButton = nullptr;
   ResultTableView* Tabulka = nullptr;
   QPushButton* BtnExport = nullptr;  // "Export...": the rows as shown to CSV or XLSX
+  QPushButton* BtnPlot = nullptr;    // "Plot": the keyness plot of the rows as shown
   QSpinBox* EdMinFreq = nullptr;     // "Min. freq.": fewer tokens in the text hide a row
   QSpinBox* EdTop = nullptr;         // "Top": at most this many rows; 0 shows all
   QCheckBox* ChHideMr1 = nullptr;    // "Hide MR = 1"
@@ -77,6 +79,9 @@ class TVysledek : public QWidget {
   void SpinButtonDownClick();
   void SpinButtonUpClick();
   void BtnExportClick();
+  void BtnPlotClick();
+  // The keyness plot window; null until "Plot" is first pressed.
+  KeynessPlot* Plot() const { return plot_; }
   // A click on a header: sort by that column; a second click on it reverses the direction.
   void HeaderClick(int column);
   void FilterChange();
@@ -91,13 +96,6 @@ class TVysledek : public QWidget {
   void BuildTable();
   void UpdateSortItems();
   void UpdateTitle();
-  // Files of results are saved and loaded in the folder last used for them (the documents
-  // folder at first), never in a corpus folder by chance.
-  QString ResultsFolder() const;
-  void RememberResultsFolder(const QString& path);
-  // The file a save dialog started in ResultsFolder() chose, unless it exists and the user does
-  // not agree to replace it; its folder becomes the one last used.
-  std::optional<QString> ResultsPathToWrite(std::optional<QString> chosen);
 
   Dialogs& dialogs_;
   Preferences& preferences_;
@@ -106,6 +104,7 @@ class TVysledek : public QWidget {
   ResultTableModel* model_ = nullptr;
   TableView view_;
   QMenu* columnMenu_ = nullptr;
+  KeynessPlot* plot_ = nullptr;
 };
 
 // One sort direction for the whole program; set means descending.

@@ -59,7 +59,9 @@ void ReadWhole(WordTable& table, std::string_view bytes, int format, bool caseSe
       LowerCaseInPlace(line);
     }
     if (format == 2) {
-      add(line);
+      if (!line.empty()) {
+        add(line);
+      }
       continue;
     }
     std::u16string word;

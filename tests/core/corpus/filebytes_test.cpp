@@ -1,9 +1,13 @@
 #include "core/corpus/input/filebytes.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -83,6 +87,29 @@ TEST(FileChunksTest, ReadsTheFileOnceThroughOneBufferKeepingWhatIsAsked) {
     }
   }
   detail::SetChunkSize(std::size_t{256} << 10);
+}
+
+// A FIFO or device where a listed file was (put there after the list was tidied) is refused at
+// once; reading it would wait for a writer that never comes, or never end.
+TEST(FileChunksTest, RefusesAFifoOrDeviceWithoutWaiting) {
+  const testing::TempDir dir;
+  const std::string fifo = dir.Path("pipe.txt");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& name : {fifo, std::string("/dev/zero")}) {
+    EXPECT_EXIT(
+        {
+          ::alarm(20);  // a watchdog: the old open waited for ever
+          try {
+            const FileChunks chunks(name);
+          } catch (const Error& error) {
+            std::fputs(error.what(), stderr);
+            std::exit(0);
+          }
+          std::exit(1);
+        },
+        ::testing::ExitedWithCode(0),
+        "Cannot read file \"" + name + "\". It is not a regular file.");
+  }
 }
 
 TEST(FileChunksTest, RefusesToKeepMoreThanTheLongestWordTakes) {

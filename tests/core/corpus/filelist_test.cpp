@@ -1,7 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -73,6 +75,37 @@ TEST_F(TidyFileListTest, KeepsAFileWithoutAnExtensionAsGiven) {
   }
 }
 
+// A file whose path is longer than the system takes is there, and is said to be too long a
+// name rather than missing.
+TEST_F(TidyFileListTest, SaysThatAPathTooLongIsTooLong) {
+  const std::string folder(200, 'd');
+  std::vector<int> folders = {::open(dir_.path().c_str(), O_RDONLY | O_DIRECTORY)};
+  std::string deep = dir_.path().string();
+  while (deep.size() <= PATH_MAX) {
+    ASSERT_EQ(::mkdirat(folders.back(), folder.c_str(), 0700), 0);
+    folders.push_back(::openat(folders.back(), folder.c_str(), O_RDONLY | O_DIRECTORY));
+    deep += "/" + folder;
+  }
+  const int file = ::openat(folders.back(), "a.txt", O_WRONLY | O_CREAT, 0600);
+  ASSERT_GE(file, 0);
+  ::close(file);
+  FileList list = {deep + "/a.txt", deep + "/a"};
+  PassedOverRecorder recorder;
+  TidyFileList(list, recorder);
+  EXPECT_TRUE(list.empty());
+  EXPECT_EQ(recorder.passedOver, (std::vector<std::pair<std::string, PassOverReason>>{
+                                     {deep + "/a.txt", PassOverReason::kNameTooLong},
+                                     {deep + "/a", PassOverReason::kNameTooLong},
+                                 }));
+  // The tree is taken down from the inside, as no path reaches its depth.
+  ::unlinkat(folders.back(), "a.txt", 0);
+  for (std::size_t depth = folders.size() - 1; depth > 0; --depth) {
+    ::close(folders[depth]);
+    ::unlinkat(folders[depth - 1], folder.c_str(), AT_REMOVEDIR);
+  }
+  ::close(folders.front());
+}
+
 TEST_F(TidyFileListTest, FindsTheExtensionAfterTheLastDotUnlessASeparatorFollows) {
   const std::string notes = dir_.Write("notes.", "x");
   const std::string windows = dir_.Write("C:\\texts.old\\corpus.txt", "x");
@@ -106,8 +139,8 @@ TEST_F(TidyFileListTest, FollowsLinksAndKeepsRegularFilesOnly) {
   EXPECT_EQ(recorder.passedOver, (std::vector<std::pair<std::string, PassOverReason>>{
                                      {dir_.Path("todir.txt"), kDirectory},
                                      {dir_.Path("dangling.txt"), kNoSuchFile},
-                                     {dir_.Path("fifo.txt"), kNotRegularFile},
-                                     {"/dev/null", kNotRegularFile},
+                                     {dir_.Path("fifo.txt"), kFifo},
+                                     {"/dev/null", kDevice},
                                      {dir_.Path("dir.txt"), kDirectory},
                                      {dir_.Path("gone.txt"), kNoSuchFile}}));
 }

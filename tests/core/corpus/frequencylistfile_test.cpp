@@ -55,5 +55,21 @@ TEST(WriteFrequencyListTest, RefusesAWordTypeWithTabCrOrLf) {
   }
 }
 
+// A line without a word type is passed over when read, so the list holds none.
+TEST(WriteFrequencyListTest, RefusesTheEmptyWordType) {
+  WordTable table;
+  table.AddCount(u"plain", 1);
+  table.AddCount(u"", 1);
+  std::ostringstream stream;
+  try {
+    WriteFrequencyList(table, false, stream);
+    ADD_FAILURE() << "no error";
+  } catch (const Error& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "The empty word type cannot be written to a frequency list.");
+  }
+  EXPECT_EQ(stream.str(), "");
+}
+
 }  // namespace
 }  // namespace termsift

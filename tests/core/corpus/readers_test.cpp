@@ -118,11 +118,13 @@ TEST(ReadArabicTextTest, UnifiesAlefAndLeavesOutTatweelAndMarks) {
   });
 }
 
+// A blank line, as between the sentences of a vertical text, adds nothing.
 TEST(ReadLineWordsTest, CountsWholeLines) {
   ExpectCounts({
-      {2, kCaseSensitive, "Apple\n\n apple \n"sv, {{"Apple", 1}, {"", 1}, {" apple ", 1}}},
+      {2, kCaseSensitive, "Apple\n\n apple \n"sv, {{"Apple", 1}, {" apple ", 1}}},
       {2, kFoldCase, "Apple\r\napple\rAPPLE"sv, {{"apple", 3}}},
-      {2, kCaseSensitive, "a\tb, 1\n\n\n"sv, {{"a\tb, 1", 1}, {"", 2}}},
+      {2, kCaseSensitive, "a\tb, 1\n\n\n"sv, {{"a\tb, 1", 1}}},
+      {2, kCaseSensitive, "\r\n\nthe\r\rthe\n\r\n"sv, {{"the", 2}}},
       {2, kCaseSensitive, "\xEF\xBB\xBF"sv, {}},
       {2, kCaseSensitive, "ok\n\xC0\xAF"sv, {}},
   });
@@ -155,7 +157,7 @@ TEST(ReadConcordanceTest, AddsPositiveCountsOfWordTypesAsWritten) {
       {5,
        kFoldCase,
        "word\t8\nword\t 2\nWord\t1\nx\t0\ny\t-3\nz\t4 \nnocount\n\t5\nhex\t$10\na\tb\t3"sv,
-       {{"word", 10}, {"Word", 1}, {"", 5}, {"hex", 16}}},
+       {{"word", 10}, {"Word", 1}, {"hex", 16}}},
       {5,
        kCaseSensitive,
        "a\t+7\nb\t0x1F\nc\tX10\nd\t0Xff\ne\tFFFFFFFF\nf\t$FFFFFFFF\ng\t2147483647\nh\t2147483648\n"
@@ -213,7 +215,8 @@ TEST(ReadConcordanceTest, ReportsPerFileTheLinesWithoutAValidCount) {
                                       "\xFF\xFE"
                                       "a\0\t\0001\0\r\0\n\0b\0\t\0002\0\r\0\n\0"sv);
   const std::string bare = dir.Write("bare.txt", "a\0\t\0001\0\n\0\n\0b\0\t\0002\0"sv);
-  FileList files = {spaces, good, many, utf16, bare};
+  const std::string noWord = dir.Write("noword.txt", "a\t1\n\t3\n");
+  FileList files = {spaces, good, many, utf16, bare, noWord};
   WordTable table;
   LinesRecorder recorder;
   zmer(table, files, 5, kCaseSensitive, recorder);
@@ -222,6 +225,7 @@ TEST(ReadConcordanceTest, ReportsPerFileTheLinesWithoutAValidCount) {
                                   {many, 8, {1, 2, 4, 5, 6}},
                                   {utf16, 2, {1, 2}},
                                   {bare, 3, {1, 2, 3}},
+                                  {noWord, 1, {2}},
                               }));
 }
 

@@ -32,7 +32,7 @@ Pairs PairsOf(const WordTable& table) {
 TEST(TableMergeTest, AddsListsInOrderAsTheirFilesWouldBeRead) {
   testing::TempDir dir;
   const WordTable first = TableOf({{u"the", 3}, {u"house", 1}});
-  const WordTable second = TableOf({{u"of", 2}, {u"the", 4}, {u"", 1}});
+  const WordTable second = TableOf({{u"of", 2}, {u"the", 4}, {u"end", 1}});
   const WordTable empty;
   WriteFrequencyList(first, false, dir.path() / "1.list");
   WriteFrequencyList(second, false, dir.path() / "2.list");
@@ -42,7 +42,7 @@ TEST(TableMergeTest, AddsListsInOrderAsTheirFilesWouldBeRead) {
   const WordTable* const tables[] = {&first, &empty, &second};
   const WordTable merged = MergeTables(tables);
 
-  EXPECT_EQ(PairsOf(merged), (Pairs{{u"the", 7}, {u"house", 1}, {u"of", 2}, {u"", 1}}));
+  EXPECT_EQ(PairsOf(merged), (Pairs{{u"the", 7}, {u"house", 1}, {u"of", 2}, {u"end", 1}}));
   EXPECT_EQ(PairsOf(merged), PairsOf(read));
 }
 

@@ -43,6 +43,9 @@ bool IsLowSurrogate(char16_t unit) {
 
 // Refuses a word type that a line of the list cannot give back to the list's reader.
 void CheckWritable(std::u16string_view word) {
+  if (word.empty()) {
+    throw Error("The empty word type cannot be written to a frequency list.");
+  }
   for (std::size_t at = 0; at < word.size(); ++at) {
     const char16_t unit = word[at];
     if (unit == u'\t' || unit == u'\r' || unit == u'\n') {
@@ -79,17 +82,26 @@ void RowOf(const WordTable::Entry& entry, std::string& row) {
   AppendRow(row, {WordField(entry.word), std::to_string(entry.cell.H)});
 }
 
-}  // namespace
-
-void WriteFrequencyList(const WordTable& table, bool byCount, const std::filesystem::path& path) {
-  const std::vector<std::size_t> order = CheckedOrder(table, byCount);
-  TextFileWriter file{path};
+void WriteRows(const WordTable& table, const std::vector<std::size_t>& order,
+               TextFileWriter& file) {
   std::string row;
   for (const std::size_t position : order) {
     RowOf(table[position], row);
     file.AddRows(row);
   }
   file.Commit();
+}
+
+}  // namespace
+
+void WriteFrequencyList(const WordTable& table, bool byCount, const std::filesystem::path& path) {
+  const std::vector<std::size_t> order = CheckedOrder(table, byCount);
+  TextFileWriter file{path};
+  WriteRows(table, order, file);
+}
+
+void WriteFrequencyList(const WordTable& table, bool byCount, TextFileWriter& file) {
+  WriteRows(table, CheckedOrder(table, byCount), file);
 }
 
 void WriteFrequencyList(const WordTable& table, bool byCount, std::ostream& out) {

@@ -400,8 +400,11 @@ ReadShortfall CountLineWordsFile(WordTable& table, const std::string& file, bool
   CountBatch batch(table);
   ReadShortfall shortfall;
   try {
-    shortfall = ForEachFileLine(file, !caseSensitive,
-                                [&](std::u16string_view line) { batch.Add(line, 1, file); });
+    shortfall = ForEachFileLine(file, !caseSensitive, [&](std::u16string_view line) {
+      if (!line.empty()) {
+        batch.Add(line, 1, file);
+      }
+    });
   } catch (...) {
     batch.Flush(file);
     throw;
@@ -453,6 +456,9 @@ std::optional<TextLayout> FindLineWordHits(const std::string& file, bool caseSen
   std::u16string line;
   return FindInUtf8File(file, sink, [&](std::string_view bytes, bool final) {
     return TakeLines(bytes, final, [&](std::string_view lineBytes) {
+      if (lineBytes.empty()) {
+        return;
+      }
       sink.Locate(reinterpret_cast<const unsigned char*>(lineBytes.data()), lineBytes.size());
       sink.Add(DecodeLine(lineBytes, !caseSensitive, file, line));
     });
@@ -485,7 +491,7 @@ void ReadConcordance(WordTable& table, const FileList& files, bool /*caseSensiti
         ThrowWordTooLong(file);
       }
       ++lineNumber;
-      if (line.count) {
+      if (line.count && line.tab > 0) {
         batch.AddUtf8(line.bytes.substr(0, line.tab), *line.count, file);
       } else if (++passedOver <= kLinesNamed) {
         firstPassedOver.push_back(lineNumber);

@@ -29,7 +29,7 @@ void ReadStandardText(WordTable& table, const FileList& files, bool caseSensitiv
 void ReadArabicText(WordTable& table, const FileList& files, bool caseSensitive,
                     ReadObserver& observer, unsigned threads = 1);
 
-// Format 2: every line, unchanged, is a word; an empty line is the empty word type.
+// Format 2: every line, unchanged, is a word; an empty line adds nothing.
 void ReadLineWords(WordTable& table, const FileList& files, bool caseSensitive,
                    ReadObserver& observer);
 
@@ -50,9 +50,10 @@ ReadShortfall CountDelimitedWordsFile(WordTable& table, ShortWordCounter& shortW
                                       char16_t separator);
 
 // Format 5, a frequency list, although its caption in the window says "Concordance":
-// "word<TAB>count" lines; the count is an integer text and must be positive. Word types are
-// taken exactly as written, whatever `caseSensitive` says. The lines of a file passed over for
-// want of a valid count are reported to `observer` once the file is read.
+// "word<TAB>count" lines; the word is not empty and the count is an integer text and must be
+// positive. Word types are taken exactly as written, whatever `caseSensitive` says. The lines of
+// a file passed over for want of a word or a valid count are reported to `observer` once the
+// file is read.
 void ReadConcordance(WordTable& table, const FileList& files, bool caseSensitive,
                      ReadObserver& observer);
 

@@ -97,11 +97,7 @@ int StandardInputCopy() {
 int OpenDescriptor(const std::string& name) {
   const std::string path =
       IsStandardInput(name) ? "/proc/self/fd/" + std::to_string(StandardInputCopy()) : name;
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) {
-    ThrowFileError("Cannot open file", name, errno);
-  }
-  return descriptor;
+  return OpenInputFile(path, name);
 }
 
 // The first bytes of the file, enough to recognise a compression; fewer when it is shorter.
@@ -162,17 +158,18 @@ bool IsPlainFile(const std::string& name) {
   if (IsStandardInput(name)) {
     return false;
   }
-  const int descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) {
-    return false;
-  }
   bool plain = false;
   try {
-    plain = !CompressionOf(FirstBytes(descriptor, name));
+    const int descriptor = OpenInputFile(name, name);
+    try {
+      plain = !CompressionOf(FirstBytes(descriptor, name));
+    } catch (const Error&) {
+      plain = false;
+    }
+    ::close(descriptor);
   } catch (const Error&) {
     plain = false;
   }
-  ::close(descriptor);
   return plain;
 }
 

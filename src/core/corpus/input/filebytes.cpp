@@ -37,6 +37,29 @@ void ThrowFileError(const char* what, const std::string& name, int error) {
   throw FileError(std::string(what) + " \"" + name + "\". " + std::strerror(error), name, error);
 }
 
+int OpenInputFile(const std::string& path, const std::string& name) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (descriptor < 0) {
+    ThrowFileError("Cannot open file", name, errno);
+  }
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) {
+    const int error = errno;
+    ::close(descriptor);
+    ThrowFileError("Cannot open file", name, error);
+  }
+  if (!S_ISREG(status.st_mode)) {
+    ::close(descriptor);
+    if (S_ISDIR(status.st_mode)) {
+      ThrowFileError("Cannot read file", name, EISDIR);
+    }
+    throw FileError("Cannot read file \"" + name + "\". It is not a regular file.", name, EINVAL);
+  }
+  // Reads wait for the disk as usual.
+  ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+  return descriptor;
+}
+
 void ThrowOutOfMemory(const std::string& name) {
   ThrowFileError("Cannot read file", name, ENOMEM);
 }
@@ -160,11 +183,7 @@ void FileChunks::Fill() {
 
 std::optional<std::uint64_t> FindUnit(const std::string& name, std::uint64_t from,
                                       std::string_view unit) {
-  const int descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) {
-    ThrowFileError("Cannot open file", name, errno);
-  }
-  const FileDescriptor file(descriptor);
+  const FileDescriptor file(OpenInputFile(name, name));
   std::array<char, 65536> block;
   for (std::uint64_t offset = from;;) {
     const std::size_t size = Retried(name, [&] {

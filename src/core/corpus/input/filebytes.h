@@ -93,6 +93,13 @@ class FileBytes {
 std::optional<std::uint64_t> FindUnit(const std::string& name, std::uint64_t from,
                                       std::string_view unit);
 
+// Opens the input file `path` for reading, named `name` in messages, and returns its descriptor.
+// It is opened without waiting, so that a FIFO or device put in a listed file's place never
+// blocks the run, and refused unless it is a regular file: Error("Cannot open file \"<name>\".
+// <reason>"), or Error("Cannot read file \"<name>\". Is a directory") or ("... It is not a
+// regular file.").
+int OpenInputFile(const std::string& path, const std::string& name);
+
 // Error("<what> \"<name>\". <the system's text for `error`>").
 [[noreturn]] void ThrowFileError(const char* what, const std::string& name, int error);
 

@@ -1,8 +1,9 @@
 #include "core/corpus/input/filelist.h"
 
-#include <filesystem>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <optional>
-#include <system_error>
 
 #include "core/corpus/input/bytesource.h"
 
@@ -19,17 +20,20 @@ bool HasExtension(const std::string& name) {
 // Only regular files (links followed) count: a directory cannot be read, and a FIFO or device
 // could block the read or never end. Returns why any other name is passed over.
 std::optional<PassOverReason> WhyNotAFile(const std::string& name) {
-  std::error_code error;
-  const std::filesystem::file_status status =
-      std::filesystem::status(std::filesystem::path(name), error);
-  if (std::filesystem::is_regular_file(status)) {
+  struct stat status {};
+  if (::stat(name.c_str(), &status) != 0) {
+    return errno == ENAMETOOLONG ? PassOverReason::kNameTooLong : PassOverReason::kNoSuchFile;
+  }
+  if (S_ISREG(status.st_mode)) {
     return std::nullopt;
   }
-  if (std::filesystem::is_directory(status)) {
+  if (S_ISDIR(status.st_mode)) {
     return PassOverReason::kDirectory;
   }
-  return std::filesystem::exists(status) ? PassOverReason::kNotRegularFile
-                                         : PassOverReason::kNoSuchFile;
+  if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) {
+    return PassOverReason::kDevice;
+  }
+  return S_ISFIFO(status.st_mode) ? PassOverReason::kFifo : PassOverReason::kNotRegularFile;
 }
 
 // A name without an extension: kept as given when it names a regular file (Linux files often
@@ -37,7 +41,7 @@ std::optional<PassOverReason> WhyNotAFile(const std::string& name) {
 // with ".txt", so that "corpus" finds corpus.txt.
 std::string NameToLookFor(std::string name) {
   const std::optional<PassOverReason> asGiven = WhyNotAFile(name);
-  if (!asGiven) {
+  if (!asGiven || *asGiven == PassOverReason::kNameTooLong) {
     return name;
   }
   std::string longer = name + ".txt";

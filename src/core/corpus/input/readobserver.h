@@ -6,8 +6,16 @@
 
 namespace termsift {
 
-// Why tidying took an entry out of a file list.
-enum class PassOverReason { kNoSuchFile, kDirectory, kNotRegularFile };
+// Why tidying took an entry out of a file list: nothing by that name, a name longer than the
+// system takes, or something that is not a regular file.
+enum class PassOverReason {
+  kNoSuchFile,
+  kNameTooLong,
+  kDirectory,
+  kDevice,
+  kFifo,
+  kNotRegularFile,
+};
 
 // What corpus reading tells its caller while it works. Every call comes from the thread that
 // called zmer, in list order. The defaults do nothing.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "cli/outputclash.h"
+#include "core/common/numbertext.h"
 #include "core/common/textfile.h"
 #include "core/common/utf.h"
 #include "core/common/visiblename.h"
@@ -99,9 +100,15 @@ Output:
 
 Measures and filters (added after the six columns; with --batch, for csv and xlsx only):
   --measures LIST          a comma-separated subset of pmw, ll, p, log_ratio, pct_diff, bic,
-                           simple_maths: frequencies per million (pmw_reference, pmw_text),
+                           simple_maths, range_text, range_reference, dp_text, tdk:
+                           frequencies per million (pmw_reference, pmw_text),
                            log-likelihood G2 (ll) and its p (p_ll), Log Ratio, %DIFF, BIC,
-                           simple maths
+                           simple maths; and, counting each file alone as well, the number
+                           of files of each side that hold the word type (range_text,
+                           range_reference), Gries' DP over the files to explore (dp_text,
+                           0 spread evenly, near 1 in one file) and text-dispersion keyness
+                           (tdk: G2 of the file counts of both sides). These four are empty
+                           with --batch, and for a side read from frequency lists (format 5)
   --smoothing S            the S of simple maths, a number above 0 (default 1)
   --correction C           none (default), bonferroni or sidak: the confidence level is
                            corrected for the word types of the text to explore, and the
@@ -125,19 +132,14 @@ bool IsOption(const std::string& argument) {
   return argument.starts_with("--");
 }
 
-// A separator that could be taken for part of a number, or that would break a line or a
-// field of the files written, makes numbers that do not read back.
-bool UnfitSeparator(char16_t c) {
-  return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'E' || c == u'e' ||
-         c == u' ' || c < 0x20 || (c >= 0x7F && c <= 0x9F);
-}
-
 char16_t ReadSeparator(const std::string& value) {
   const std::u16string decoded = FromUtf8(value);
   if (decoded.size() != 1 || decoded[0] == u'\uFFFD') {
     throw UsageError("--decimal-separator needs one character, not '" + VisibleName(value) + "'");
   }
-  if (UnfitSeparator(decoded[0])) {
+  // One that could be taken for part of a number, or that would break a line or a field of the
+  // files written, makes numbers that do not read back.
+  if (!FitDecimalSeparator(decoded[0])) {
     throw UsageError(
         "--decimal-separator cannot be a digit, a sign, E, e, a space or a control "
         "character, not '" +
@@ -156,8 +158,8 @@ std::vector<const MeasureColumn*> ReadMeasures(const std::string& value) {
     const Measure* measure = FindMeasure(name);
     if (measure == nullptr) {
       throw UsageError(
-          "--measures takes a comma-separated list of pmw, ll, p, log_ratio, pct_diff, bic "
-          "and simple_maths, not '" +
+          "--measures takes a comma-separated list of pmw, ll, p, log_ratio, pct_diff, bic, "
+          "simple_maths, range_text, range_reference, dp_text and tdk, not '" +
           VisibleName(name) + "'");
     }
     // A measure named twice adds its columns once.
@@ -295,6 +297,7 @@ class Parser {
       result_.format = ReadOutputFormat(Value(option));
     } else if (option == "--measures") {
       result_.view.measures = ReadMeasures(Value(option));
+      settings.countFiles = NeedFiles(result_.view.measures);
     } else if (option == "--smoothing") {
       settings.measures.smoothing = ReadSmoothing(Value(option));
     } else if (option == "--correction") {

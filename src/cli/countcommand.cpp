@@ -135,14 +135,14 @@ int RunCount(const CountArguments& arguments, std::ostream& out, std::ostream& m
     WordTable table;
     ProgressMeter meter(host);
     bool namedSomething = false;
-    {
+    ReportingOutOfMemory(meter, [&] {
       const ChunkMeterScope metered(&meter);
       CountObserver observer(host, meter);
       meter.StartCounting(kCountingFiles, Tidied(files));
       zmer(table, files, arguments.format, arguments.caseSensitive, observer);
       meter.FinishStep();
       namedSomething = observer.namedSomething;
-    }
+    });
     if (files.empty()) {
       // Every name was passed over, each with its reason: an empty list would only hide it.
       messages << (namedSomething ? kNoRegularFileToCountMessage : kNothingToCountMessage) << '\n';

@@ -185,6 +185,53 @@ TEST_F(ExportTest, TheResultFileGainsTheMeasuresAfterItsSixColumns) {
                                   "1.16992500144231\t2.2499718756328\r\n"));
 }
 
+TEST_F(ExportTest, TheSpreadOverTheFilesIsCountedForItsMeasures) {
+  dir_.WriteWords("t1.txt", {{"sea", 4}, {"land", 6}});
+  dir_.WriteWords("t2.txt", {{"land", 10}});
+  dir_.WriteWords("r1.txt", {{"land", 50}, {"filler", 50}});
+  dir_.WriteWords("r2.txt", {{"filler", 100}});
+  const std::vector<std::string> files = {"--reference", "r1.txt", "r2.txt", "--explore",
+                                          "t1.txt",      "t2.txt", "--all"};
+  std::vector<std::string> csv = files;
+  for (const char* argument :
+       {"--output-format", "csv", "--measures", "range_text,range_reference,dp_text,tdk"}) {
+    csv.emplace_back(argument);
+  }
+  const Outcome o = termsift::testing::RunCliIn(dir_, csv);
+  ASSERT_EQ(o.status, 0) << o.err;
+  std::map<std::string, Row> byWord;
+  for (const Row& row : ReadCsv(o.out)) byWord[row[0]] = row;
+  EXPECT_THAT(byWord["type"], ElementsAre("type", "mr", "freq_reference", "freq_text", "lcl", "ucl",
+                                          "total_reference", "total_text", "range_text",
+                                          "range_reference", "dp_text", "tdk"));
+  // sea: in one of two equal files, DP 1/2 (1/2 + 1/2); no reference file holds it, so the
+  // file counts 1 of 2 against 0 of 2 give G2 = 2 (ln(1/0.5) + ln(1/1.5) + 2 ln(2/1.5)).
+  EXPECT_THAT(Row(byWord["sea"].begin() + 8, byWord["sea"].end()),
+              ElementsAre("1", "0", "0.5", ::testing::StartsWith("1.7260924")));
+  EXPECT_THAT(Row(byWord["filler"].begin() + 8, byWord["filler"].end()),
+              ElementsAre("0", "2", "", ::testing::_));
+
+  // The same with a frequency list as reference: it has no files to tell apart.
+  dir_.Write("list.txt", "land\t50\nfiller\t150\n");
+  std::vector<std::string> listed = {"--reference", "list.txt", "--reference-format", "5"};
+  listed.insert(listed.end(), csv.begin() + 3, csv.end());
+  const Outcome fromList = termsift::testing::RunCliIn(dir_, listed);
+  ASSERT_EQ(fromList.status, 0) << fromList.err;
+  byWord.clear();
+  for (const Row& row : ReadCsv(fromList.out)) byWord[row[0]] = row;
+  EXPECT_THAT(Row(byWord["sea"].begin() + 8, byWord["sea"].end()), ElementsAre("1", "", "0.5", ""));
+
+  // Without these measures the files are not counted and the output is as before.
+  std::vector<std::string> plain = files;
+  const Outcome before = termsift::testing::RunCliIn(dir_, plain);
+  plain.insert(plain.end(), {"--measures", "dp_text"});
+  const Outcome after = termsift::testing::RunCliIn(dir_, plain);
+  ASSERT_EQ(after.status, 0) << after.err;
+  EXPECT_THAT(after.out, HasSubstr("\tDP in the subtext\r\n"));
+  EXPECT_THAT(after.out, HasSubstr("\r\nfiller\t"));
+  EXPECT_THAT(before.out, ::testing::Not(HasSubstr("DP")));
+}
+
 TEST_F(ExportTest, TheResultFileNamesTheCorrection) {
   const Outcome o =
       Run({"--reference", "reference.txt", "--explore", "a.txt", "--correction", "bonferroni"});
@@ -231,7 +278,7 @@ TEST_F(ExportTest, UnfitOptionsAreUsageErrors) {
   } cases[] = {
       {{"--measures", "ll,g2"},
        "--measures takes a comma-separated list of pmw, ll, p, log_ratio, "
-       "pct_diff, bic and simple_maths, not 'g2'"},
+       "pct_diff, bic, simple_maths, range_text, range_reference, dp_text and tdk, not 'g2'"},
       {{"--smoothing", "0"}, "--smoothing needs a number above 0, not '0'"},
       {{"--correction", "holm"}, "--correction needs none, bonferroni or sidak, not 'holm'"},
       {{"--top", "-1"}, "--top needs a whole number from 0 to 9007199254740991, not '-1'"},

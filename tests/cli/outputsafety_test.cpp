@@ -185,6 +185,34 @@ TEST_F(OutputSafetyTest, AnOutputThatCannotBeCreatedIsToldBeforeCounting) {
   EXPECT_EQ(outcome.err, "Cannot create file \"missing/list.txt\". No such file or directory\n");
 }
 
+// Memory that runs out (a limit on the address space) is told with the step and the file being
+// read, in count, a run and a batch alike.
+TEST_F(OutputSafetyTest, MemoryThatRunsOutIsToldWithTheStepAndTheFile) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more memory than the limit allows";
+#else
+  std::string lines;
+  for (int i = 0; i < 2000000; ++i) lines += "word" + std::to_string(i) + "\n";
+  dir_.Write("lines.txt", lines);
+  const std::string cli = "ulimit -v 40000; '" TERMSIFT_CLI_PATH "' ";
+  const struct {
+    std::string command;
+    std::string step;
+  } cases[] = {
+      {"count --format 2 lines.txt", "Counting the files"},
+      {"--reference lines.txt --reference-format 2 --explore e1.txt",
+       "Counting the reference corpus"},
+      {"--batch --reference e1.txt e2.txt --explore lines.txt --explore-format 2 --output b.txt",
+       "Counting the texts to explore"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Shell(cli + c.command + " >/dev/null 2>err.txt"), 1) << c.command;
+    EXPECT_EQ(dir_.Read("err.txt"), "Cannot allocate memory. " + c.step + ", file \"lines.txt\".\n")
+        << c.command;
+  }
+#endif
+}
+
 TEST_F(OutputSafetyTest, AUsageErrorOfCountShowsTheUsageOfCount) {
   const Outcome outcome = termsift::testing::RunCliIn(dir_, {"count", "--sort", "word", "a"});
   EXPECT_EQ(outcome.status, 2);

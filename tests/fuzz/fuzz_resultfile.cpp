@@ -1,5 +1,6 @@
-// The result-file loader: a file either loads whole or leaves the list as it was, and every file
-// that loads writes back to a file that loads to the same table and writes the same bytes.
+// The result-file loader: a file either loads whole or leaves the list as it was, with a short
+// message; what loads holds counts that fit together; and every file that loads writes back to
+// a file that loads to the same table and writes the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -7,6 +8,7 @@
 #include <string_view>
 
 #include "core/common/error.h"
+#include "core/corpus/input/filebytes.h"
 #include "core/results/resultfile.h"
 #include "core/results/resulttable.h"
 #include "tests/fuzz/fuzzsupport.h"
@@ -30,7 +32,8 @@ bool SameTable(const ResultTable& a, const ResultTable& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const char16_t separator = (data[0] & 1) != 0 ? u',' : u'.';
+  constexpr char16_t kSeparators[] = {u'.', u',', u'\'', u'\u066B'};
+  const char16_t separator = kSeparators[data[0] & 3];
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   const std::filesystem::path input = fuzz::WriteInput("input.txt", bytes);
 
@@ -43,10 +46,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const Error& error) {
     Check(std::string_view(error.what()).starts_with("File \"" + input.string() + "\", line "),
           "every load error names the file and the line");
+    Check(std::string_view(error.what()).size() < input.string().size() + 600,
+          "a message quotes only the start of a long value");
     Check(list.D == 7 && list.Subd == 8 && list.Data->size() == 1 &&
               list.Data->front().text == u"earlier",
           "a failed load changes nothing");
     return 0;
+  }
+
+  Check(list.Subd <= list.D, "the text to explore is no larger than the reference");
+  for (const ResultEntry& entry : *list.Data) {
+    Check(entry.record.F <= list.D && entry.record.FSub <= list.Subd,
+          "no count is above its total");
+    Check(entry.record.LCL <= entry.record.UCL, "the limits are in order");
+    Check(entry.text.size() <= kMaxWordLength, "no word type is longer than a run takes");
   }
 
   // Written through the stream form (the same lines), which spares a sync to disk per input.

@@ -11,6 +11,7 @@
 
 #include "core/common/error.h"
 #include "core/common/utf.h"
+#include "core/common/visiblename.h"
 
 namespace termsift {
 
@@ -265,6 +266,11 @@ Real Convert(const NormalisedReal& real) {
 
 }  // namespace
 
+bool FitDecimalSeparator(char16_t c) {
+  return !((c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'E' || c == u'e' ||
+           c == u' ' || c < 0x20 || (c >= 0x7F && c <= 0x9F));
+}
+
 std::optional<long double> TryReadReal(std::string_view text, char16_t decimalSeparator) {
   const std::optional<NormalisedReal> real = Normalise(text, decimalSeparator);
   if (!real) {
@@ -288,7 +294,7 @@ double ReadReal(std::string_view text, char16_t decimalSeparator) {
       return std::copysign(std::numeric_limits<double>::max(), static_cast<double>(wide));
     }
   }
-  throw Error("'" + std::string(text) + "' is not a valid floating point value");
+  throw Error("'" + ElidedText(text) + "' is not a valid floating point value");
 }
 
 std::optional<std::int32_t> TryReadInteger(std::string_view text) {

@@ -19,6 +19,10 @@ std::string FormatReal(double value, char16_t decimalSeparator);
 // Plain decimal digits, no sign, no separators.
 std::string FormatCount(std::uint64_t value);
 
+// Whether numbers written with `c` as their decimal separator read back: not a digit, a sign,
+// "E" or "e", a space or a control character.
+bool FitDecimalSeparator(char16_t c);
+
 // Reads "  -12,5E3 ": spaces (U+0020 only), sign, digits, separator and digits, exponent, spaces.
 // An overflowing exponent reads as an infinity of the right sign.
 std::optional<long double> TryReadReal(std::string_view text, char16_t decimalSeparator);

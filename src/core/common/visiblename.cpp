@@ -123,4 +123,24 @@ std::string NameFromVisible(std::string_view visible) {
   return name;
 }
 
+std::string ElidedText(std::string_view utf8) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  std::string quoted;
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < utf8.size(); ++at) {
+    // Every byte but a continuation byte starts a character.
+    if ((static_cast<unsigned char>(utf8[at]) & 0xC0) == 0x80) {
+      quoted += utf8[at];
+    } else if (characters++ == kQuotedLength) {
+      return quoted + "\u2026";
+    } else if (utf8.substr(at).starts_with(kByteOrderMark)) {
+      quoted += "U+FEFF";
+      at += kByteOrderMark.size() - 1;
+    } else {
+      quoted += utf8[at];
+    }
+  }
+  return quoted;
+}
+
 }  // namespace termsift

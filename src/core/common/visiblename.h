@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,12 @@ std::string VisibleName(std::string_view name);
 // The bytes a visible name stands for: \\, \t, \n, \r and \xHH are read back, any other
 // backslash is itself. The inverse of VisibleName.
 std::string NameFromVisible(std::string_view visible);
+
+// A value as a message quotes it: whole up to kQuotedLength characters, else its first
+// kQuotedLength characters and "…", cut between UTF-8 sequences, so that no message grows with
+// what a file holds. A byte-order mark inside it (U+FEFF, which shows as nothing) is spelled
+// "U+FEFF".
+inline constexpr std::size_t kQuotedLength = 80;
+std::string ElidedText(std::string_view utf8);
 
 }  // namespace termsift

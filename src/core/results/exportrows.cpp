@@ -1,5 +1,7 @@
 #include "core/results/exportrows.h"
 
+#include <cmath>
+
 namespace termsift {
 
 std::vector<std::string_view> ExportColumnNames(std::span<const MeasureColumn* const> measures,
@@ -28,7 +30,15 @@ void ExportTableRows(const ResultTable& table, std::optional<std::u16string_view
       cells.emplace_back(count);
     }
     for (int column = ResultTable::kColumnCount; column < table.ColumnCount(); ++column) {
-      cells.emplace_back(table.MeasureValue(row, column));
+      const double value = table.MeasureValue(row, column);
+      const MeasureColumn& measure =
+          *table.Measures()[static_cast<std::size_t>(column - ResultTable::kColumnCount)];
+      // A value the files were not counted for is an empty cell, not a NaN.
+      if (measure.fromFiles && std::isnan(value)) {
+        cells.emplace_back(std::u16string_view());
+      } else {
+        cells.emplace_back(value);
+      }
     }
     sink.Row(cells);
   }

@@ -92,14 +92,36 @@ Fields SplitFields(std::string_view line) {
   }
 }
 
+// The character after the sign and the digits that start a number text, where its decimal
+// separator stands; nothing when there is none or it lies outside U+0001 to U+FFFF.
+std::optional<char16_t> SeparatorAfterDigits(std::string_view text) {
+  std::size_t at = text.find_first_not_of(' ');
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+  at = text.find_first_not_of("0123456789", std::min(at, text.size()));
+  if (at == std::string_view::npos) return std::nullopt;
+  const std::size_t length = std::min<std::size_t>(text.size() - at, 3);
+  for (std::size_t size = 1; size <= length; ++size) {
+    if (IsStrictUtf8(text.substr(at, size))) {
+      const std::u16string unit = FromUtf8(text.substr(at, size));
+      if (unit.size() == 1) return unit[0];
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<double> ReadMinimalRatio(std::string_view text, char16_t separator) {
   if (text == "INF") return std::numeric_limits<double>::infinity();
   if (text == "-INF") return -std::numeric_limits<double>::infinity();
   if (text == "NAN") return std::numeric_limits<double>::quiet_NaN();
-  // Either separator: the file may come from a system with other regional settings.
-  for (const char16_t candidate : {separator, u'.', u','}) {
+  // Either separator: the file may come from a system with other regional settings. Failing
+  // those, any other separator that the command line may write.
+  const std::optional<char16_t> written = SeparatorAfterDigits(text);
+  for (const std::optional<char16_t> candidate :
+       {std::optional<char16_t>(separator), std::optional<char16_t>(u'.'),
+        std::optional<char16_t>(u','), written}) {
+    if (!candidate || !FitDecimalSeparator(*candidate)) continue;
     try {
-      return ReadReal(text, candidate);
+      return ReadReal(text, *candidate);
     } catch (const Error&) {
     }
   }
@@ -121,6 +143,11 @@ class ResultFileReader {
     list.Subd = Total();
     ResultData& data = list.Data.emplace();
     std::string_view line;
+    if (list.Subd > list.D) {
+      FailAt(2, "the text to explore (" + std::to_string(list.Subd) +
+                    " tokens) is larger than the reference corpus (" + std::to_string(list.D) +
+                    " tokens)");
+    }
     if (!NextLine(line)) FailAt(lines_.Number() + 1, "the header row is missing");
     if (SplitFields(line).count >= kFieldCount && TryRow(line)) {
       Fail("the header row is missing; this line is a row of results");
@@ -132,7 +159,7 @@ class ResultFileReader {
         Fail("a row has six fields separated by TAB, this one has " + std::to_string(fields.count));
       }
       if (fields.count == kFieldCount && line.size() == kFieldCount - 1) continue;
-      data.push_back(Row(fields));
+      data.push_back(Row(fields, list.D, list.Subd));
     }
     return list;
   }
@@ -161,19 +188,37 @@ class ResultFileReader {
 
   Count CountField(std::string_view text) const {
     const std::optional<Count> value = TryReadCount(text);
-    if (!value) Fail("''" + std::string(text) + "'' is not a valid integer value");
+    if (!value) Fail("''" + ElidedText(text) + "'' is not a valid integer value");
     return *value;
   }
 
-  ResultEntry Row(const Fields& fields) const {
+  // One row; its counts must fit together as a run gives them.
+  ResultEntry Row(const Fields& fields, Count D, Count Subd) const {
+    if (fields.field[0].size() > kMaxWordLength &&
+        FromUtf8(fields.field[0]).size() > kMaxWordLength) {
+      Fail("the word type is longer than " + std::to_string(kMaxWordLength) + " characters");
+    }
     ResultEntry entry{WordTypeFromField(FromUtf8(fields.field[0])), {}};
     const std::optional<double> mr = ReadMinimalRatio(fields.field[1], separator_);
-    if (!mr) Fail("'" + std::string(fields.field[1]) + "' is not a valid floating point value");
-    entry.record.LPR = *mr;
-    entry.record.F = CountField(fields.field[2]);
-    entry.record.FSub = CountField(fields.field[3]);
-    entry.record.LCL = CountField(fields.field[4]);
-    entry.record.UCL = CountField(fields.field[5]);
+    if (!mr) Fail("'" + ElidedText(fields.field[1]) + "' is not a valid floating point value");
+    TDatova& record = entry.record;
+    record.LPR = *mr;
+    record.F = CountField(fields.field[2]);
+    record.FSub = CountField(fields.field[3]);
+    record.LCL = CountField(fields.field[4]);
+    record.UCL = CountField(fields.field[5]);
+    if (record.F > D) {
+      Fail("the reference frequency " + std::to_string(record.F) + " (field 3) is larger than " +
+           "the reference corpus (" + std::to_string(D) + " tokens)");
+    }
+    if (record.FSub > Subd) {
+      Fail("the frequency " + std::to_string(record.FSub) + " (field 4) is larger than the " +
+           "text to explore (" + std::to_string(Subd) + " tokens)");
+    }
+    if (record.LCL > record.UCL) {
+      Fail("the lower confidence limit " + std::to_string(record.LCL) + " (field 5) is above " +
+           "the upper one, " + std::to_string(record.UCL) + " (field 6)");
+    }
     return entry;
   }
 

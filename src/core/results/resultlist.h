@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/common/count.h"
+#include "core/corpus/input/filelist.h"
 #include "core/stats/correction.h"
+#include "core/stats/dispersion.h"
 #include "core/stats/measures.h"
 
 namespace termsift {
@@ -36,6 +39,17 @@ struct ResultSettings {
   bool operator==(const ResultSettings&) const = default;
 };
 
+// The texts the results of a run come from, as it read them, so that their words can be looked
+// up there again: the tidied lists, their formats and the case setting. A list that the run
+// took from a table counted beforehand is empty.
+struct ResultTexts {
+  FileList explored;
+  int exploredFormat = 0;
+  FileList reference;
+  int referenceFormat = 0;
+  bool caseSensitive = true;
+};
+
 // The results of the last interactive run or loaded result file, with the two token totals.
 // `Data` does not exist until the first run or the first showing of the results window.
 struct ResultList {
@@ -43,6 +57,10 @@ struct ResultList {
   Count D = 0;     // N, the reference token total
   Count Subd = 0;  // n, the explored token total
   ResultSettings settings;
+  // The spread of the word types over the files, when the run counted them one by one.
+  std::shared_ptr<const DispersionTable> dispersion;
+  // Of an interactive run; null for loaded results.
+  std::shared_ptr<const ResultTexts> texts;
 
   ResultData& Ensure() { return Data ? *Data : Data.emplace(); }
 };

@@ -33,7 +33,7 @@ void StableSortBy(ResultData& data, bool descending, KeyOf keyOf) {
   std::vector<Item<Key>> items;
   items.reserve(data.size());
   for (std::size_t i = 0; i < data.size(); ++i) {
-    items.push_back({keyOf(data[i].record), static_cast<std::uint32_t>(i)});
+    items.push_back({keyOf(data[i]), static_cast<std::uint32_t>(i)});
   }
   if (descending) {
     std::stable_sort(items.begin(), items.end(),
@@ -71,9 +71,10 @@ void ApplyOrder(ResultData& data, std::span<const std::uint32_t> order) {
 }
 
 void SortByMeasure(ResultData& data, const MeasureColumn& column, Count D, Count Subd,
-                   const MeasureOptions& options, bool descending) {
-  StableSortBy<std::uint64_t>(data, descending, [&](const TDatova& r) {
-    return MrKey(column.value(CountsOf(r, D, Subd), options));
+                   const MeasureOptions& options, bool descending,
+                   const DispersionTable* dispersion) {
+  StableSortBy<std::uint64_t>(data, descending, [&](const ResultEntry& e) {
+    return MrKey(column.value(MeasureInputOf(e.text, e.record, D, Subd, dispersion), options));
   });
 }
 
@@ -81,19 +82,20 @@ bool SortByNumericKey(ResultData& data, int podleCeho, bool descending) {
   switch (podleCeho) {
     case -1:
     case 1:
-      StableSortBy<std::uint64_t>(data, descending, [](const TDatova& r) { return MrKey(r.LPR); });
+      StableSortBy<std::uint64_t>(data, descending,
+                                  [](const ResultEntry& e) { return MrKey(e.record.LPR); });
       return true;
     case 2:
-      StableSortBy<Count>(data, descending, [](const TDatova& r) { return r.F; });
+      StableSortBy<Count>(data, descending, [](const ResultEntry& e) { return e.record.F; });
       return true;
     case 3:
-      StableSortBy<Count>(data, descending, [](const TDatova& r) { return r.FSub; });
+      StableSortBy<Count>(data, descending, [](const ResultEntry& e) { return e.record.FSub; });
       return true;
     case 4:
-      StableSortBy<Count>(data, descending, [](const TDatova& r) { return r.LCL; });
+      StableSortBy<Count>(data, descending, [](const ResultEntry& e) { return e.record.LCL; });
       return true;
     case 5:
-      StableSortBy<Count>(data, descending, [](const TDatova& r) { return r.UCL; });
+      StableSortBy<Count>(data, descending, [](const ResultEntry& e) { return e.record.UCL; });
       return true;
     default:
       return false;

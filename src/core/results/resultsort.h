@@ -20,9 +20,10 @@ inline constexpr int kSortAlphabetical = 0;
 bool SortByNumericKey(ResultData& data, int podleCeho, bool descending);
 
 // Sorts by the value of a measure column (smaller first unless `descending`), stable, as the MR
-// sort orders its values.
+// sort orders its values; `dispersion` (may be null) gives the spread over the files.
 void SortByMeasure(ResultData& data, const MeasureColumn& column, Count D, Count Subd,
-                   const MeasureOptions& options, bool descending);
+                   const MeasureOptions& options, bool descending,
+                   const DispersionTable* dispersion = nullptr);
 
 // Puts the entries in the order `order` gives, a permutation of their positions: entry
 // order[0] comes first. Other sorts (the alphabetical one) sort positions and finish here.

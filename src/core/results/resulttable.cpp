@@ -24,6 +24,17 @@ KeynessCounts CountsOf(const TDatova& record, Count D, Count Subd) {
   return KeynessCounts{record.FSub, record.F, Subd, D >= Subd ? D - Subd : 0};
 }
 
+MeasureInput MeasureInputOf(std::u16string_view word, const TDatova& record, Count D, Count Subd,
+                            const DispersionTable* dispersion) {
+  MeasureInput in{CountsOf(record, D, Subd), {}, kNotCounted, kNotCounted};
+  if (dispersion) {
+    in.dispersion = dispersion->Of(word);
+    in.filesText = dispersion->FilesText();
+    in.filesReference = dispersion->FilesReference();
+  }
+  return in;
+}
+
 void ResultTable::Fill(const ResultList& list, char16_t decimalSeparator, const TableView& view) {
   static const ResultData kNone;
   const ResultData& entries = list.Data ? *list.Data : kNone;
@@ -45,6 +56,7 @@ void ResultTable::Fill(const ResultList& list, char16_t decimalSeparator, const 
   D_ = list.D;
   Subd_ = list.Subd;
   settings_ = list.settings;
+  dispersion_ = list.dispersion;
   separator_ = decimalSeparator;
   filled_ = true;
 }
@@ -61,7 +73,8 @@ std::u16string_view ResultTable::Word(std::size_t row) const {
 
 double ResultTable::MeasureValue(std::size_t row, int column) const {
   const MeasureColumn& measure = *measures_[static_cast<std::size_t>(column - kColumnCount)];
-  return measure.value(CountsOf(Record(row), D_, Subd_), settings_.measures);
+  return measure.value(MeasureInputOf(Word(row), Record(row), D_, Subd_, dispersion_.get()),
+                       settings_.measures);
 }
 
 std::u16string ResultTable::Header(int column) const {
@@ -102,7 +115,8 @@ std::u16string ResultTable::Cell(std::size_t row, int column) const {
     case 5:
       return FromUtf8(FormatCount(record.UCL));
     default:
-      return FromUtf8(FormatReal(MeasureValue(row, column), separator_));
+      return FromUtf8(MeasureText(*measures_[static_cast<std::size_t>(column - kColumnCount)],
+                                  MeasureValue(row, column), separator_));
   }
 }
 

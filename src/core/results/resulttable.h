@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@ class ResultTable {
   Count D() const { return D_; }
   Count Subd() const { return Subd_; }
   const ResultSettings& Settings() const { return settings_; }
+  const DispersionTable* Spread() const { return dispersion_.get(); }
 
  private:
   std::u16string Header(int column) const;
@@ -58,10 +60,15 @@ class ResultTable {
   Count D_ = 0;
   Count Subd_ = 0;
   ResultSettings settings_;
+  std::shared_ptr<const DispersionTable> dispersion_;
   char16_t separator_ = u'.';
 };
 
 // The 2x2 table of a result record: its counts and the totals without the text in the reference.
 KeynessCounts CountsOf(const TDatova& record, Count D, Count Subd);
+// What the measures of the word type `word` with `record` are computed from; `dispersion` may
+// be null.
+MeasureInput MeasureInputOf(std::u16string_view word, const TDatova& record, Count D, Count Subd,
+                            const DispersionTable* dispersion);
 
 }  // namespace termsift

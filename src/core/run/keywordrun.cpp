@@ -8,6 +8,7 @@
 #include "core/corpus/zmer.h"
 #include "core/run/batchoutput.h"
 #include "core/run/confidencelevel.h"
+#include "core/run/filespread.h"
 #include "core/run/keywordstatistics.h"
 #include "core/run/progressmeter.h"
 #include "core/run/runchecks.h"
@@ -46,6 +47,11 @@ std::size_t InteractivePath(TRunContext& context, MeteredReadObserver& observer,
   StopIfCancelled(context.host);
   if (!settings.referenceContainsExplored) {
     MergeExplored(context);
+  }
+  std::optional<RunSpread> spread;
+  if (settings.countFiles) {
+    spread.emplace(CountRunSpread(context, meter, observer));
+    context.spread = &*spread;
   }
   return KeywordStatistics(context) ? 1 : 0;
 }
@@ -137,15 +143,15 @@ std::size_t KeywordRun(RunSettings& settings, ResultList& results, RunHost& host
     TRunContext context{settings, host, results, {}, {}, {}, {}, {}, nullptr, q, &meter};
     context.summary = summary ? &*summary : nullptr;
     MeteredReadObserver observer(host, meter);
-    meter.StartCounting(kCountingReference, referenceFiles);
-    CountOrCopy(context.reference, settings.referenceTable, settings.referenceFiles,
-                settings.referenceFormat, settings.caseSensitive, observer);
-    meter.FinishStep();
-    if (settings.batchMode) {
-      reported = BatchPath(context, observer, meter, exploredFiles, output ? &*output : nullptr);
-    } else {
-      reported = InteractivePath(context, observer, meter, exploredFiles);
-    }
+    reported = ReportingOutOfMemory(meter, [&] {
+      meter.StartCounting(kCountingReference, referenceFiles);
+      CountOrCopy(context.reference, settings.referenceTable, settings.referenceFiles,
+                  settings.referenceFormat, settings.caseSensitive, observer);
+      meter.FinishStep();
+      return settings.batchMode
+                 ? BatchPath(context, observer, meter, exploredFiles, output ? &*output : nullptr)
+                 : InteractivePath(context, observer, meter, exploredFiles);
+    });
   }
   if (settings.batchMode) {
     host.ShowMessage(kDoneMessage);

@@ -12,6 +12,7 @@
 #include "core/common/visiblename.h"
 #include "core/common/wordfield.h"
 #include "core/run/confidencelevel.h"
+#include "core/run/filespread.h"
 #include "core/run/runchecks.h"
 #include "core/run/rundescription.h"
 #include "core/run/runmessages.h"
@@ -171,6 +172,8 @@ bool KeywordStatistics(TRunContext& context) {
   context.results.Subd = n;
   context.results.settings = {settings.correction, tested, settings.measures,
                               settings.batchMode ? std::string() : DescribeTexts(settings)};
+  context.results.dispersion = nullptr;
+  context.results.texts = nullptr;
   // A fresh list, so that a batch pass does not keep the memory of an earlier interactive one.
   ResultData& data = context.results.Data.emplace();
   if (settings.batchMode) {
@@ -185,6 +188,13 @@ bool KeywordStatistics(TRunContext& context) {
     }
   } else {
     EmitResults(context, data, groups, N, n, q);
+    if (context.spread) {
+      context.results.dispersion = SpreadOfResults(context, *context.spread, data);
+    }
+    context.results.texts = std::make_shared<const ResultTexts>(ResultTexts{
+        settings.exploredTable ? FileList{} : settings.exploredFiles, settings.exploredFormat,
+        settings.referenceTable ? FileList{} : settings.referenceFiles, settings.referenceFormat,
+        settings.caseSensitive});
     if (context.meter) {
       context.meter->FinishStep();
     }

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <utility>
 
+#include "core/common/visiblename.h"
+
 namespace termsift {
 
 namespace {
@@ -26,6 +28,13 @@ void StopIfCancelled(RunHost& host) {
   if (host.CancelRequested()) {
     throw RunCancelled();
   }
+}
+
+std::string ProgressMeter::OutOfMemoryMessage(const std::string& file) {
+  const std::lock_guard lock(mutex_);
+  const std::string& named = file.empty() ? file_ : file;
+  return "Cannot allocate memory. " + (step_.empty() ? std::string("Preparing the run") : step_) +
+         (named.empty() ? std::string() : ", file \"" + VisibleName(named) + "\"") + ".";
 }
 
 void ProgressMeter::Start(std::string step, std::uint64_t total, std::size_t fileCount,

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "core/common/error.h"
 #include "core/corpus/input/chunkmeter.h"
 #include "core/corpus/input/filelist.h"
 #include "core/run/runhost.h"
@@ -45,6 +48,10 @@ class ProgressMeter final : public ChunkMeter {
 
   // The step is complete: its host hears so.
   void FinishStep();
+
+  // What to say when memory ran out: "Cannot allocate memory. <step>, file \"<file>\"." with the
+  // step under way and `file`, or the file being read when `file` is empty.
+  std::string OutOfMemoryMessage(const std::string& file);
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -99,5 +106,19 @@ class MeteredReadObserver : public ReadObserver {
 
 // Throws RunCancelled once the host asks to stop.
 void StopIfCancelled(RunHost& host);
+
+// Runs `body`; memory that runs out in it (std::bad_alloc, or a file that could not be held)
+// throws FileError(ENOMEM) with meter.OutOfMemoryMessage, naming the step and the file.
+template <typename Body>
+decltype(auto) ReportingOutOfMemory(ProgressMeter& meter, Body body) {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    throw FileError(meter.OutOfMemoryMessage(""), "", ENOMEM);
+  } catch (const FileError& error) {
+    if (error.errorNumber() != ENOMEM) throw;
+    throw FileError(meter.OutOfMemoryMessage(error.file()), error.file(), ENOMEM);
+  }
+}
 
 }  // namespace termsift

@@ -9,6 +9,7 @@
 #include "core/corpus/zmer.h"
 #include "core/results/resultlist.h"
 #include "core/run/batchsummary.h"
+#include "core/run/filespread.h"
 #include "core/run/progressmeter.h"
 #include "core/run/runhost.h"
 #include "core/run/runsettings.h"
@@ -31,7 +32,8 @@ struct TRunContext {
   // The tail probability of the level, read once before the run counted anything; without it
   // every pass reads the level.
   std::optional<long double> tailProbability;
-  ProgressMeter* meter = nullptr;  // shows the statistics' progress when set
+  ProgressMeter* meter = nullptr;     // shows the statistics' progress when set
+  const RunSpread* spread = nullptr;  // the files counted one by one, when the settings asked
 };
 
 }  // namespace termsift

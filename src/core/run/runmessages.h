@@ -17,5 +17,7 @@ inline constexpr const char* kCountingExplored = "Counting the text to explore";
 inline constexpr const char* kCountingBatch = "Counting the texts to explore";
 inline constexpr const char* kComputingKeywords = "Computing the keywords";
 inline constexpr const char* kCountingFiles = "Counting the files";
+inline constexpr const char* kCountingReferenceFiles = "Counting each file of the reference corpus";
+inline constexpr const char* kCountingExploredFiles = "Counting each file of the text to explore";
 
 }  // namespace termsift

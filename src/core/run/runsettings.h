@@ -23,6 +23,9 @@ struct RunSettings {
   char16_t decimalSeparator = u'.';
   Correction correction = Correction::kNone;  // for the word types of the text to explore
   MeasureOptions measures;
+  // Counts each file alone too, after the lists, for the measures of spread over the files
+  // (NeedFiles); an interactive run only.
+  bool countFiles = false;
   // Tables counted beforehand (frequency lists held in memory), read in place of the files of
   // their list, which then stays as it is; the run copies them. A batch run reads its explored
   // files and ignores `exploredTable`.

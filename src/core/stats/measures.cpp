@@ -76,29 +76,41 @@ double Narrow(long double value) {
   return static_cast<double>(value);
 }
 
-double PerMillionTextOf(const KeynessCounts& t, const MeasureOptions&) {
-  return PerMillionText(t);
+double PerMillionTextOf(const MeasureInput& in, const MeasureOptions&) {
+  return PerMillionText(in.counts);
 }
-double PerMillionReferenceOf(const KeynessCounts& t, const MeasureOptions&) {
-  return PerMillionReference(t);
+double PerMillionReferenceOf(const MeasureInput& in, const MeasureOptions&) {
+  return PerMillionReference(in.counts);
 }
-double LogLikelihoodOf(const KeynessCounts& t, const MeasureOptions&) {
-  return LogLikelihood(t);
+double LogLikelihoodOf(const MeasureInput& in, const MeasureOptions&) {
+  return LogLikelihood(in.counts);
 }
-double LogLikelihoodPOf(const KeynessCounts& t, const MeasureOptions&) {
-  return LogLikelihoodP(t);
+double LogLikelihoodPOf(const MeasureInput& in, const MeasureOptions&) {
+  return LogLikelihoodP(in.counts);
 }
-double LogRatioOf(const KeynessCounts& t, const MeasureOptions&) {
-  return LogRatio(t);
+double LogRatioOf(const MeasureInput& in, const MeasureOptions&) {
+  return LogRatio(in.counts);
 }
-double PercentDiffOf(const KeynessCounts& t, const MeasureOptions&) {
-  return PercentDiff(t);
+double PercentDiffOf(const MeasureInput& in, const MeasureOptions&) {
+  return PercentDiff(in.counts);
 }
-double BicOf(const KeynessCounts& t, const MeasureOptions&) {
-  return Bic(t);
+double BicOf(const MeasureInput& in, const MeasureOptions&) {
+  return Bic(in.counts);
 }
-double SimpleMathsOf(const KeynessCounts& t, const MeasureOptions& options) {
-  return SimpleMaths(t, options.smoothing);
+double SimpleMathsOf(const MeasureInput& in, const MeasureOptions& options) {
+  return SimpleMaths(in.counts, options.smoothing);
+}
+double RangeTextOf(const MeasureInput& in, const MeasureOptions&) {
+  return in.dispersion.rangeText;
+}
+double RangeReferenceOf(const MeasureInput& in, const MeasureOptions&) {
+  return in.dispersion.rangeReference;
+}
+double DpTextOf(const MeasureInput& in, const MeasureOptions&) {
+  return in.dispersion.dpText;
+}
+double TextDispersionKeynessOf(const MeasureInput& in, const MeasureOptions&) {
+  return TextDispersionKeyness(in);
 }
 
 constexpr MeasureColumn kPerMillion[] = {
@@ -113,10 +125,25 @@ constexpr MeasureColumn kPercentDiff[] = {{"pct_diff", "%DIFF", false, PercentDi
 constexpr MeasureColumn kBic[] = {{"bic", "BIC", false, BicOf}};
 constexpr MeasureColumn kSimpleMaths[] = {{"simple_maths", "Simple maths", true, SimpleMathsOf}};
 
-constexpr Measure kMeasures[] = {{"pmw", kPerMillion},          {"ll", kLogLikelihood},
-                                 {"p", kLogLikelihoodP},        {"log_ratio", kLogRatio},
-                                 {"pct_diff", kPercentDiff},    {"bic", kBic},
-                                 {"simple_maths", kSimpleMaths}};
+constexpr MeasureColumn kRangeText[] = {
+    {"range_text", "Range in the subtext (files)", false, RangeTextOf, true}};
+constexpr MeasureColumn kRangeReference[] = {
+    {"range_reference", "Range in the ref. text (files)", false, RangeReferenceOf, true}};
+constexpr MeasureColumn kDpText[] = {{"dp_text", "DP in the subtext", false, DpTextOf, true}};
+constexpr MeasureColumn kTextDispersionKeyness[] = {
+    {"tdk", "Text-dispersion keyness", false, TextDispersionKeynessOf, true}};
+
+constexpr Measure kMeasures[] = {{"pmw", kPerMillion},
+                                 {"ll", kLogLikelihood},
+                                 {"p", kLogLikelihoodP},
+                                 {"log_ratio", kLogRatio},
+                                 {"pct_diff", kPercentDiff},
+                                 {"bic", kBic},
+                                 {"simple_maths", kSimpleMaths},
+                                 {"range_text", kRangeText},
+                                 {"range_reference", kRangeReference},
+                                 {"dp_text", kDpText},
+                                 {"tdk", kTextDispersionKeyness}};
 
 }  // namespace
 
@@ -181,6 +208,16 @@ double SimpleMaths(const KeynessCounts& t, double smoothing) {
   return Narrow((kMillion * Real(t.a) / Real(t.c) + s) / (kMillion * Real(t.b) / Real(t.d) + s));
 }
 
+double TextDispersionKeyness(const MeasureInput& in) {
+  const Dispersion& d = in.dispersion;
+  for (const double value : {d.rangeText, d.rangeReference, in.filesText, in.filesReference}) {
+    if (std::isnan(value)) return kUndefined;
+  }
+  return LogLikelihood(
+      KeynessCounts{static_cast<Count>(d.rangeText), static_cast<Count>(d.rangeReference),
+                    static_cast<Count>(in.filesText), static_cast<Count>(in.filesReference)});
+}
+
 std::span<const Measure> AllMeasures() {
   return kMeasures;
 }
@@ -199,6 +236,18 @@ const MeasureColumn* FindMeasureColumn(std::string_view name) {
     }
   }
   return nullptr;
+}
+
+bool NeedFiles(std::span<const MeasureColumn* const> columns) {
+  for (const MeasureColumn* column : columns) {
+    if (column->fromFiles) return true;
+  }
+  return false;
+}
+
+std::string MeasureText(const MeasureColumn& column, double value, char16_t decimalSeparator) {
+  if (column.fromFiles && std::isnan(value)) return {};
+  return FormatReal(value, decimalSeparator);
 }
 
 std::string MeasureHeader(const MeasureColumn& column, const MeasureOptions& options,

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/common/count.h"
+#include "core/stats/dispersion.h"
 
 namespace termsift {
 
@@ -15,6 +16,15 @@ struct KeynessCounts {
   Count b = 0;
   Count c = 0;
   Count d = 0;
+};
+
+// What a measure is computed from: the 2x2 table of a word type and, where the files of the run
+// were counted one by one, its spread over them and how many files each side has.
+struct MeasureInput {
+  KeynessCounts counts = {};
+  Dispersion dispersion = {};
+  double filesText = kNotCounted;
+  double filesReference = kNotCounted;
 };
 
 struct MeasureOptions {
@@ -33,6 +43,12 @@ double PercentDiff(const KeynessCounts& t);
 double Bic(const KeynessCounts& t);
 double SimpleMaths(const KeynessCounts& t, double smoothing);
 
+// Text-dispersion keyness (Egbert and Biber 2019): G^2 of the document counts, the files of the
+// text to explore that hold the word type among all its files against the same for the
+// reference corpus. Meaningful with several files on each side; NaN where the files were not
+// counted.
+double TextDispersionKeyness(const MeasureInput& in);
+
 // The upper tail of chi^2 with one degree of freedom at x.
 double ChiSquaredOneTail(long double x);
 
@@ -41,7 +57,10 @@ struct MeasureColumn {
   std::string_view name;    // column name of the CSV file and of the XLSX sheet
   std::string_view header;  // header of the window's table and of the result file
   bool usesSmoothing = false;
-  double (*value)(const KeynessCounts&, const MeasureOptions&) = nullptr;
+  double (*value)(const MeasureInput&, const MeasureOptions&) = nullptr;
+  // Needs the files of the run counted one by one, which a run does only when asked; its cells
+  // are blank where its value is NaN (files not counted, or a word type that none holds).
+  bool fromFiles = false;
 };
 
 // A measure the user can ask for by name; it adds one or more columns, in this order.
@@ -55,6 +74,11 @@ std::span<const Measure> AllMeasures();
 const Measure* FindMeasure(std::string_view name);
 // The column named `name` (a CSV column name), or null.
 const MeasureColumn* FindMeasureColumn(std::string_view name);
+
+// Whether any of the columns needs the files counted one by one.
+bool NeedFiles(std::span<const MeasureColumn* const> columns);
+// The text of a value of `column`: FormatReal, or nothing where a column from files has NaN.
+std::string MeasureText(const MeasureColumn& column, double value, char16_t decimalSeparator);
 
 // The header text of a column; a column that depends on the smoothing names it:
 //   MeasureHeader(simple maths, {1.5}, u',') == "Simple maths (S = 1,5)"

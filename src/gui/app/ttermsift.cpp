@@ -391,6 +391,8 @@ RunSettings TTermsift::ReadRunSettings() const {
   settings.referenceContainsExplored = ChObsahuje->isChecked();
   settings.batchMode = ChBatchMode->isChecked();
   settings.decimalSeparator = decimalSeparator_;
+  // Each file is counted alone as well only for the columns of spread the results show.
+  settings.countFiles = NeedFiles(Vysledek->View().measures);
   return settings;
 }
 

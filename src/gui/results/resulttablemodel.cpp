@@ -22,8 +22,17 @@ QVariant ResultTableModel::data(const QModelIndex& index, int role) const {
   // The whole word, for words wider than their column.
   const bool wordTip = role == Qt::ToolTipRole && index.column() == 0;
   if (role != Qt::DisplayRole && !wordTip) return {};
-  return QString::fromStdU16String(
+  QString text = QString::fromStdU16String(
       table_.Cell(static_cast<std::size_t>(index.row()) + 1, index.column()));
+  // A word longer than any screen is wide is shown cut, so that no row costs the painter more
+  // than a screenful; the table keeps it whole for copying and saving.
+  if (text.size() > kShownWordLength) {
+    const qsizetype cut =
+        text[kShownWordLength - 1].isHighSurrogate() ? kShownWordLength - 1 : kShownWordLength;
+    text.truncate(cut);
+    text += QChar(0x2026);
+  }
+  return text;
 }
 
 QVariant ResultTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

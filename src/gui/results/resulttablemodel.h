@@ -6,6 +6,10 @@
 
 namespace termsift::gui {
 
+// The most UTF-16 code units of a word type that a cell or its tooltip shows; longer ones end
+// in "…".
+inline constexpr qsizetype kShownWordLength = 1000;
+
 // Serves the cells of a ResultTable to a view without copying them into items: row 0 becomes
 // the horizontal header, rows 1 and on the model's rows.
 class ResultTableModel : public QAbstractTableModel {

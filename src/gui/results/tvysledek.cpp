@@ -1,5 +1,6 @@
 #include "gui/results/tvysledek.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -31,6 +33,7 @@
 #include "gui/common/preferences.h"
 #include "gui/common/resultsfolder.h"
 #include "gui/common/windowlook.h"
+#include "gui/concordance/tkonkordance.h"
 #include "gui/results/alphabeticalsort.h"
 #include "gui/results/headercelldelegate.h"
 #include "gui/results/keynessplot.h"
@@ -240,6 +243,36 @@ void TVysledek::BuildTable() {
   header->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(header, &QHeaderView::customContextMenuRequested, this,
           [this, header](const QPoint& at) { ColumnMenu()->popup(header->mapToGlobal(at)); });
+
+  auto* concordance = new QAction(QStringLiteral("Concordance"), Tabulka);
+  connect(concordance, &QAction::triggered, this,
+          [this] { OpenConcordance(Tabulka->currentIndex().row()); });
+  Tabulka->addAction(concordance);
+  for (QTableView* view : {static_cast<QTableView*>(Tabulka), Tabulka->FrozenColumn()}) {
+    connect(view, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { OpenConcordance(index.row()); });
+  }
+  Tabulka->installEventFilter(this);
+}
+
+bool TVysledek::eventFilter(QObject* watched, QEvent* event) {
+  // Enter on a row opens its concordance; the table itself has no use for the key.
+  if (watched == Tabulka && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      OpenConcordance(Tabulka->currentIndex().row());
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TVysledek::OpenConcordance(int row) {
+  if (row < 0 || row >= model_->rowCount()) return;
+  if (!concordance_) concordance_ = new TKonkordance(dialogs_, preferences_, this);
+  concordance_->SetTexts(results_.texts);
+  concordance_->ShowWord(QString::fromStdU16String(
+      std::u16string(model_->Table().Word(static_cast<std::size_t>(row) + 1))));
 }
 
 QMenu* TVysledek::ColumnMenu() {
@@ -343,7 +376,7 @@ void TVysledek::SeradData(int PodleCeho) {
       SortAlphabetically(*results_.Data, QLocale(), SortDescending);
     } else if (PodleCeho >= ResultTable::kColumnCount && measure < view_.measures.size()) {
       SortByMeasure(*results_.Data, *view_.measures[measure], results_.D, results_.Subd,
-                    results_.settings.measures, SortDescending);
+                    results_.settings.measures, SortDescending, results_.dispersion.get());
     } else {
       SortByNumericKey(*results_.Data, PodleCeho, SortDescending);
     }

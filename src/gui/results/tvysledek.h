@@ -20,6 +20,7 @@ class Preferences;
 class ResultTableModel;
 class ResultTableView;
 class SpinArrows;
+class TKonkordance;
 
 // The results window "Output": the result list in a table of six columns and the measures the
 // user chose (the header's context menu; remembered from one start to the next), its sorting
@@ -59,6 +60,11 @@ class TVysledek : public QWidget {
   void SetMeasures(std::vector<const MeasureColumn*> measures);
   // The header's context menu: one check box per measure column.
   QMenu* ColumnMenu();
+  // Opens the concordance of the word type of table row `row` (from 0): Enter, a double-click
+  // or "Concordance" in the row's context menu.
+  void OpenConcordance(int row);
+  // The concordance window, once one was opened.
+  TKonkordance* Concordance() const { return concordance_; }
 
   // Public for tests, as the window's controls are.
   QWidget* Panel1 = nullptr;
@@ -87,6 +93,7 @@ class TVysledek : public QWidget {
   void FilterChange();
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
@@ -104,6 +111,7 @@ class TVysledek : public QWidget {
   ResultTableModel* model_ = nullptr;
   TableView view_;
   QMenu* columnMenu_ = nullptr;
+  TKonkordance* concordance_ = nullptr;
   KeynessPlot* plot_ = nullptr;
 };
 

@@ -34,7 +34,10 @@ TEST(WriteFrequencyListTest, RefusesAWordTypeWithTabCrOrLf) {
     std::u16string word;
     std::string shown;
   };
-  const Case cases[] = {{u"a\tb", "a<TAB>b"}, {u"a\rb", "a<CR>b"}, {u"a\nb", "a<LF>b"}};
+  const Case cases[] = {{u"a\tb", "a<TAB>b"},
+                        {u"a\rb", "a<CR>b"},
+                        {u"a\nb", "a<LF>b"},
+                        {std::u16string(100, u'a') + u"\tb", std::string(80, 'a') + "\u2026"}};
   for (const Case& c : cases) {
     WordTable table;
     table.AddCount(u"plain", 1);

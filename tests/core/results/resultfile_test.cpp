@@ -201,7 +201,7 @@ TEST_P(LoadResultFileTest, LoadsAllOrNothing) {
 }
 
 const std::string kHeader = "Type\tMR\tF\tFSub\tLCL\tUCL";
-const std::string kHead = "1\r\n2\r\n" + kHeader + "\r\n";
+const std::string kHead = "100\r\n20\r\n" + kHeader + "\r\n";
 const double kInf = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
@@ -215,10 +215,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {{u"house", {2.33333333333333, 140, 35, 3, 15}}, {u"garden", {0.2, 99, 1, 5, 14}}},
                  std::nullopt},
         LoadCase{"NoMarkAndLfOrCrLineEnds",
-                 "5\n6\r\n" + kHeader + "\rw\t1.5\t1\t2\t3\t4\nv\t2\t0\t0\t0\t0",
+                 "6\n5\r\n" + kHeader + "\rw\t1.5\t1\t2\t3\t4\nv\t2\t0\t0\t0\t0",
                  u'.',
-                 5,
                  6,
+                 5,
                  {{u"w", {1.5, 1, 2, 3, 4}}, {u"v", {2, 0, 0, 0, 0}}},
                  std::nullopt},
         LoadCase{"AZeroByteRefusesTheFile",
@@ -229,17 +229,17 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  "line 5: holds a U+0000 character"},
         LoadCase{"AnyHeaderThatIsNoRow",
-                 "1\r\n2\r\n\r\nw\t1\t2\t3\t4\t5\r\n",
+                 "100\r\n20\r\n\r\nw\t1\t2\t3\t4\t5\r\n",
                  u'.',
-                 1,
-                 2,
+                 100,
+                 20,
                  {{u"w", {1, 2, 3, 4, 5}}},
                  std::nullopt},
         LoadCase{"FieldsAfterTheSixthAreIgnored",
                  kHead + "w\t1\t2\t3\t4\t5\tjunk\t\t\r\nv\t1\t2\t3\t4\t5\t\r\n",
                  u'.',
-                 1,
-                 2,
+                 100,
+                 20,
                  {{u"w", {1, 2, 3, 4, 5}}, {u"v", {1, 2, 3, 4, 5}}},
                  std::nullopt},
         LoadCase{"CountsUpToTheLimit",
@@ -294,23 +294,23 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"EitherSeparatorInTheMr",
                  kHead + "a\t2,5\t8\t0\t0\t0\r\nb\t0.25\t8\t0\t0\t0\r\n",
                  u',',
-                 1,
-                 2,
+                 100,
+                 20,
                  {{u"a", {2.5, 8, 0, 0, 0}}, {u"b", {0.25, 8, 0, 0, 0}}},
                  std::nullopt},
         LoadCase{"InfinitiesAsWritten",
                  kHead + "a\tINF\t0\t1\t0\t0\r\nb\t-INF\t0\t1\t0\t0\r\n",
                  u'.',
-                 1,
-                 2,
+                 100,
+                 20,
                  {{u"a", {kInf, 0, 1, 0, 0}}, {u"b", {-kInf, 0, 1, 0, 0}}},
                  std::nullopt},
         LoadCase{"ControlPicturesGiveBackTheWordType",
                  kHead + "a\xE2\x90\x89"
                          "b\xE2\x90\x8D\xE2\x90\x8A\t1\t0\t1\t0\t0\r\n",
                  u'.',
-                 1,
-                 2,
+                 100,
+                 20,
                  {{u"a\tb\r\n", {1, 0, 1, 0, 0}}},
                  std::nullopt},
         LoadCase{"BlankTableRowsAddNothing",
@@ -341,9 +341,9 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  {},
                  "line 2: missing; a result file starts with the two token totals"},
-        LoadCase{"NoHeader", "1\r\n2", u'.', 0, 0, {}, "line 3: the header row is missing"},
+        LoadCase{"NoHeader", "2\r\n1", u'.', 0, 0, {}, "line 3: the header row is missing"},
         LoadCase{"ARowInPlaceOfTheHeader",
-                 "1\r\n2\r\nlost\t9\t9\t9\t9\t9\r\nkept\t1\t1\t1\t1\t1\r\n",
+                 "2\r\n1\r\nlost\t9\t9\t9\t9\t9\r\nkept\t1\t1\t1\t1\t1\r\n",
                  u'.',
                  0,
                  0,
@@ -391,6 +391,81 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  {},
                  "line 4: ''18446744073709551616'' is not a valid integer value"},
+        LoadCase{"TotalsThatDoNotFit",
+                 "5\r\n6\r\nh\r\n",
+                 u'.',
+                 0,
+                 0,
+                 {},
+                 "line 2: the text to explore (6 tokens) is larger than the reference corpus (5 "
+                 "tokens)"},
+        LoadCase{"AReferenceCountAboveItsTotal",
+                 kHead + "w\t1\t101\t0\t0\t0\r\n",
+                 u'.',
+                 0,
+                 0,
+                 {},
+                 "line 4: the reference frequency 101 (field 3) is larger than the reference "
+                 "corpus (100 tokens)"},
+        LoadCase{"AnExploredCountAboveItsTotal",
+                 kHead + "w\t1\t30\t21\t0\t0\r\n",
+                 u'.',
+                 0,
+                 0,
+                 {},
+                 "line 4: the frequency 21 (field 4) is larger than the text to explore (20 "
+                 "tokens)"},
+        LoadCase{"LimitsTheWrongWayRound",
+                 kHead + "w\t1\t3\t1\t5\t4\r\n",
+                 u'.',
+                 0,
+                 0,
+                 {},
+                 "line 4: the lower confidence limit 5 (field 5) is above the upper one, 4 "
+                 "(field 6)"},
+        LoadCase{"ALongValueIsQuotedInPart",
+                 kHead + "w\t" + std::string(200, '7') + "xy\t3\t1\t0\t4\r\n",
+                 u'.',
+                 0,
+                 0,
+                 {},
+                 "line 4: '" + std::string(80, '7') +
+                     "\xE2\x80\xA6' is not a valid floating point value"},
+        LoadCase{"ALongCountIsQuotedInPart",
+                 kHead + "w\t1\t3\t1\t0\t\xC3\xA9" + std::string(100, '9') + "\r\n",
+                 u'.',
+                 0,
+                 0,
+                 {},
+                 "line 4: ''\xC3\xA9" + std::string(79, '9') +
+                     "\xE2\x80\xA6'' is not a valid integer value"},
+        LoadCase{"AWordTypeTooLong",
+                 kHead + std::string(std::size_t{1} << 20, 'a') + "\t1\t3\t1\t0\t4\r\n" +
+                     std::string((std::size_t{1} << 20) + 1, 'a') + "\t1\t3\t1\t0\t4\r\n",
+                 u'.',
+                 0,
+                 0,
+                 {},
+                 "line 5: the word type is longer than 1048576 characters"},
+        LoadCase{
+            "SeparatorsTheCommandLineWrites",
+            kHead + "a\t2'5\t8\t0\t0\t0\r\nb\t0\xE2\x82\xAC"
+                    "25\t8\t0\t0\t0\r\n"
+                    "c\t-1\xD9\xAB"
+                    "5E-7\t8\t0\t0\t0\r\n",
+            u'.',
+            100,
+            20,
+            {{u"a", {2.5, 8, 0, 0, 0}}, {u"b", {0.25, 8, 0, 0, 0}}, {u"c", {-1.5e-7, 8, 0, 0, 0}}},
+            std::nullopt},
+        LoadCase{"ADoubledByteOrderMark",
+                 "\xEF\xBB\xBF\xEF\xBB\xBF"
+                 "100\r\n20\r\nh\r\n",
+                 u'.',
+                 0,
+                 0,
+                 {},
+                 "line 1: ''U+FEFF100'' is not a valid integer value"},
         LoadCase{"BadTotal",
                  "1\r\nabc\r\n",
                  u'.',
@@ -400,7 +475,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "line 2: ''abc'' is not a valid integer value"}),
     [](const testing::TestParamInfo<LoadCase>& param) { return param.param.name; });
 
-TEST_F(ResultFileTest, SavedTablesLoadBackUnderEitherSeparator) {
+TEST_F(ResultFileTest, SavedTablesLoadBackUnderAnySeparator) {
   ResultList list;
   list.Data = ResultData{{u"dům", {7.0 / 3, 140, 35, 3, 15}},
                          {u"x", {1e-5, 4294967295u, 0, 1, 2}},
@@ -408,7 +483,8 @@ TEST_F(ResultFileTest, SavedTablesLoadBackUnderEitherSeparator) {
                          {u"lines\r\nin a word", {1.5, 3000000000u, 2, 3, 4}}};
   list.D = 4294967295u;
   list.Subd = 3000000011u;
-  for (const char16_t savedWith : {u'.', u','}) {
+  // Every separator the command line may write loads back, whatever the loader's own.
+  for (const char16_t savedWith : {u'.', u',', u'\'', u'\u20AC', u'\u066B', u'x'}) {
     for (const char16_t loadedWith : {u'.', u','}) {
       const ResultTable saved = TableOf(list, savedWith);
       WriteResultFile(Path("round.txt"), list.D, list.Subd, saved);

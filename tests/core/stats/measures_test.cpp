@@ -163,7 +163,8 @@ TEST(Measures, TheRegistryNamesEveryColumnInOrder) {
   }
   EXPECT_EQ(names,
             "pmw:pmw_reference,pmw_text,ll:ll,p:p_ll,log_ratio:log_ratio,pct_diff:pct_diff,"
-            "bic:bic,simple_maths:simple_maths,");
+            "bic:bic,simple_maths:simple_maths,range_text:range_text,"
+            "range_reference:range_reference,dp_text:dp_text,tdk:tdk,");
   ASSERT_NE(FindMeasure("ll"), nullptr);
   EXPECT_EQ(FindMeasure("ll")->columns.front().name, "ll");
   EXPECT_EQ(FindMeasure("p_ll"), nullptr);

@@ -22,6 +22,7 @@
 #include "core/corpus/input/filebytes.h"
 #include "core/run/confidencelevel.h"
 #include "core/run/progressmeter.h"
+#include "core/stats/measures.h"
 #include "gui/app/filelistmemo.h"
 #include "gui/app/windowrunhost.h"
 #include "gui/common/preferences.h"
@@ -410,6 +411,24 @@ class TTermsiftTest : public QObject {
     for (int row = 1; row < model.rowCount(); ++row) {
       QVERIFY(Cell(model, row - 1, 1).toDouble() >= Cell(model, row, 1).toDouble());
     }
+  }
+
+  void ARunCountsTheFilesAloneForTheColumnsOfSpreadShown() {
+    Corpus corpus;
+    const QString second = corpus.dir.filePath(QStringLiteral("second.txt"));
+    WriteFile(second, Repeated("the", 10));
+    W().JmenaVstupu->setPlainText(corpus.explored + u'\n' + second);
+    W().JmenaVstupu2->setPlainText(corpus.reference);
+    FindTheKeywords();
+    QCOMPARE(W().Vysledek->Results().dispersion, nullptr);
+
+    W().Vysledek->SetMeasures({termsift::FindMeasureColumn("range_text")});
+    FindTheKeywords();
+    QVERIFY2(D().errors.isEmpty(), qPrintable(D().errors.join(u'|')));
+    const QAbstractItemModel& model = *W().Vysledek->Tabulka->model();
+    QCOMPARE(Cell(model, 0, 0), QStringLiteral("zebra"));
+    QCOMPARE(Cell(model, 0, 6), QStringLiteral("1"));
+    W().Vysledek->SetMeasures({});
   }
 
   void RunWithTooFewWordTypesSaysSo() {

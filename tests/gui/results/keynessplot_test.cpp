@@ -48,6 +48,14 @@ ResultData Words() {
   return data;
 }
 
+// The results window holding those word types, shown.
+void ShowWords(TVysledek& window) {
+  window.Results().Data = Words();
+  window.Results().D = 100000;
+  window.Results().Subd = 1000;
+  window.ShowWindow();
+}
+
 QStringList Categories(const KeynessPlot& plot) {
   for (QAbstractAxis* axis : plot.View->chart()->axes(Qt::Vertical)) {
     if (auto* words = qobject_cast<QBarCategoryAxis*>(axis)) return words->categories();
@@ -105,10 +113,7 @@ class KeynessPlotTest : public QObject {
   void plotsTheFirstTwentyRowsAsShownWithWhiskersForMr() {
     FakeDialogs dialogs;
     TVysledek window(dialogs, Prefs(), u'.');
-    window.Results().Data = Words();
-    window.Results().D = 100000;
-    window.Results().Subd = 1000;
-    window.ShowWindow();
+    ShowWords(window);
     QVERIFY(!window.Plot());
     window.BtnPlot->click();
     KeynessPlot* plot = window.Plot();
@@ -139,11 +144,8 @@ class KeynessPlotTest : public QObject {
   void aMeasureIsPlottedWithoutWhiskers() {
     FakeDialogs dialogs;
     TVysledek window(dialogs, Prefs(), u'.');
-    window.Results().Data = Words();
-    window.Results().D = 100000;
-    window.Results().Subd = 1000;
     window.SetMeasures({termsift::FindMeasureColumn("log_ratio")});
-    window.ShowWindow();
+    ShowWords(window);
     window.BtnPlot->click();
     KeynessPlot* plot = window.Plot();
     QCOMPARE(plot->ComboMeasure->count(), 2);
@@ -165,10 +167,7 @@ class KeynessPlotTest : public QObject {
     QTemporaryDir dir;
     FakeDialogs dialogs;
     TVysledek window(dialogs, Prefs(), u'.');
-    window.Results().Data = Words();
-    window.Results().D = 100000;
-    window.Results().Subd = 1000;
-    window.ShowWindow();
+    ShowWords(window);
     window.BtnPlot->click();
     dialogs.saveAnswer = dir.filePath(name);
     window.Plot()->BtnSave->click();
@@ -229,8 +228,7 @@ class KeynessPlotTest : public QObject {
     QTemporaryDir dir;
     FakeDialogs dialogs;
     TVysledek window(dialogs, Prefs(), u'.');
-    window.Results().Data = Words();
-    window.ShowWindow();
+    ShowWords(window);
     window.BtnPlot->click();
     window.Plot()->BtnSave->click();
     QCOMPARE(dialogs.saveCalls, 1);

@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <memory>
 
+#include "core/stats/dispersion.h"
+#include "core/stats/measures.h"
 #include "gui/common/dialogs.h"
 #include "gui/common/places.h"
 #include "gui/common/preferences.h"
@@ -371,6 +373,9 @@ class TVysledekTest : public QObject {
     TVysledek saver(dialogs, Prefs(), u',');
     SetResults(saver, Fruit(), 250000, 12000);
     (*saver.Results().Data)[0].record.LPR = 7.0 / 3;
+    // Limits in order, as a run gives them: a file with them the other way round does not load.
+    (*saver.Results().Data)[1].record.LCL = 1;
+    (*saver.Results().Data)[1].record.UCL = 4;
     saver.ShowWindow();
     saver.BtnUloz->click();
     QCOMPARE(dialogs.errors, QStringList());
@@ -516,6 +521,19 @@ class TVysledekTest : public QObject {
              QStringList{"Cannot create file \"" + path + "\". No such file or directory."});
   }
 
+  void aWordLongerThanAScreenIsShownCut() {
+    FakeDialogs dialogs;
+    TVysledek window(dialogs, Prefs(), u'.');
+    const std::u16string longest(std::size_t{1} << 20, u'w');
+    SetResults(window, {{longest, TDatova{2, 1, 1, 0, 1}}}, 3, 3);
+    window.ShowWindow();
+    const QString shown = Column(window, 0).front();
+    QCOMPARE(shown.size(), 1001);
+    QVERIFY(shown.endsWith(QChar(0x2026)));
+    QCOMPARE(window.Tabulka->model()->index(0, 0).data(Qt::ToolTipRole).toString(), shown);
+    QVERIFY(window.Results().Data->front().text == longest);
+  }
+
   void failedLoadShowsTheErrorAndKeepsTheResults_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("error");
@@ -524,9 +542,9 @@ class TVysledekTest : public QObject {
     QTest::newRow("one line") << QByteArray("12\r\n")
                               << "line 2: missing; a result file starts with the two token totals.";
     QTest::newRow("bad MR") << QByteArray(
-                                   "1\r\n2\r\nh\r\nw\t3\t0\t1\t0\t0\r\nv\t2;5\t0\t1\t0\t0\r\n")
-                            << "line 5: '2;5' is not a valid floating point value.";
-    QTest::newRow("short row") << QByteArray("1\r\n2\r\nh\r\nw\t3\t4\t\r\n")
+                                   "2\r\n1\r\nh\r\nw\t3\t0\t1\t0\t0\r\nv\t2;;5\t0\t1\t0\t0\r\n")
+                            << "line 5: '2;;5' is not a valid floating point value.";
+    QTest::newRow("short row") << QByteArray("2\r\n1\r\nh\r\nw\t3\t4\t\r\n")
                                << "line 4: a row has six fields separated by TAB, this one has 4.";
   }
 
@@ -586,9 +604,10 @@ class TVysledekTest : public QObject {
              QStringLiteral("Fig\t1000\t3\t2\t0\t5\napple\t0,5\t1\t7\t4\t1\n"));
 
     const QList<QAction*> menu = table.actions();
-    QCOMPARE(menu.size(), 2);
+    QCOMPARE(menu.size(), 3);
     QCOMPARE(menu[0]->text(), QStringLiteral("Copy"));
     QCOMPARE(menu[1]->text(), QStringLiteral("Select all"));
+    QCOMPARE(menu[2]->text(), QStringLiteral("Concordance"));
     QCOMPARE(table.contextMenuPolicy(), Qt::ActionsContextMenu);
     menu[1]->trigger();
     menu[0]->trigger();
@@ -697,7 +716,7 @@ class TVysledekTest : public QObject {
       window.ShowWindow();
       QMenu* menu = window.ColumnMenu();
       QList<QAction*> actions = menu->actions();
-      QCOMPARE(actions.size(), 8);
+      QCOMPARE(actions.size(), 12);
       QCOMPARE(actions[4]->text(), QStringLiteral("Log Ratio"));
       actions[4]->setChecked(true);
       actions[2]->setChecked(true);
@@ -800,6 +819,38 @@ class TVysledekTest : public QObject {
     QCOMPARE(dialogs.overwriteQuestions, (QStringList{path, path}));
     QCOMPARE(FileBytes(path).startsWith("type,mr,"), replace);
     QCOMPARE(dialogs.errors, QStringList());
+  }
+
+  void theColumnsOfSpreadShowTheRunsFilesAndAreBlankWithout() {
+    QTemporaryDir dir;
+    FakeDialogs dialogs;
+    TVysledek window(dialogs, Prefs(), u'.');
+    SetResults(window, Fruit(), 10, 5);
+    auto spread = std::make_shared<termsift::DispersionTable>(4, 2);
+    spread->Add(u"pear", {3, 1, 0.25});
+    spread->Add(u"apple", {1, 2, 0.75});
+    spread->Add(u"Fig", {4, 0, 0});
+    spread->Add(u"banana", {0, 2, termsift::kNotCounted});
+    window.Results().dispersion = spread;
+    window.ShowWindow();
+    window.SetMeasures(
+        {termsift::FindMeasureColumn("range_text"), termsift::FindMeasureColumn("dp_text")});
+    QCOMPARE(Headers(window).mid(6),
+             (QStringList{"Range in the subtext (files)", "DP in the subtext"}));
+    window.ComboSort->setCurrentIndex(7);
+    window.SpinButtonUpClick();
+    QCOMPARE(Column(window, 0), (QStringList{"Fig", "pear", "apple", "banana"}));
+    QCOMPARE(Column(window, 6), (QStringList{"4", "3", "1", "0"}));
+    QCOMPARE(Column(window, 7), (QStringList{"0", "0.25", "0.75", ""}));
+    dialogs.saveAnswer = dir.filePath(QStringLiteral("k.csv"));
+    window.BtnExport->click();
+    QCOMPARE(dialogs.errors, QStringList());
+    QVERIFY(
+        FileBytes(dir.filePath(QStringLiteral("k.csv"))).endsWith("\nbanana,50,9,0,4,5,10,5,0,\n"));
+    // Results of a run that did not count the files leave the columns blank.
+    window.Results().dispersion = nullptr;
+    window.FillTable();
+    QCOMPARE(Column(window, 6), (QStringList{"", "", "", ""}));
   }
 
   void loadShowsTheMeasureColumnsOfTheFile() {

@@ -6,6 +6,7 @@
 
 #include "core/common/error.h"
 #include "core/common/utf.h"
+#include "core/common/visiblename.h"
 
 namespace termsift {
 
@@ -38,7 +39,7 @@ WordTable MergeTables(std::span<const WordTable* const> tables) {
   for (const WordTable* table : tables) {
     const std::size_t stopped = AddTable(merged, *table);
     if (stopped < table->size()) {
-      throw Error("The count of the word type \"" + ToUtf8((*table)[stopped].word) +
+      throw Error("The count of the word type \"" + ElidedText(ToUtf8((*table)[stopped].word)) +
                   "\" would pass " + std::to_string(kMaxCount) + ".");
     }
   }

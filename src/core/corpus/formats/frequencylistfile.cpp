@@ -11,6 +11,7 @@
 #include "core/common/rowtext.h"
 #include "core/common/textfile.h"
 #include "core/common/utf.h"
+#include "core/common/visiblename.h"
 #include "core/common/wordfield.h"
 
 namespace termsift {
@@ -49,13 +50,13 @@ void CheckWritable(std::u16string_view word) {
   for (std::size_t at = 0; at < word.size(); ++at) {
     const char16_t unit = word[at];
     if (unit == u'\t' || unit == u'\r' || unit == u'\n') {
-      throw Error("The word type \"" + Visible(word) +
+      throw Error("The word type \"" + ElidedText(Visible(word)) +
                   "\" holds a TAB, CR or LF and cannot be written to a frequency list.");
     }
     if (IsHighSurrogate(unit) && at + 1 < word.size() && IsLowSurrogate(word[at + 1])) {
       ++at;
     } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
-      throw Error("The word type \"" + ToUtf8(word) +
+      throw Error("The word type \"" + ElidedText(ToUtf8(word)) +
                   "\" holds an unpaired surrogate and cannot be written to a frequency list.");
     }
   }

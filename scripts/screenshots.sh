@@ -2,7 +2,8 @@
 # Saves pictures of the Termsift windows as PNG files: the main window at start, after a small
 # keyword run and during a batch run (progress and "Cancel" showing), the results window, the
 # results of a Russian text with its longest words in full and scrolled sideways under the fixed
-# word column, and the information window on both pages. Also starts the real program once and
+# word column, the concordance window sorted by the word right of the node with a line's
+# file and the dispersion plot, and the information window on both pages. Also starts the real program once and
 # photographs the screen, to show that it comes up.
 # Usage: scripts/screenshots.sh [output directory]   (default /tmp/termsift-screenshots)
 set -euo pipefail

@@ -18,10 +18,12 @@
 namespace termsift::cli {
 
 const char* const kCountUsageLine =
-    "Usage: termsift-cli count [--format N] [--ignore-case] [--sort count] [--output LIST] FILE...";
+    "Usage: termsift-cli count [--format N] [--ignore-case] [--sort count] [--output LIST] "
+    "[--files-from NAMES] FILE...";
 
 const char* const kCountHelpText =
-    R"(Usage: termsift-cli count [--format N] [--ignore-case] [--sort count] [--output LIST] FILE...
+    R"(Usage: termsift-cli count [--format N] [--ignore-case] [--sort count] [--output LIST]
+                          [--files-from NAMES] FILE...
 
 Counts the word types of the files exactly as a keyword run counts a reference corpus of that
 format, and writes them as a frequency list (format 5): one "word TAB count" line per word type,

@@ -194,6 +194,8 @@ TEST_F(OutputSafetyTest, MemoryThatRunsOutIsToldWithTheStepAndTheFile) {
   std::string lines;
   for (int i = 0; i < 2000000; ++i) lines += "word" + std::to_string(i) + "\n";
   dir_.Write("lines.txt", lines);
+  // 40 MB of address space: enough to start and count a small file on one thread, far too little
+  // for the table of two million word types.
   const std::string cli = "ulimit -v 40000; '" TERMSIFT_CLI_PATH "' ";
   const struct {
     std::string command;
@@ -202,7 +204,7 @@ TEST_F(OutputSafetyTest, MemoryThatRunsOutIsToldWithTheStepAndTheFile) {
       {"count --format 2 lines.txt", "Counting the files"},
       {"--reference lines.txt --reference-format 2 --explore e1.txt",
        "Counting the reference corpus"},
-      {"--batch --reference e1.txt e2.txt --explore lines.txt --explore-format 2 --output b.txt",
+      {"--batch --reference e1.txt --explore lines.txt --explore-format 2 --output b.txt",
        "Counting the texts to explore"},
   };
   for (const auto& c : cases) {
@@ -219,7 +221,7 @@ TEST_F(OutputSafetyTest, AUsageErrorOfCountShowsTheUsageOfCount) {
   EXPECT_EQ(outcome.err,
             "termsift-cli: --sort takes only 'count', not 'word'\n"
             "Usage: termsift-cli count [--format N] [--ignore-case] [--sort count] [--output "
-            "LIST] FILE...\n"
+            "LIST] [--files-from NAMES] FILE...\n"
             "Try 'termsift-cli count --help'.\n");
 }
 

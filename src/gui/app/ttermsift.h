@@ -45,29 +45,29 @@ class TTermsift : public QWidget {
   ~TTermsift() override;
 
   // Public for tests, as the window's controls are.
-  FileListMemo* JmenaVstupu = nullptr;
-  QComboBox* InputDruh = nullptr;
-  QPushButton* Nacti = nullptr;
-  QPushButton* btnclear = nullptr;
-  QWidget* Panel1 = nullptr;
-  FileListMemo* JmenaVstupu2 = nullptr;
-  QWidget* Panel2 = nullptr;
-  QComboBox* InputDruh2 = nullptr;
-  QPushButton* BtnClear2 = nullptr;
-  QPushButton* Nacti2 = nullptr;
-  QPushButton* Jed = nullptr;
-  QPushButton* BtnInfo = nullptr;
-  QWidget* GridPanel1 = nullptr;
-  QWidget* Panel3 = nullptr;
-  QWidget* Panel4 = nullptr;
-  QWidget* Panel5 = nullptr;
-  QPushButton* Button1 = nullptr;
-  QLineEdit* EdSignificance = nullptr;
-  QLabel* EdSignificanceLabel = nullptr;
-  QCheckBox* ChPosOnly = nullptr;
-  QCheckBox* ChObsahuje = nullptr;
-  QCheckBox* ChCaseSensitive = nullptr;
-  QCheckBox* ChBatchMode = nullptr;
+  FileListMemo* JmenaVstupu = nullptr;    // the texts to explore, one file name a line
+  QComboBox* InputDruh = nullptr;         // their format, 0 to 5
+  QPushButton* Nacti = nullptr;           // "Load input files (texts to explore)"
+  QPushButton* btnclear = nullptr;        // empties JmenaVstupu
+  QWidget* Panel1 = nullptr;              // the strip under JmenaVstupu
+  FileListMemo* JmenaVstupu2 = nullptr;   // the reference corpus, one file name a line
+  QWidget* Panel2 = nullptr;              // the strip under JmenaVstupu2
+  QComboBox* InputDruh2 = nullptr;        // its format, 0 to 5
+  QPushButton* BtnClear2 = nullptr;       // empties JmenaVstupu2
+  QPushButton* Nacti2 = nullptr;          // "Load input files (reference corpus)"
+  QPushButton* Jed = nullptr;             // "Find the keywords": one keyword run
+  QPushButton* BtnInfo = nullptr;         // shows the information window
+  QWidget* GridPanel1 = nullptr;          // the two lists, one above the other
+  QWidget* Panel3 = nullptr;              // holds the texts to explore
+  QWidget* Panel4 = nullptr;              // holds the reference corpus
+  QWidget* Panel5 = nullptr;              // the settings and buttons at the bottom
+  QPushButton* Button1 = nullptr;         // "Show results"
+  QLineEdit* EdSignificance = nullptr;    // the confidence level in per cent
+  QLabel* EdSignificanceLabel = nullptr;  // its caption
+  QCheckBox* ChPosOnly = nullptr;         // "Positive keywords only"
+  QCheckBox* ChObsahuje = nullptr;        // the reference already contains the texts
+  QCheckBox* ChCaseSensitive = nullptr;   // "Case sensitive"
+  QCheckBox* ChBatchMode = nullptr;       // each text alone, into the batch file
   // Shown only while a run is under way: what it is doing, how far it got, and a way to stop it.
   QLabel* RunStatus = nullptr;
   QProgressBar* RunProgress = nullptr;
@@ -77,15 +77,15 @@ class TTermsift : public QWidget {
   TVysledek* Vysledek = nullptr;
   TfrmInfo* frmInfo = nullptr;
 
-  void BtnInfoClick();
-  void btnclearClick();
-  void BtnClear2Click();
-  void NactiClick();
-  void Nacti2Click();
-  void JedClick();
-  void Button1Click();
-  void FormClose();
-  void BtnCancelClick();
+  void BtnInfoClick();    // shows the information window
+  void btnclearClick();   // empties the list of texts to explore
+  void BtnClear2Click();  // empties the reference list
+  void NactiClick();      // adds files picked in a dialog to JmenaVstupu
+  void Nacti2Click();     // the same for JmenaVstupu2
+  void JedClick();        // one keyword run
+  void Button1Click();    // shows the results (in batch mode, says where they are)
+  void FormClose();       // releases the results when the window closes
+  void BtnCancelClick();  // stops the run under way
 
   bool RunInProgress() const;
 

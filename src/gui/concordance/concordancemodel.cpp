@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QPalette>
 #include <QString>
+#include <algorithm>
 
 #include "core/common/visiblename.h"
 
@@ -20,6 +21,19 @@ QString Text(const std::u16string& text) {
   QString shown = QString::fromStdU16String(text);
   shown.replace(u'\t', QChar(0x2409)).replace(u'\r', QChar(0x240D)).replace(u'\n', QChar(0x240A));
   return shown;
+}
+
+// Appends `piece` with each of its line ends (CR LF, CR, LF) as one LF, as a text view keeps them,
+// so that positions in the text are positions in the view.
+void AppendWithLineFeeds(std::u16string& text, std::u16string_view piece) {
+  for (std::size_t i = 0; i < piece.size(); ++i) {
+    if (piece[i] == u'\r') {
+      text += u'\n';
+      if (i + 1 < piece.size() && piece[i + 1] == u'\n') ++i;
+    } else {
+      text += piece[i];
+    }
+  }
 }
 
 }  // namespace
@@ -114,6 +128,45 @@ void ConcordanceModel::WriteAll(RowFormat format,
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
   }
   WriteConcordance(hits_, order, reader_, context_, format, addLine);
+}
+
+ConcordanceModel::Excerpt ConcordanceModel::ExcerptOf(int row, std::uint64_t bytes) const {
+  Excerpt excerpt;
+  const std::uint32_t hit = HitAt(row);
+  const std::size_t fileIndex = hits_.FileOf(hit);
+  const HitList::File& file = hits_.files()[fileIndex];
+  if (!file.layout) return excerpt;
+  const WordHit& node = hits_[hit];
+  const std::uint64_t start = file.layout->start;
+  // Two-byte encodings start on a whole code unit; a UTF-8 sequence cut at either end is left
+  // out when decoded.
+  std::uint64_t from = node.offset - std::min(bytes, node.offset - start);
+  const bool twoBytes = file.layout->encoding == TextEncoding::kUtf16LittleEndian ||
+                        file.layout->encoding == TextEncoding::kUtf16BigEndian;
+  if (twoBytes && (from - start) % 2 != 0) ++from;
+  const std::string read = reader_.ReadBytes(
+      file.name, from, static_cast<std::size_t>(node.offset - from + node.length + bytes));
+  // The pieces between the hits decode on their own: every hit is whole code units.
+  std::uint64_t at = from;
+  const std::size_t first = file.firstHit;
+  const std::size_t end = first + hits_.HitsIn(fileIndex);
+  for (std::size_t i = first; i < end; ++i) {
+    const WordHit& other = hits_[i];
+    if (other.offset < at) continue;
+    if (other.offset + other.length > from + read.size()) break;
+    AppendWithLineFeeds(excerpt.text,
+                        DecodeBytes(std::string_view(read).substr(at - from, other.offset - at),
+                                    file.layout->encoding));
+    const std::u16string word = DecodeBytes(
+        std::string_view(read).substr(other.offset - from, other.length), file.layout->encoding);
+    if (i == hit) excerpt.current = excerpt.hits.size();
+    excerpt.hits.emplace_back(excerpt.text.size(), word.size());
+    excerpt.text += word;
+    at = other.offset + other.length;
+  }
+  AppendWithLineFeeds(excerpt.text,
+                      DecodeBytes(std::string_view(read).substr(at - from), file.layout->encoding));
+  return excerpt;
 }
 
 int ConcordanceModel::rowCount(const QModelIndex& parent) const {

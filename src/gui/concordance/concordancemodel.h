@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/concordance/concordancesort.h"
@@ -45,6 +46,15 @@ class ConcordanceModel : public QAbstractTableModel {
   std::uint32_t HitAt(int row) const;
   // Row `row` as the exported files write it.
   std::string RowText(int row, RowFormat format) const;
+  // The text of the file of row `row` around its hit, up to `bytes` on each side, with where
+  // every hit of the word in it stands (in UTF-16 code units) and which of them is the row's;
+  // every line end is one LF.
+  struct Excerpt {
+    std::u16string text;
+    std::vector<std::pair<std::size_t, std::size_t>> hits;  // start and length
+    std::size_t current = 0;                                // index in `hits`
+  };
+  Excerpt ExcerptOf(int row, std::uint64_t bytes) const;
   // Every line in the order shown, the header first, each to `addLine`.
   void WriteAll(RowFormat format, const std::function<void(std::string_view)>& addLine) const;
 

@@ -45,6 +45,12 @@ void HitSearch::Cancel() {
   if (cancel_) *cancel_ = true;
 }
 
+void HitSearch::Abandon() {
+  Cancel();
+  ++search_;
+  finished_ = true;
+}
+
 template <class Call>
 void HitSearch::Post(std::uint64_t search, Call call) {
   QMetaObject::invokeMethod(

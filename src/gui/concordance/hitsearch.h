@@ -29,6 +29,8 @@ class HitSearch : public QObject {
   // holds it) in the tidied list.
   void Start(FileList files, int format, bool caseSensitive, std::u16string wordType);
   void Cancel();
+  // Cancels the search under way and drops whatever it has still to hand over.
+  void Abandon();
   bool IsRunning() const { return thread_.joinable() && !finished_; }
 
  signals:

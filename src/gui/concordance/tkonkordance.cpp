@@ -14,10 +14,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
@@ -26,9 +30,11 @@
 #include "core/common/utf.h"
 #include "core/corpus/hits/findhits.h"
 #include "gui/common/dialogs.h"
+#include "gui/common/imagefile.h"
 #include "gui/common/resultsfolder.h"
 #include "gui/common/windowlook.h"
 #include "gui/concordance/concordancemodel.h"
+#include "gui/concordance/dispersionplot.h"
 #include "gui/concordance/hitsearch.h"
 
 namespace termsift::gui {
@@ -36,6 +42,8 @@ namespace termsift::gui {
 namespace {
 
 constexpr int kRowHeight = 22;
+// Bytes of a file shown on each side of a hit: the view stays small whatever the file's size.
+constexpr std::uint64_t kFileViewBytes = 64 << 10;
 constexpr ConcordanceOrder kOrders[] = {ConcordanceOrder::kPosition, ConcordanceOrder::k1L,
                                         ConcordanceOrder::k2L,       ConcordanceOrder::k3L,
                                         ConcordanceOrder::k1R,       ConcordanceOrder::k2R,
@@ -55,6 +63,7 @@ TKonkordance::TKonkordance(Dialogs& dialogs, Preferences& preferences, QWidget* 
   model_ = new ConcordanceModel(this);
   search_ = new HitSearch(this);
   BuildControls();
+  BuildPlot();
   connect(search_, &HitSearch::FileStarted, this,
           [this](const std::string& name, std::uint64_t size) { model_->AddFile(name, size); });
   connect(search_, &HitSearch::HitsFound, this, [this](const std::vector<WordHit>& hits) {
@@ -86,6 +95,7 @@ void TKonkordance::BuildControls() {
   BtnExport = new QPushButton(QStringLiteral("Export..."), this);
   BtnCancel = new QPushButton(QStringLiteral("Cancel"), this);
   BtnCancel->setEnabled(false);
+  BtnPlot = new QPushButton(QStringLiteral("Plot..."), this);
   LblCount = new QLabel(this);
 
   auto* row = new QHBoxLayout;
@@ -101,6 +111,7 @@ void TKonkordance::BuildControls() {
   row->addWidget(ComboOrder);
   row->addSpacing(8);
   row->addWidget(BtnExport);
+  row->addWidget(BtnPlot);
   row->addWidget(BtnCancel);
 
   Lines = new QTableView(this);
@@ -138,8 +149,86 @@ void TKonkordance::BuildControls() {
   connect(ComboOrder, &QComboBox::activated, this, &TKonkordance::OrderChange);
   connect(BtnExport, &QPushButton::clicked, this, &TKonkordance::BtnExportClick);
   connect(BtnCancel, &QPushButton::clicked, search_, &HitSearch::Cancel);
+  connect(BtnPlot, &QPushButton::clicked, this, &TKonkordance::ShowPlot);
+  connect(Lines, &QAbstractItemView::doubleClicked, this,
+          [this](const QModelIndex& index) { ShowFile(index.row()); });
   auto* copy = new QShortcut(QKeySequence::Copy, Lines, nullptr, nullptr, Qt::WidgetShortcut);
   connect(copy, &QShortcut::activated, this, &TKonkordance::CopySelection);
+}
+
+void TKonkordance::BuildPlot() {
+  plotWindow_ = new QWidget(this, Qt::Window);
+  plotWindow_->setWindowTitle(QStringLiteral("Dispersion plot"));
+  plotWindow_->setAttribute(Qt::WA_QuitOnClose, false);
+  ApplyWindowLook(*plotWindow_);
+  Plot = new DispersionPlot(plotWindow_);
+  auto* save = new QPushButton(QStringLiteral("Save..."), plotWindow_);
+  auto* layout = new QVBoxLayout(plotWindow_);
+  layout->addWidget(Plot, 1);
+  layout->addWidget(save, 0, Qt::AlignRight);
+  connect(save, &QPushButton::clicked, this, [this] {
+    RunHandler(dialogs_, plotWindow_, [this] {
+      const std::optional<QString> path =
+          ResultsPathToWrite(dialogs_, preferences_, plotWindow_,
+                             dialogs_.ImageFile(plotWindow_, ResultsFolder(preferences_)));
+      if (path) SavePlot(*path);
+    });
+  });
+}
+
+void TKonkordance::ShowFile(int row) {
+  if (row < 0 || row >= model_->rowCount()) return;
+  if (!fileWindow_) {
+    fileWindow_ = new QWidget(this, Qt::Window);
+    fileWindow_->setAttribute(Qt::WA_QuitOnClose, false);
+    ApplyWindowLook(*fileWindow_);
+    FileView = new QPlainTextEdit(fileWindow_);
+    FileView->setReadOnly(true);
+    auto* layout = new QVBoxLayout(fileWindow_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FileView);
+    fileWindow_->resize(760, 480);
+  }
+  RunHandler(dialogs_, this, [&] {
+    const ConcordanceModel::Excerpt excerpt = model_->ExcerptOf(row, kFileViewBytes);
+    FileView->setPlainText(QString::fromStdU16String(excerpt.text));
+    QList<QTextEdit::ExtraSelection> marks;
+    QTextCharFormat hitLook;
+    hitLook.setBackground(QColor(0xff, 0xf2, 0xb3));
+    hitLook.setFontWeight(QFont::Bold);
+    for (const auto& [start, length] : excerpt.hits) {
+      QTextCursor cursor(FileView->document());
+      cursor.setPosition(static_cast<int>(start));
+      cursor.setPosition(static_cast<int>(start + length), QTextCursor::KeepAnchor);
+      marks.append({cursor, hitLook});
+    }
+    FileView->setExtraSelections(marks);
+    if (!excerpt.hits.empty()) {
+      const auto& [start, length] = excerpt.hits[excerpt.current];
+      QTextCursor cursor(FileView->document());
+      cursor.setPosition(static_cast<int>(start));
+      cursor.setPosition(static_cast<int>(start + length), QTextCursor::KeepAnchor);
+      FileView->setTextCursor(cursor);
+    }
+    fileWindow_->setWindowTitle(
+        QStringLiteral("%1 \u2013 line %2")
+            .arg(model_->index(row, ConcordanceModel::kFile).data().toString())
+            .arg(model_->index(row, ConcordanceModel::kLine).data().toString()));
+    fileWindow_->show();
+    fileWindow_->raise();
+    FileView->centerCursor();
+  });
+}
+
+void TKonkordance::ShowPlot() {
+  Plot->SetHits(model_->Hits(), word_);
+  plotWindow_->resize(plotWindow_->sizeHint());
+  plotWindow_->show();
+  plotWindow_->raise();
+}
+
+void TKonkordance::SavePlot(const QString& path) {
+  SaveWidgetImage(*Plot, path, QStringLiteral("Dispersion plot"));
 }
 
 void TKonkordance::SetTexts(std::shared_ptr<const ResultTexts> texts) {
@@ -164,8 +253,9 @@ void TKonkordance::Search() {
   word_ = EdSearch->text();
   const int format = !texts_ ? 0 : reference ? texts_->referenceFormat : texts_->exploredFormat;
   const bool caseSensitive = texts_ ? texts_->caseSensitive : true;
+  search_->Abandon();
+  BtnCancel->setEnabled(false);
   model_->Clear(format, caseSensitive);
-  search_->Cancel();
   if (!texts_) {
     LblCount->setText(QStringLiteral("The texts of these results are not known."));
     return;
@@ -191,6 +281,7 @@ void TKonkordance::SearchFinished(const QString& error, bool cancelled) {
   cancelled_ = cancelled;
   if (!error.isEmpty()) dialogs_.Error(this, ErrorBoxText(error));
   if (!cancelled && error.isEmpty()) ApplyOrder();
+  if (plotWindow_->isVisible()) Plot->SetHits(model_->Hits(), word_);
   UpdateCount();
   emit SearchEnded();
 }

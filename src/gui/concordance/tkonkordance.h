@@ -10,6 +10,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QTableView;
@@ -18,6 +19,7 @@ namespace termsift::gui {
 
 class ConcordanceModel;
 class Dialogs;
+class DispersionPlot;
 class Preferences;
 class HitSearch;
 
@@ -42,14 +44,17 @@ class TKonkordance : public QWidget {
   bool Searching() const;
 
   // Public for tests, as the windows' controls are.
-  QLineEdit* EdSearch = nullptr;     // the word type
-  QComboBox* ComboWhere = nullptr;   // "Texts to explore" or "Reference corpus"
-  QSpinBox* EdWidth = nullptr;       // characters on each side
-  QCheckBox* ChLineEnds = nullptr;   // "Stop at line ends"
-  QComboBox* ComboOrder = nullptr;   // "File and position", then 1L to 3L and 1R to 3R
-  QPushButton* BtnExport = nullptr;  // "Export...": every line to TSV, or CSV by the extension
-  QPushButton* BtnCancel = nullptr;  // ends the search under way
-  QLabel* LblCount = nullptr;        // how many lines, or why there are none
+  QLineEdit* EdSearch = nullptr;       // the word type
+  QComboBox* ComboWhere = nullptr;     // "Texts to explore" or "Reference corpus"
+  QSpinBox* EdWidth = nullptr;         // characters on each side
+  QCheckBox* ChLineEnds = nullptr;     // "Stop at line ends"
+  QComboBox* ComboOrder = nullptr;     // "File and position", then 1L to 3L and 1R to 3R
+  QPushButton* BtnExport = nullptr;    // "Export...": every line to TSV, or CSV by the extension
+  QPushButton* BtnCancel = nullptr;    // ends the search under way
+  QPushButton* BtnPlot = nullptr;      // "Plot...": the dispersion plot of the lines
+  DispersionPlot* Plot = nullptr;      // in a window of its own, with "Save..." as PNG or SVG
+  QPlainTextEdit* FileView = nullptr;  // read-only, the file around a line's hit
+  QLabel* LblCount = nullptr;          // how many lines, or why there are none
   QTableView* Lines = nullptr;
 
   // Looks up the word of the search field where the switch says.
@@ -59,6 +64,13 @@ class TKonkordance : public QWidget {
   void BtnExportClick();
   void ContextChange();
   void OrderChange();
+  // A double-click on a line: its file around the hit, the hits of the word highlighted and
+  // the line's own selected, in a window of its own.
+  void ShowFile(int row);
+  // Shows the dispersion plot of the lines found.
+  void ShowPlot();
+  // Saves the plot as SVG when the name ends in ".svg", as PNG otherwise.
+  void SavePlot(const QString& path);
 
  signals:
   // A search has read all its files, failed or was cancelled.
@@ -69,6 +81,7 @@ class TKonkordance : public QWidget {
 
  private:
   void BuildControls();
+  void BuildPlot();
   void ApplyOrder();
   void UpdateCount();
   void SearchFinished(const QString& error, bool cancelled);
@@ -78,6 +91,8 @@ class TKonkordance : public QWidget {
   std::shared_ptr<const ResultTexts> texts_;
   ConcordanceModel* model_ = nullptr;
   HitSearch* search_ = nullptr;
+  QWidget* plotWindow_ = nullptr;
+  QWidget* fileWindow_ = nullptr;
   QString word_;  // of the lines shown
   bool cancelled_ = false;
 };

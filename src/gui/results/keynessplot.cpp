@@ -25,6 +25,7 @@
 
 #include "core/common/error.h"
 #include "gui/common/dialogs.h"
+#include "gui/common/imagefile.h"
 #include "gui/common/resultsfolder.h"
 #include "gui/common/windowlook.h"
 
@@ -101,21 +102,6 @@ QLineSeries* Whisker(const PlotBar& bar, qreal y, const QValueAxis& axis) {
     line->append(high, y - kCapHalfHeight);
   }
   return line;
-}
-
-void WriteSvg(QWidget& view, QSaveFile& file) {
-  QSvgGenerator svg;
-  svg.setOutputDevice(&file);
-  svg.setSize(view.size());
-  svg.setViewBox(QRect(QPoint(0, 0), view.size()));
-  svg.setTitle(QStringLiteral("Keyness plot"));
-  QPainter painter(&svg);
-  view.render(&painter);
-}
-
-[[noreturn]] void ThrowFileError(const char* verb, const QString& path, const QSaveFile& file) {
-  throw Error(std::string("Cannot ") + verb + " file \"" + path.toStdString() + "\". " +
-              file.errorString().toStdString());
 }
 
 }  // namespace
@@ -233,14 +219,7 @@ void KeynessPlot::Draw() {
 void KeynessPlot::SaveImage(const QString& path) const {
   // A chart lays itself out on a later event; a save right after drawing must not wait for it.
   View->chart()->layout()->activate();
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) ThrowFileError("create", path, file);
-  if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
-    WriteSvg(*View, file);
-  } else if (!View->grab().save(&file, "PNG")) {
-    file.cancelWriting();
-  }
-  if (!file.commit()) ThrowFileError("write", path, file);
+  SaveWidgetImage(*View, path, QStringLiteral("Keyness plot"));
 }
 
 void KeynessPlot::BtnSaveClick() {

@@ -44,9 +44,9 @@ class TVysledek : public QWidget {
   // already visible it also runs the steps of FormShow, so the new rows appear.
   void PresentResults();
 
-  void FormShow();
-  void SeradData(int PodleCeho);
-  void FillTable();
+  void FormShow();                // on showing: sorts by the chosen key, largest first or A to Z
+  void SeradData(int PodleCeho);  // "sort the data" by sort item PodleCeho (measures after the six)
+  void FillTable();               // shows the result list in Tabulka
 
   // Releases the result list (the main window's close handler).
   void ReleaseResults() { results_.Data.reset(); }
@@ -67,23 +67,23 @@ class TVysledek : public QWidget {
   TKonkordance* Concordance() const { return concordance_; }
 
   // Public for tests, as the window's controls are.
-  QWidget* Panel1 = nullptr;
-  QPushButton* BtnUloz = nullptr;
-  QPushButton* BtnNacti = nullptr;
-  QComboBox* ComboSort = nullptr;
-  SpinArrows* SpinButton = nullptr;
-  ResultTableView* Tabulka = nullptr;
-  QPushButton* BtnExport = nullptr;  // "Export...": the rows as shown to CSV or XLSX
-  QPushButton* BtnPlot = nullptr;    // "Plot": the keyness plot of the rows as shown
-  QSpinBox* EdMinFreq = nullptr;     // "Min. freq.": fewer tokens in the text hide a row
-  QSpinBox* EdTop = nullptr;         // "Top": at most this many rows; 0 shows all
-  QCheckBox* ChHideMr1 = nullptr;    // "Hide MR = 1"
+  QWidget* Panel1 = nullptr;           // the bar of buttons above the table
+  QPushButton* BtnUloz = nullptr;      // "Save": a result file
+  QPushButton* BtnNacti = nullptr;     // "Load": a result file
+  QComboBox* ComboSort = nullptr;      // the column to sort by
+  SpinArrows* SpinButton = nullptr;    // the sort direction
+  ResultTableView* Tabulka = nullptr;  // the result table
+  QPushButton* BtnExport = nullptr;    // "Export...": the rows as shown to CSV or XLSX
+  QPushButton* BtnPlot = nullptr;      // "Plot": the keyness plot of the rows as shown
+  QSpinBox* EdMinFreq = nullptr;       // "Min. freq.": fewer tokens in the text hide a row
+  QSpinBox* EdTop = nullptr;           // "Top": at most this many rows; 0 shows all
+  QCheckBox* ChHideMr1 = nullptr;      // "Hide MR = 1"
 
-  void BtnUlozClick();
-  void BtnNactiClick();
-  void ComboSortSelect();
-  void SpinButtonDownClick();
-  void SpinButtonUpClick();
+  void BtnUlozClick();         // saves the table as shown
+  void BtnNactiClick();        // loads a result file
+  void ComboSortSelect();      // sorts by the chosen column
+  void SpinButtonDownClick();  // sorts descending
+  void SpinButtonUpClick();    // sorts ascending
   void BtnExportClick();
   void BtnPlotClick();
   // The keyness plot window; null until "Plot" is first pressed.

@@ -3,11 +3,13 @@
 // it works, and the results of a Russian text with its longest words in full.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -20,6 +22,8 @@
 #include "gui/app/filelistmemo.h"
 #include "gui/app/ttermsift.h"
 #include "gui/common/preferences.h"
+#include "gui/concordance/dispersionplot.h"
+#include "gui/concordance/tkonkordance.h"
 #include "gui/info/tfrminfo.h"
 #include "gui/results/resulttableview.h"
 #include "gui/results/tvysledek.h"
@@ -135,6 +139,39 @@ int main(int argc, char* argv[]) {
   main.Vysledek->resize(560, 300);
   main.Vysledek->Tabulka->horizontalScrollBar()->setValue(300);
   saved = Save(*main.Vysledek, out, QStringLiteral("results-scrolled.png")) && saved;
+
+  // The concordance of "boat" in two texts, sorted by the word right of it, and its dispersion
+  // plot.
+  const QString lake = work.filePath(QStringLiteral("lake.txt"));
+  if (!WriteText(lake, kReference, 1)) return 1;
+  {
+    QFile more(lake);
+    if (!more.open(QIODevice::Append)) return 1;
+    more.write(kExplored);
+  }
+  main.JmenaVstupu->setPlainText(explored + u'\n' + lake);
+  main.JmenaVstupu2->setPlainText(reference);
+  finish(main);
+  termsift::gui::TVysledek& results = *main.Vysledek;
+  for (int row = 0; row < results.Tabulka->model()->rowCount(); ++row) {
+    if (results.Tabulka->model()->index(row, 0).data().toString() == QStringLiteral("boat")) {
+      results.OpenConcordance(row);
+    }
+  }
+  termsift::gui::TKonkordance* concordance = results.Concordance();
+  if (!concordance) return 1;
+  while (concordance->Searching()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  concordance->EdWidth->setValue(40);
+  concordance->ComboOrder->setCurrentIndex(4);
+  concordance->OrderChange();
+  concordance->resize(860, 300);
+  saved = Save(*concordance, out, QStringLiteral("concordance.png")) && saved;
+  concordance->ShowFile(3);
+  concordance->FileView->window()->resize(620, 240);
+  concordance->FileView->centerCursor();
+  saved = Save(*concordance->FileView->window(), out, QStringLiteral("file-view.png")) && saved;
+  concordance->ShowPlot();
+  saved = Save(*concordance->Plot->window(), out, QStringLiteral("dispersion-plot.png")) && saved;
 
   for (const QString& text : dialogs.messages + dialogs.errors) {
     std::fprintf(stderr, "message: %s\n", qPrintable(text));

@@ -10,6 +10,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -25,6 +26,7 @@
 #include "core/corpus/zmer.h"
 #include "gui/common/preferences.h"
 #include "gui/concordance/concordancemodel.h"
+#include "gui/concordance/dispersionplot.h"
 #include "gui/results/resulttableview.h"
 #include "gui/results/tvysledek.h"
 #include "tests/gui/fakedialogs.h"
@@ -146,8 +148,11 @@ class TKonkordanceTest : public QObject {
     window.SetTexts(texts.Of(false));
     window.ShowWord(QStringLiteral("sea"));
     WaitForSearch(window);
+    // A search left while it runs hands nothing more over.
+    window.ShowWord(QStringLiteral("land"));
     window.ComboWhere->setCurrentIndex(1);
     window.Search();
+    QTest::qWait(200);
     QCOMPARE(window.Lines->model()->rowCount(), 0);
     QCOMPARE(window.LblCount->text(), QStringLiteral("A frequency list holds no text to show."));
   }
@@ -216,6 +221,42 @@ class TKonkordanceTest : public QObject {
     QCOMPARE(dialogs.overwriteQuestions, QStringList{*dialogs.saveAnswer});
     QCOMPARE(FileBytes(*dialogs.saveAnswer), csv);
     QCOMPARE(dialogs.startFolders.last(), QFileInfo(*dialogs.saveAnswer).absolutePath());
+  }
+
+  void thePlotHasAStripPerFileAndSaves() {
+    Texts texts;
+    FakeDialogs dialogs;
+    TKonkordance window(dialogs, Prefs());
+    window.SetTexts(texts.Of(false));
+    window.ShowWord(QStringLiteral("birds"));
+    WaitForSearch(window);
+    window.ShowPlot();
+    QCOMPARE(window.Plot->StripCount(), 2);
+    QVERIFY(window.Plot->Summary().startsWith(
+        QStringLiteral("\u201Cbirds\u201D: range 1 of 2 files; DP")));
+    for (const char* name : {"plot.png", "plot.svg"}) {
+      const QString path = texts.dir.filePath(QString::fromLatin1(name));
+      window.SavePlot(path);
+      QVERIFY(FileBytes(path).size() > 100);
+    }
+    QVERIFY(FileBytes(texts.dir.filePath(QStringLiteral("plot.png"))).startsWith("\x89PNG"));
+    QVERIFY(FileBytes(texts.dir.filePath(QStringLiteral("plot.svg"))).contains("<svg"));
+  }
+
+  void aLinesFileShowsAroundItsHitWithTheHitsMarked() {
+    Texts texts;
+    FakeDialogs dialogs;
+    TKonkordance window(dialogs, Prefs());
+    window.SetTexts(texts.Of(false));
+    window.ShowWord(QStringLiteral("sea"));
+    WaitForSearch(window);
+    window.ShowFile(2);
+    QVERIFY(window.FileView != nullptr);
+    QCOMPARE(window.FileView->toPlainText(),
+             QStringLiteral("The sea and the land.\nSea birds fly over the SEA, then the land.\n"));
+    QCOMPARE(window.FileView->extraSelections().size(), 3);
+    QCOMPARE(window.FileView->textCursor().selectedText(), QStringLiteral("SEA"));
+    QVERIFY(window.FileView->isReadOnly());
   }
 
   void resultsWithoutTextsSaySo() {

@@ -13,6 +13,7 @@ packages=(
   python3-pytest python3-pandas python3-dask python3-distributed
   xvfb xauth x11-apps imagemagick
   locales
+  dpkg-dev file fakeroot lintian desktop-file-utils appstream man-db bash-completion
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,10 +1,11 @@
 #!/bin/bash
 # Builds Termsift and runs every test: the full build (core, command line, GUI, Python module,
 # benchmarks compiled; ctest runs the module's pytest tests with /usr/bin/python3 -m pytest and
-# PYTHONPATH at build/python), a second build of the core and command line with
-# AddressSanitizer and UndefinedBehaviorSanitizer, without Qt or Python, the corpus tests once
-# more with the plain loops that stand beside the SSE2 kernels, and the fuzz targets (clang,
-# libFuzzer), each replaying its seed corpus once.
+# PYTHONPATH at build/python), the Debian package made from it and checked
+# (scripts/check-package.sh), a second build of the core and command line with AddressSanitizer
+# and UndefinedBehaviorSanitizer, without Qt or Python, the corpus tests once more with the plain
+# loops that stand beside the SSE2 kernels, and the fuzz targets (clang, libFuzzer), each
+# replaying its seed corpus once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -15,6 +16,7 @@ werror=OFF
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERMSIFT_WERROR=$werror >/dev/null
 cmake --build build -j "$jobs"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs"
+bash scripts/check-package.sh build
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTERMSIFT_SANITIZE=ON \
   -DTERMSIFT_BUILD_GUI=OFF -DTERMSIFT_BUILD_BENCHMARKS=OFF -DTERMSIFT_WERROR=$werror >/dev/null

@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <random>
 
 #include "gui/common/dialogs.h"
+#include "gui/common/preferences.h"
 #include "gui/results/resulttableview.h"
 #include "gui/results/selectiontext.h"
 #include "gui/results/tvysledek.h"
@@ -24,10 +26,25 @@ class NoDialogs : public termsift::gui::Dialogs {
   void Message(QWidget*, const QString&) override {}
   void Error(QWidget*, const QString&) override {}
   bool Confirm(QWidget*, const QString&) override { return true; }
-  QStringList OpenFiles(QWidget*, const QString&) override { return {}; }
-  std::optional<QString> OpenFile(QWidget*) override { return std::nullopt; }
-  std::optional<QString> SaveFile(QWidget*) override { return std::nullopt; }
+  QStringList OpenFiles(QWidget*, const QString&, const QString&) override { return {}; }
+  std::optional<QString> OpenFile(QWidget*, const QString&) override { return std::nullopt; }
+  std::optional<QString> SaveFile(QWidget*, const QString&, const QString&) override {
+    return std::nullopt;
+  }
+  bool ConfirmOverwrite(QWidget*, const QString&) override { return false; }
+  bool MessageWithAction(QWidget*, const QString&, const QString&) override { return false; }
+  void OpenFolder(const QString&) override {}
+  std::optional<QString> ExportFile(QWidget*, const QString&) override { return std::nullopt; }
+  std::optional<QString> ImageFile(QWidget*, const QString&) override { return std::nullopt; }
 };
+
+// The window remembers nothing of the benchmark: its settings go to a file of its own.
+termsift::gui::Preferences& NoPreferences() {
+  static QTemporaryDir directory;
+  static termsift::gui::Preferences preferences(
+      directory.filePath(QStringLiteral("termsift.conf")));
+  return preferences;
+}
 
 // Word types of 3 to 12 letters, some capitalised; most MR values are exactly 1, as in a real
 // run, and the counts follow a steep distribution with many ties.
@@ -61,7 +78,7 @@ void Settle() {
 
 void BM_PresentMillionRows(benchmark::State& state) {
   NoDialogs dialogs;
-  TVysledek window(dialogs, u'.');
+  TVysledek window(dialogs, NoPreferences(), u'.');
   for (auto _ : state) {
     state.PauseTiming();
     window.hide();
@@ -80,7 +97,7 @@ void BM_PresentMillionRows(benchmark::State& state) {
 void SortMillionRows(benchmark::State& state, int key, const QLocale& locale) {
   QLocale::setDefault(locale);
   NoDialogs dialogs;
-  TVysledek window(dialogs, u'.');
+  TVysledek window(dialogs, NoPreferences(), u'.');
   window.Results().Data.emplace();
   window.ShowWindow();
   Settle();
@@ -110,7 +127,7 @@ void BM_SortAlphabeticallyC(benchmark::State& state) {
 // What Ctrl+C puts on the clipboard after Select all.
 void BM_CopyMillionRows(benchmark::State& state) {
   NoDialogs dialogs;
-  TVysledek window(dialogs, u'.');
+  TVysledek window(dialogs, NoPreferences(), u'.');
   window.Results().Data = Rows();
   window.ShowWindow();
   Settle();

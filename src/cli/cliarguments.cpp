@@ -107,6 +107,7 @@ Output:
                            terminal
   --quiet                  write nothing on standard error but errors
   --help                   show this text
+  --version                show the program's name and version
 
 Measures and filters (added after the six columns; with --batch, for csv and xlsx only):
   --measures LIST          a comma-separated subset of pmw, ll, p, log_ratio, pct_diff, bic,
@@ -226,7 +227,7 @@ class Parser {
     // A list file that names nothing is a list given: the run then says it has no data.
     const bool noReference = result_.settings.referenceFiles.empty() && !referenceListed_;
     const bool noExplored = result_.settings.exploredFiles.empty() && !exploredListed_;
-    if (!result_.help && (noReference || noExplored)) {
+    if (!result_.help && !result_.version && (noReference || noExplored)) {
       throw UsageError(noReference && noExplored ? "--reference and --explore are needed"
                        : noReference             ? "--reference is needed"
                                                  : "--explore is needed");
@@ -336,6 +337,8 @@ class Parser {
       result_.quiet = true;
     } else if (option == "--help") {
       result_.help = true;
+    } else if (option == "--version") {
+      result_.version = true;
     } else {
       throw UsageError("unknown option '" + VisibleName(option) + "'");
     }

@@ -30,6 +30,7 @@ struct CliArguments {
   bool progress = false;  // --progress: the progress line also off a terminal
   bool quiet = false;     // --quiet: errors only on standard error
   bool help = false;
+  bool version = false;
 };
 
 // Reads the arguments after the program name. Throws UsageError.

@@ -9,6 +9,7 @@
 #include "cli/concordancecommand.h"
 #include "cli/countcommand.h"
 #include "core/common/error.h"
+#include "core/common/version.h"
 #include "core/corpus/input/bytesource.h"
 
 int main(int argc, char** argv) {
@@ -38,6 +39,10 @@ int main(int argc, char** argv) {
     const CliArguments arguments = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
     if (arguments.help) {
       std::cout << kHelpText;
+      return kExitSuccess;
+    }
+    if (arguments.version) {
+      std::cout << "termsift-cli " << termsift::ProgramVersion() << '\n';
       return kExitSuccess;
     }
     return RunCli(arguments, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);

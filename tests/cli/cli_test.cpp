@@ -64,6 +64,13 @@ TEST_F(CliTest, HelpDescribesTheOptions) {
   EXPECT_THAT(o.out, HasSubstr("anything else as Windows-1252"));
 }
 
+TEST_F(CliTest, VersionNamesTheProgramAndItsVersion) {
+  const Outcome o = Run({"--version"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, "termsift-cli " TERMSIFT_VERSION "\n");
+  EXPECT_EQ(o.err, "");
+}
+
 TEST_F(CliTest, AUsageErrorExitsWith2) {
   const Outcome o = Run({"--reference", "reference.txt", "--explore-format", "9"});
   EXPECT_EQ(o.status, 2);

@@ -71,8 +71,10 @@ TEST(CliArgumentsTest, ReadsEveryOption) {
   EXPECT_EQ(a.decimalSeparator, u'\u00B7');
 }
 
-TEST(CliArgumentsTest, HelpNeedsNoLists) {
+TEST(CliArgumentsTest, HelpAndVersionNeedNoLists) {
   EXPECT_TRUE(ParseArguments({"--help"}).help);
+  EXPECT_TRUE(ParseArguments({"--version"}).version);
+  EXPECT_FALSE(ParseArguments({"--reference", "r.txt", "--explore", "e.txt"}).version);
 }
 
 struct BadCase {

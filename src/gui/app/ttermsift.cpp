@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,6 +27,7 @@
 #include "gui/app/memolines.h"
 #include "gui/app/windowrunhost.h"
 #include "gui/common/dialogs.h"
+#include "gui/common/preferences.h"
 #include "gui/common/windowlook.h"
 #include "gui/info/tfrminfo.h"
 #include "gui/results/tvysledek.h"
@@ -182,9 +185,13 @@ QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption
 
 }  // namespace
 
-TTermsift::TTermsift(Dialogs& dialogs, std::filesystem::path batchDirectory,
+TTermsift::TTermsift(Dialogs& dialogs, Preferences& preferences, QString defaultBatchPath,
                      char16_t decimalSeparator, QWidget* parent)
-    : QWidget(parent), dialogs_(dialogs), decimalSeparator_(decimalSeparator) {
+    : QWidget(parent),
+      dialogs_(dialogs),
+      preferences_(preferences),
+      defaultBatchPath_(std::move(defaultBatchPath)),
+      decimalSeparator_(decimalSeparator) {
   setObjectName(QStringLiteral("Termsift"));
   setWindowTitle(QStringLiteral("Termsift"));
   ApplyWindowLook(*this);
@@ -256,11 +263,12 @@ TTermsift::TTermsift(Dialogs& dialogs, std::filesystem::path batchDirectory,
 
   // The other windows belong to this one: no taskbar buttons of their own, and they go when it
   // goes. Only this window keeps the program alive.
-  Vysledek = new TVysledek(dialogs_, decimalSeparator_, this);
+  Vysledek = new TVysledek(dialogs_, preferences_, decimalSeparator_, this);
   Vysledek->setAttribute(Qt::WA_QuitOnClose, false);
   frmInfo = new TfrmInfo(this);
-  host_ = std::make_unique<WindowRunHost>(dialogs_, *this, *Vysledek, std::move(batchDirectory));
+  host_ = std::make_unique<WindowRunHost>(dialogs_, *this, *Vysledek);
   background_ = std::make_unique<BackgroundRun>(*host_);
+  RestoreChoices();
 }
 
 TTermsift::~TTermsift() = default;
@@ -330,7 +338,58 @@ bool TTermsift::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TTermsift::LoadFileNames(FileListMemo& memo) {
-  memo.AddChosen(dialogs_.OpenFiles(this, QStringLiteral("Load text input files (UTF-8)")));
+  const QStringList files = dialogs_.OpenFiles(
+      this, QStringLiteral("Load text input files (UTF-8)"), preferences_.InputFolder());
+  if (!files.isEmpty()) preferences_.SetInputFolder(QFileInfo(files.constFirst()).absolutePath());
+  memo.AddChosen(files);
+}
+
+MainChoices TTermsift::Choices() const {
+  MainChoices choices;
+  choices.exploredFormat = InputDruh->currentIndex();
+  choices.referenceFormat = InputDruh2->currentIndex();
+  choices.confidenceLevel = EdSignificance->text();
+  choices.batchMode = ChBatchMode->isChecked();
+  choices.positiveOnly = ChPosOnly->isChecked();
+  choices.referenceContainsExplored = ChObsahuje->isChecked();
+  choices.caseSensitive = ChCaseSensitive->isChecked();
+  return choices;
+}
+
+void TTermsift::RestoreChoices() {
+  const MainChoices choices = preferences_.Choices(Choices());
+  InputDruh->setCurrentIndex(choices.exploredFormat);
+  InputDruh2->setCurrentIndex(choices.referenceFormat);
+  EdSignificance->setText(choices.confidenceLevel);
+  ChBatchMode->setChecked(choices.batchMode);
+  ChPosOnly->setChecked(choices.positiveOnly);
+  ChObsahuje->setChecked(choices.referenceContainsExplored);
+  ChCaseSensitive->setChecked(choices.caseSensitive);
+}
+
+void TTermsift::RememberChoices() {
+  preferences_.SetChoices(Choices());
+}
+
+// The first batch run after a start asks where its file goes, proposing the one chosen last
+// time; later runs write there. An existing file is replaced only once the user has agreed to
+// it for that path, and that is remembered.
+std::optional<QString> TTermsift::BatchFileForRun() {
+  QString path = preferences_.BatchPath();
+  if (path.isEmpty()) path = defaultBatchPath_;
+  if (!batchFileChosen_) {
+    const std::optional<QString> chosen =
+        dialogs_.SaveFile(this, QStringLiteral("Save the batch output as"), path);
+    if (!chosen) return std::nullopt;
+    path = *chosen;
+  }
+  if (QFileInfo::exists(path) && !preferences_.BatchReplaceConfirmed(path)) {
+    if (!dialogs_.ConfirmOverwrite(this, path)) return std::nullopt;
+    preferences_.ConfirmBatchReplace(path);
+  }
+  preferences_.SetBatchPath(path);
+  batchFileChosen_ = true;
+  return path;
 }
 
 void TTermsift::NactiClick() {
@@ -393,9 +452,19 @@ void TTermsift::ShowPreparedLists(const RunState& run) {
 
 void TTermsift::JedClick() {
   if (RunInProgress()) return;
+  RememberChoices();
+  RunSettings settings = ReadRunSettings();
+  // A run without both lists writes no batch file, so it asks nothing.
+  QString batchPath;
+  if (settings.batchMode && !settings.exploredFiles.empty() && !settings.referenceFiles.empty()) {
+    const std::optional<QString> path = BatchFileForRun();
+    if (!path) return;
+    batchPath = *path;
+  }
+  host_->SetBatchPath(QFile::encodeName(batchPath).toStdString());
   run_ = std::make_unique<RunState>();
   RunState& run = *run_;
-  run.settings = ReadRunSettings();
+  run.settings = std::move(settings);
   run.explored = run.settings.exploredFiles;
   run.reference = run.settings.referenceFiles;
   Vysledek->Results().Ensure();
@@ -567,6 +636,7 @@ void TTermsift::closeEvent(QCloseEvent* event) {
     return;
   }
   FormClose();
+  RememberChoices();
   Vysledek->hide();
   frmInfo->hide();
   QWidget::closeEvent(event);

@@ -3,8 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 #include <exception>
-#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +22,8 @@ namespace termsift::gui {
 
 class BackgroundRun;
 class Dialogs;
+class Preferences;
+struct MainChoices;
 class FileListMemo;
 class TfrmInfo;
 class TVysledek;
@@ -36,9 +38,10 @@ class TTermsift : public QWidget {
   Q_OBJECT
 
  public:
-  // `batchDirectory` receives the batch output file; `decimalSeparator` is the user's.
-  TTermsift(Dialogs& dialogs, std::filesystem::path batchDirectory, char16_t decimalSeparator,
-            QWidget* parent = nullptr);
+  // The window starts with the choices kept in `preferences`; the batch file goes to
+  // `defaultBatchPath` until the user chooses another. `decimalSeparator` is the user's.
+  TTermsift(Dialogs& dialogs, Preferences& preferences, QString defaultBatchPath,
+            char16_t decimalSeparator, QWidget* parent = nullptr);
   ~TTermsift() override;
 
   // Public for tests, as the window's controls are.
@@ -99,6 +102,10 @@ class TTermsift : public QWidget {
   void BuildRunProgress();
   void PlaceRunProgress();
   void LoadFileNames(FileListMemo& memo);
+  MainChoices Choices() const;
+  void RestoreChoices();
+  void RememberChoices();
+  std::optional<QString> BatchFileForRun();
   RunSettings ReadRunSettings() const;
   void ShowPreparedLists(const RunState& run);
   void ShowProgress(const ProgressReport& progress);
@@ -107,6 +114,9 @@ class TTermsift : public QWidget {
   void RunEnded(std::exception_ptr error);
 
   Dialogs& dialogs_;
+  Preferences& preferences_;
+  const QString defaultBatchPath_;
+  bool batchFileChosen_ = false;  // the user has chosen the batch file since the start
   char16_t decimalSeparator_;
   std::unique_ptr<WindowRunHost> host_;
   // The run under way; it outlives the worker thread, which works on it.

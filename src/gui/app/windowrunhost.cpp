@@ -1,5 +1,8 @@
 #include "gui/app/windowrunhost.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <utility>
 
@@ -10,12 +13,8 @@
 
 namespace termsift::gui {
 
-WindowRunHost::WindowRunHost(Dialogs& dialogs, QWidget& window, TVysledek& results,
-                             std::filesystem::path batchDirectory)
-    : dialogs_(dialogs),
-      window_(window),
-      results_(results),
-      batchDirectory_(std::move(batchDirectory)) {}
+WindowRunHost::WindowRunHost(Dialogs& dialogs, QWidget& window, TVysledek& results)
+    : dialogs_(dialogs), window_(window), results_(results) {}
 
 void WindowRunHost::ShowMessage(std::string_view text) {
   // These end the run: what it passed over comes first, as it may be why.
@@ -23,7 +22,15 @@ void WindowRunHost::ShowMessage(std::string_view text) {
     ShowPassedOver();
   }
   BeforeShowing();
-  dialogs_.Message(&window_, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  const QString message = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  if (text != kDoneMessage || !batchFileMade_) {
+    dialogs_.Message(&window_, message);
+    return;
+  }
+  const QString path = QFile::decodeName(batchPath_.c_str());
+  if (dialogs_.MessageWithAction(&window_, BatchDoneText(path), QStringLiteral("Open folder"))) {
+    dialogs_.OpenFolder(QFileInfo(path).absolutePath());
+  }
 }
 
 void WindowRunHost::ShowResults() {
@@ -34,7 +41,22 @@ void WindowRunHost::ShowResults() {
 }
 
 std::filesystem::path WindowRunHost::BatchOutputDirectory() const {
-  return batchDirectory_;
+  return batchPath_.parent_path();
+}
+
+std::filesystem::path WindowRunHost::BatchOutputPath() const {
+  batchFileMade_ = true;
+  return batchPath_;
+}
+
+void WindowRunHost::SetBatchPath(std::filesystem::path path) {
+  batchPath_ = std::move(path);
+  batchFileMade_ = false;
+}
+
+QString BatchDoneText(const QString& path) {
+  return QStringLiteral("%1\n\nThe keywords are in\n%2")
+      .arg(QString::fromLatin1(kDoneMessage), QDir::toNativeSeparators(path));
 }
 
 void WindowRunHost::Progress(const ProgressReport& progress) {

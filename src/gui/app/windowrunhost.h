@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <span>
@@ -9,6 +10,7 @@
 #include "core/run/passedover.h"
 #include "core/run/runhost.h"
 
+class QString;
 class QWidget;
 
 namespace termsift::gui {
@@ -17,8 +19,9 @@ class Dialogs;
 class TVysledek;
 
 // How a keyword run started from the main window talks to the user: messages in message boxes
-// over the main window, results in the results window, the batch file in a fixed directory.
-// Used on the GUI thread only.
+// over the main window, results in the results window, the batch file where the user chose; the
+// closing "Done!" of a batch names that file and offers to open its folder. Used on the GUI
+// thread only, but for BatchOutputPath, which the run may ask from its own thread.
 class WindowRunHost : public RunHost {
  public:
   // What the main window does for the run under way; any member may be empty.
@@ -31,12 +34,12 @@ class WindowRunHost : public RunHost {
     std::function<void(const ProgressReport& progress)> progress;
   };
 
-  WindowRunHost(Dialogs& dialogs, QWidget& window, TVysledek& results,
-                std::filesystem::path batchDirectory);
+  WindowRunHost(Dialogs& dialogs, QWidget& window, TVysledek& results);
 
   void ShowMessage(std::string_view text) override;
   void ShowResults() override;
   std::filesystem::path BatchOutputDirectory() const override;
+  std::filesystem::path BatchOutputPath() const override;
   void Progress(const ProgressReport& progress) override;
   // Asks in a question box over the main window.
   bool ConfirmLowLevel(std::string_view level) override;
@@ -51,6 +54,8 @@ class WindowRunHost : public RunHost {
 
   // Empty between runs.
   void SetRunView(RunView view);
+  // The batch file of the run about to start; set before it starts.
+  void SetBatchPath(std::filesystem::path path);
 
  private:
   void BeforeShowing() const {
@@ -62,7 +67,12 @@ class WindowRunHost : public RunHost {
   Dialogs& dialogs_;
   QWidget& window_;
   TVysledek& results_;
-  const std::filesystem::path batchDirectory_;
+  std::filesystem::path batchPath_;
+  // The run has asked for the batch file, so it made it: its "Done!" can point to it.
+  mutable std::atomic<bool> batchFileMade_{false};
 };
+
+// The closing message of a batch run that wrote the file at `path`.
+QString BatchDoneText(const QString& path);
 
 }  // namespace termsift::gui

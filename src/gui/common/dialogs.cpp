@@ -1,11 +1,14 @@
 #include "gui/common/dialogs.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QPushButton>
 #include <QSpacerItem>
+#include <QUrl>
 
 namespace termsift::gui {
 
@@ -70,52 +73,92 @@ class FilesOrFolderDialog : public QFileDialog {
 
 }  // namespace
 
-QStringList QtDialogs::OpenFiles(QWidget* parent, const QString& title) {
+QStringList QtDialogs::OpenFiles(QWidget* parent, const QString& title, const QString& folder) {
   FilesOrFolderDialog dialog(parent, title);
+  if (!folder.isEmpty()) dialog.setDirectory(folder);
   if (dialog.exec() != QDialog::Accepted) return {};
   return dialog.selectedFiles();
 }
 
-std::optional<QString> QtDialogs::OpenFile(QWidget* parent) {
-  QFileDialog dialog(parent);
+std::optional<QString> QtDialogs::OpenFile(QWidget* parent, const QString& folder) {
+  QFileDialog dialog(parent, QString(), folder);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().constFirst();
 }
 
-std::optional<QString> QtDialogs::SaveFile(QWidget* parent) {
-  const QString path = QFileDialog::getSaveFileName(parent, QString(), QString(), QString(),
-                                                    nullptr, QFileDialog::DontConfirmOverwrite);
+std::optional<QString> QtDialogs::SaveFile(QWidget* parent, const QString& title,
+                                           const QString& start) {
+  const QString path = QFileDialog::getSaveFileName(parent, title, start, QString(), nullptr,
+                                                    QFileDialog::DontConfirmOverwrite);
   if (path.isEmpty()) return std::nullopt;
   return path;
 }
 
+bool QtDialogs::ConfirmOverwrite(QWidget* parent, const QString& path) {
+  const std::unique_ptr<QMessageBox> box =
+      NewMessageBox(QMessageBox::Warning, OverwriteQuestion(path), parent);
+  box->setStandardButtons(QMessageBox::Cancel);
+  QPushButton* replace = box->addButton(QStringLiteral("Replace"), QMessageBox::AcceptRole);
+  box->setDefaultButton(QMessageBox::Cancel);
+  box->exec();
+  return box->clickedButton() == replace;
+}
+
+bool QtDialogs::MessageWithAction(QWidget* parent, const QString& text, const QString& action) {
+  const std::unique_ptr<QMessageBox> box = NewMessageBox(QMessageBox::NoIcon, text, parent);
+  QPushButton* button = box->addButton(action, QMessageBox::ActionRole);
+  box->setDefaultButton(QMessageBox::Ok);
+  box->exec();
+  return box->clickedButton() == button;
+}
+
+void QtDialogs::OpenFolder(const QString& folder) {
+  QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
 namespace {
 
-// A save dialog offering file types such as "PNG image (*.png)"; a name without an extension
-// takes that of the chosen type.
-std::optional<QString> SaveFileOfType(QWidget* parent, const QString& title, const QString& types) {
+// A save dialog starting at `start` and offering file types such as "PNG image (*.png)"; a name
+// without an extension takes that of the chosen type. Replacing a file is asked elsewhere
+// (ReplaceAllowed), also for the name the extension completed.
+std::optional<QString> SaveFileOfType(QWidget* parent, const QString& title, const QString& start,
+                                      const QString& types) {
   QString type;
-  QString path = QFileDialog::getSaveFileName(parent, title, QString(), types, &type);
+  QString path = QFileDialog::getSaveFileName(parent, title, start, types, &type,
+                                              QFileDialog::DontConfirmOverwrite);
   if (path.isEmpty()) return std::nullopt;
   if (QFileInfo(path).suffix().isEmpty()) {
-    const qsizetype start = type.indexOf(QStringLiteral("(*"));
-    if (start >= 0) path += type.mid(start + 2).chopped(1);
+    const qsizetype at = type.indexOf(QStringLiteral("(*"));
+    if (at >= 0) path += type.mid(at + 2).chopped(1);
   }
   return path;
 }
 
 }  // namespace
 
-std::optional<QString> QtDialogs::ExportFile(QWidget* parent) {
-  return SaveFileOfType(parent, QStringLiteral("Export"),
+std::optional<QString> QtDialogs::ExportFile(QWidget* parent, const QString& start) {
+  return SaveFileOfType(parent, QStringLiteral("Export"), start,
                         QStringLiteral("CSV (*.csv);;Excel workbook (*.xlsx)"));
 }
 
-std::optional<QString> QtDialogs::ImageFile(QWidget* parent) {
-  return SaveFileOfType(parent, QStringLiteral("Save plot"),
+std::optional<QString> QtDialogs::ImageFile(QWidget* parent, const QString& start) {
+  return SaveFileOfType(parent, QStringLiteral("Save plot"), start,
                         QStringLiteral("PNG image (*.png);;SVG image (*.svg)"));
+}
+
+std::optional<QString> ReplaceAllowed(Dialogs& dialogs, QWidget* parent,
+                                      std::optional<QString> path) {
+  if (path && QFileInfo::exists(*path) && !dialogs.ConfirmOverwrite(parent, *path)) {
+    return std::nullopt;
+  }
+  return path;
+}
+
+QString OverwriteQuestion(const QString& path) {
+  return QStringLiteral("\"%1\" already exists.\nDo you want to replace it?")
+      .arg(QDir::toNativeSeparators(path));
 }
 
 QString ErrorBoxText(const QString& message) {

@@ -22,16 +22,26 @@ class Dialogs {
   virtual void Error(QWidget* parent, const QString& text) = 0;
   // A modal question with the buttons Yes and No, No the default; true for Yes.
   virtual bool Confirm(QWidget* parent, const QString& question) = 0;
-  // Open dialog for several existing files, or one folder; empty when cancelled.
-  virtual QStringList OpenFiles(QWidget* parent, const QString& title) = 0;
-  // Open dialog for one file, which need not exist; nothing when cancelled.
-  virtual std::optional<QString> OpenFile(QWidget* parent) = 0;
-  // Save dialog without overwrite prompt; nothing when cancelled.
-  virtual std::optional<QString> SaveFile(QWidget* parent) = 0;
-  // Save dialog for an export, offering CSV and XLSX; nothing when cancelled.
-  virtual std::optional<QString> ExportFile(QWidget* parent) { return SaveFile(parent); }
-  // Save dialog for a picture, offering PNG and SVG; nothing when cancelled.
-  virtual std::optional<QString> ImageFile(QWidget* parent) { return SaveFile(parent); }
+  // Open dialog for several existing files, or one folder, starting in `folder` (the dialog's own
+  // choice when empty); empty when cancelled.
+  virtual QStringList OpenFiles(QWidget* parent, const QString& title, const QString& folder) = 0;
+  // Open dialog for one file, which need not exist, starting in `folder`; nothing when cancelled.
+  virtual std::optional<QString> OpenFile(QWidget* parent, const QString& folder) = 0;
+  // Save dialog starting at `start`, a folder or a file name to propose; it does not ask about
+  // replacing a file itself (ReplaceAllowed does). Nothing when cancelled.
+  virtual std::optional<QString> SaveFile(QWidget* parent, const QString& title,
+                                          const QString& start) = 0;
+  // Asks whether the existing file `path` may be replaced; true when the user agrees.
+  virtual bool ConfirmOverwrite(QWidget* parent, const QString& path) = 0;
+  // A message box with OK and one more button named `action`; true when that one was pressed.
+  virtual bool MessageWithAction(QWidget* parent, const QString& text, const QString& action) = 0;
+  // Shows `folder` in the desktop's file manager.
+  virtual void OpenFolder(const QString& folder) = 0;
+  // Save dialog for an export starting at `start`, offering CSV and XLSX; a name without an
+  // extension takes that of the chosen type. It does not ask about replacing a file itself.
+  virtual std::optional<QString> ExportFile(QWidget* parent, const QString& start) = 0;
+  // Save dialog for a picture starting at `start`, offering PNG and SVG; as ExportFile.
+  virtual std::optional<QString> ImageFile(QWidget* parent, const QString& start) = 0;
 };
 
 // The real dialogs of the desktop.
@@ -40,17 +50,29 @@ class QtDialogs : public Dialogs {
   void Message(QWidget* parent, const QString& text) override;
   void Error(QWidget* parent, const QString& text) override;
   bool Confirm(QWidget* parent, const QString& question) override;
-  QStringList OpenFiles(QWidget* parent, const QString& title) override;
-  std::optional<QString> OpenFile(QWidget* parent) override;
-  std::optional<QString> SaveFile(QWidget* parent) override;
-  std::optional<QString> ExportFile(QWidget* parent) override;
-  std::optional<QString> ImageFile(QWidget* parent) override;
+  QStringList OpenFiles(QWidget* parent, const QString& title, const QString& folder) override;
+  std::optional<QString> OpenFile(QWidget* parent, const QString& folder) override;
+  std::optional<QString> SaveFile(QWidget* parent, const QString& title,
+                                  const QString& start) override;
+  bool ConfirmOverwrite(QWidget* parent, const QString& path) override;
+  bool MessageWithAction(QWidget* parent, const QString& text, const QString& action) override;
+  void OpenFolder(const QString& folder) override;
+  std::optional<QString> ExportFile(QWidget* parent, const QString& start) override;
+  std::optional<QString> ImageFile(QWidget* parent, const QString& start) override;
 };
+
+// `path` as chosen in a save dialog, unless it names an existing file the user does not agree to
+// replace; nothing when either was cancelled.
+std::optional<QString> ReplaceAllowed(Dialogs& dialogs, QWidget* parent,
+                                      std::optional<QString> path);
 
 // A message box with the application's name as caption and one OK button, wide enough to show
 // the caption in full also when its text is short ("Done!").
 std::unique_ptr<QMessageBox> NewMessageBox(QMessageBox::Icon icon, const QString& text,
                                            QWidget* parent);
+
+// The question asked before the file `path` is replaced.
+QString OverwriteQuestion(const QString& path);
 
 // The error box's text: a full stop is added when the last character comes after "." in code
 // order ("Disk full" gets one, "Done!" and "Done." do not).

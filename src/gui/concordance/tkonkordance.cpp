@@ -31,6 +31,7 @@
 #include "core/corpus/hits/findhits.h"
 #include "gui/common/dialogs.h"
 #include "gui/common/imagefile.h"
+#include "gui/common/resultsfolder.h"
 #include "gui/common/windowlook.h"
 #include "gui/concordance/concordancemodel.h"
 #include "gui/concordance/dispersionplot.h"
@@ -54,8 +55,8 @@ std::filesystem::path FilePath(const QString& name) {
 
 }  // namespace
 
-TKonkordance::TKonkordance(Dialogs& dialogs, QWidget* parent)
-    : QWidget(parent, Qt::Window), dialogs_(dialogs) {
+TKonkordance::TKonkordance(Dialogs& dialogs, Preferences& preferences, QWidget* parent)
+    : QWidget(parent, Qt::Window), dialogs_(dialogs), preferences_(preferences) {
   setWindowTitle(QStringLiteral("Concordance"));
   setAttribute(Qt::WA_QuitOnClose, false);
   ApplyWindowLook(*this);
@@ -167,7 +168,10 @@ void TKonkordance::BuildPlot() {
   layout->addWidget(save, 0, Qt::AlignRight);
   connect(save, &QPushButton::clicked, this, [this] {
     RunHandler(dialogs_, plotWindow_, [this] {
-      if (const std::optional<QString> path = dialogs_.ImageFile(plotWindow_)) SavePlot(*path);
+      const std::optional<QString> path =
+          ResultsPathToWrite(dialogs_, preferences_, plotWindow_,
+                             dialogs_.ImageFile(plotWindow_, ResultsFolder(preferences_)));
+      if (path) SavePlot(*path);
     });
   });
 }
@@ -335,7 +339,9 @@ void TKonkordance::CopySelection() {
 
 void TKonkordance::BtnExportClick() {
   RunHandler(dialogs_, this, [this] {
-    const std::optional<QString> path = dialogs_.SaveFile(this);
+    const std::optional<QString> path =
+        ResultsPathToWrite(dialogs_, preferences_, this,
+                           dialogs_.SaveFile(this, QString(), ResultsFolder(preferences_)));
     if (!path) return;
     const bool csv = path->endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive);
     TextFileWriter out(FilePath(*path), false, csv ? TextStyle::kPlain : TextStyle::kWindows);

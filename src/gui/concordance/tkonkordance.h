@@ -20,6 +20,7 @@ namespace termsift::gui {
 class ConcordanceModel;
 class Dialogs;
 class DispersionPlot;
+class Preferences;
 class HitSearch;
 
 // The concordance window "Concordance": every occurrence of a word type in the texts of the
@@ -30,7 +31,8 @@ class TKonkordance : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TKonkordance(Dialogs& dialogs, QWidget* parent = nullptr);
+  // Export starts in the folder last used for results and asks before replacing a file.
+  TKonkordance(Dialogs& dialogs, Preferences& preferences, QWidget* parent = nullptr);
   ~TKonkordance() override;
 
   // The files of the results whose words are looked up; null when they are not known.
@@ -85,6 +87,7 @@ class TKonkordance : public QWidget {
   void SearchFinished(const QString& error, bool cancelled);
 
   Dialogs& dialogs_;
+  Preferences& preferences_;
   std::shared_ptr<const ResultTexts> texts_;
   ConcordanceModel* model_ = nullptr;
   HitSearch* search_ = nullptr;

@@ -1,12 +1,15 @@
 #include "gui/info/infotexts.h"
 
+#include "core/common/version.h"
+
 namespace termsift::gui {
 
 QStringList TermsLines() {
   return {
       QStringLiteral("Termsift"),
       QString(),
-      QStringLiteral("Written by the Termsift developers"),
+      QStringLiteral("Version %1, written by the Termsift developers")
+          .arg(QString::fromLatin1(ProgramVersion())),
       QStringLiteral("Termsift project"),
       QString(),
       QString(),

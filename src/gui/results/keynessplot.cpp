@@ -26,6 +26,7 @@
 #include "core/common/error.h"
 #include "gui/common/dialogs.h"
 #include "gui/common/imagefile.h"
+#include "gui/common/resultsfolder.h"
 #include "gui/common/windowlook.h"
 
 namespace termsift::gui {
@@ -105,8 +106,9 @@ QLineSeries* Whisker(const PlotBar& bar, qreal y, const QValueAxis& axis) {
 
 }  // namespace
 
-KeynessPlot::KeynessPlot(Dialogs& dialogs, const ResultTable& table, QWidget* parent)
-    : QWidget(parent, Qt::Window), dialogs_(dialogs), table_(table) {
+KeynessPlot::KeynessPlot(Dialogs& dialogs, Preferences& preferences, const ResultTable& table,
+                         QWidget* parent)
+    : QWidget(parent, Qt::Window), dialogs_(dialogs), preferences_(preferences), table_(table) {
   setWindowTitle(QStringLiteral("Keyness plot"));
   setAttribute(Qt::WA_QuitOnClose, false);
   ApplyWindowLook(*this);
@@ -222,7 +224,8 @@ void KeynessPlot::SaveImage(const QString& path) const {
 
 void KeynessPlot::BtnSaveClick() {
   RunHandler(dialogs_, this, [this] {
-    const std::optional<QString> path = dialogs_.ImageFile(this);
+    const std::optional<QString> path = ResultsPathToWrite(
+        dialogs_, preferences_, this, dialogs_.ImageFile(this, ResultsFolder(preferences_)));
     if (path) SaveImage(*path);
   });
 }

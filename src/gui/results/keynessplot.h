@@ -14,6 +14,7 @@ class QSpinBox;
 namespace termsift::gui {
 
 class Dialogs;
+class Preferences;
 
 // The window "Keyness plot": one horizontal bar per row of the result table as it is sorted
 // and filtered, the first at the top, for MR or a shown measure; MR bars carry the range the
@@ -25,8 +26,10 @@ class KeynessPlot : public QWidget {
  public:
   static constexpr int kDefaultBars = 20;
 
-  // The table is that of the results window and outlives the plot.
-  KeynessPlot(Dialogs& dialogs, const ResultTable& table, QWidget* parent = nullptr);
+  // The table is that of the results window and outlives the plot; "Save..." starts in the
+  // folder last used for results and asks before replacing a file.
+  KeynessPlot(Dialogs& dialogs, Preferences& preferences, const ResultTable& table,
+              QWidget* parent = nullptr);
 
   // Draws the table's first rows as it shows them now.
   void Refresh();
@@ -52,6 +55,7 @@ class KeynessPlot : public QWidget {
   void Draw();
 
   Dialogs& dialogs_;
+  Preferences& preferences_;
   const ResultTable& table_;
   std::vector<PlotBar> bars_;
 };

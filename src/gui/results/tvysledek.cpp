@@ -15,7 +15,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
-#include <QSettings>
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -31,6 +30,8 @@
 #include "core/results/xlsxfile.h"
 #include "core/run/rundescription.h"
 #include "gui/common/dialogs.h"
+#include "gui/common/preferences.h"
+#include "gui/common/resultsfolder.h"
 #include "gui/common/windowlook.h"
 #include "gui/concordance/tkonkordance.h"
 #include "gui/results/alphabeticalsort.h"
@@ -50,16 +51,9 @@ constexpr int kPanelHeight = 25;
 constexpr int kRowHeight = 24;
 constexpr int kColumnWidths[] = {64, 126, 263, 259, 129, 119};
 constexpr int kMeasureWidth = 130;
-const char* const kMeasuresKey = "results/measures";
-
-// The choice of columns lives in the user's settings of the program.
-QSettings UserSettings() {
-  return QSettings(QStringLiteral("Termsift"), QStringLiteral("Termsift"));
-}
-
-std::vector<const MeasureColumn*> RememberedMeasures() {
+std::vector<const MeasureColumn*> RememberedMeasures(const Preferences& preferences) {
   std::vector<const MeasureColumn*> measures;
-  for (const QString& name : UserSettings().value(kMeasuresKey).toStringList()) {
+  for (const QString& name : preferences.MeasureColumns()) {
     if (const MeasureColumn* column = FindMeasureColumn(name.toStdString())) {
       measures.push_back(column);
     }
@@ -90,8 +84,12 @@ std::filesystem::path FilePath(const QString& name) {
 
 }  // namespace
 
-TVysledek::TVysledek(Dialogs& dialogs, char16_t decimalSeparator, QWidget* parent)
-    : QWidget(parent, Qt::Window), dialogs_(dialogs), decimalSeparator_(decimalSeparator) {
+TVysledek::TVysledek(Dialogs& dialogs, Preferences& preferences, char16_t decimalSeparator,
+                     QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      dialogs_(dialogs),
+      preferences_(preferences),
+      decimalSeparator_(decimalSeparator) {
   setWindowTitle(QStringLiteral("Output"));
   setAttribute(Qt::WA_QuitOnClose, false);
   ApplyWindowLook(*this);
@@ -107,7 +105,7 @@ TVysledek::TVysledek(Dialogs& dialogs, char16_t decimalSeparator, QWidget* paren
   setTabOrder(ComboSort, SpinButton);
   setTabOrder(SpinButton, Tabulka);
   PressButtonsOnEnter(*this);
-  view_.measures = InRegistryOrder(RememberedMeasures());
+  view_.measures = InRegistryOrder(RememberedMeasures(preferences_));
   UpdateSortItems();
   resize(992, 520);
   if (const QScreen* screen = this->screen()) move(screen->geometry().topLeft());
@@ -271,7 +269,7 @@ bool TVysledek::eventFilter(QObject* watched, QEvent* event) {
 
 void TVysledek::OpenConcordance(int row) {
   if (row < 0 || row >= model_->rowCount()) return;
-  if (!concordance_) concordance_ = new TKonkordance(dialogs_, this);
+  if (!concordance_) concordance_ = new TKonkordance(dialogs_, preferences_, this);
   concordance_->SetTexts(results_.texts);
   concordance_->ShowWord(QString::fromStdU16String(
       std::u16string(model_->Table().Word(static_cast<std::size_t>(row) + 1))));
@@ -309,7 +307,7 @@ void TVysledek::SetMeasures(std::vector<const MeasureColumn*> measures) {
     names.append(
         QString::fromUtf8(column->name.data(), static_cast<qsizetype>(column->name.size())));
   }
-  UserSettings().setValue(kMeasuresKey, names);
+  preferences_.SetMeasureColumns(names);
   UpdateSortItems();
   SeradData(ComboSort->currentIndex());
 }
@@ -415,7 +413,8 @@ void TVysledek::FilterChange() {
 
 void TVysledek::BtnExportClick() {
   RunHandler(dialogs_, this, [this] {
-    const std::optional<QString> path = dialogs_.ExportFile(this);
+    const std::optional<QString> path = ResultsPathToWrite(
+        dialogs_, preferences_, this, dialogs_.ExportFile(this, ResultsFolder(preferences_)));
     if (!path) return;
     const ResultTable& table = model_->Table();
     const std::vector<std::string_view> names = ExportColumnNames(table.Measures(), false);
@@ -434,7 +433,7 @@ void TVysledek::BtnExportClick() {
 }
 
 void TVysledek::BtnPlotClick() {
-  if (!plot_) plot_ = new KeynessPlot(dialogs_, model_->Table(), this);
+  if (!plot_) plot_ = new KeynessPlot(dialogs_, preferences_, model_->Table(), this);
   plot_->Refresh();
   plot_->show();
   plot_->raise();
@@ -442,7 +441,9 @@ void TVysledek::BtnPlotClick() {
 
 void TVysledek::BtnUlozClick() {
   RunHandler(dialogs_, this, [this] {
-    const std::optional<QString> path = dialogs_.SaveFile(this);
+    const std::optional<QString> path = ResultsPathToWrite(
+        dialogs_, preferences_, this,
+        dialogs_.SaveFile(this, QStringLiteral("Save the results"), ResultsFolder(preferences_)));
     if (!path) return;
     WriteResultFile(FilePath(*path), results_.D, results_.Subd, model_->Table());
   });
@@ -452,8 +453,9 @@ void TVysledek::BtnUlozClick() {
 // only once the whole file has loaded.
 void TVysledek::BtnNactiClick() {
   RunHandler(dialogs_, this, [this] {
-    const std::optional<QString> path = dialogs_.OpenFile(this);
+    const std::optional<QString> path = dialogs_.OpenFile(this, ResultsFolder(preferences_));
     if (!path) return;
+    RememberResultsFolder(preferences_, *path);
     ResultList loaded;
     loaded.Ensure();
     std::vector<const MeasureColumn*> measures;

@@ -16,6 +16,7 @@ namespace termsift::gui {
 
 class Dialogs;
 class KeynessPlot;
+class Preferences;
 class ResultTableModel;
 class ResultTableView;
 class SpinArrows;
@@ -30,7 +31,8 @@ class TVysledek : public QWidget {
   Q_OBJECT
 
  public:
-  TVysledek(Dialogs& dialogs, char16_t decimalSeparator, QWidget* parent = nullptr);
+  TVysledek(Dialogs& dialogs, Preferences& preferences, char16_t decimalSeparator,
+            QWidget* parent = nullptr);
   ~TVysledek() override;
 
   // The result list: Data, D and Subd.
@@ -103,6 +105,7 @@ class TVysledek : public QWidget {
   void UpdateTitle();
 
   Dialogs& dialogs_;
+  Preferences& preferences_;
   char16_t decimalSeparator_;
   ResultList results_;
   ResultTableModel* model_ = nullptr;

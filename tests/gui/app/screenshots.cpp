@@ -21,12 +21,13 @@
 #include "core/corpus/input/filebytes.h"
 #include "gui/app/filelistmemo.h"
 #include "gui/app/ttermsift.h"
+#include "gui/common/preferences.h"
 #include "gui/concordance/dispersionplot.h"
 #include "gui/concordance/tkonkordance.h"
 #include "gui/info/tfrminfo.h"
 #include "gui/results/resulttableview.h"
 #include "gui/results/tvysledek.h"
-#include "tests/gui/app/fakedialogs.h"
+#include "tests/gui/fakedialogs.h"
 
 namespace {
 
@@ -96,7 +97,9 @@ int main(int argc, char* argv[]) {
   };
 
   FakeDialogs dialogs;
-  termsift::gui::TTermsift main(dialogs, work.path().toStdU16String(), u'.');
+  termsift::gui::Preferences preferences(work.filePath(QStringLiteral("termsift.conf")));
+  termsift::gui::TTermsift main(dialogs, preferences,
+                                work.filePath(QStringLiteral("BatchKeywordsOutput.txt")), u'.');
   main.show();
   bool saved = Save(main, out, QStringLiteral("main-start.png"));
 
@@ -113,6 +116,7 @@ int main(int argc, char* argv[]) {
   main.Vysledek->hide();
   main.JmenaVstupu->setPlainText(QStringList(4, large).join(u'\n'));
   main.ChBatchMode->setChecked(true);
+  dialogs.saveAnswer = work.filePath(QStringLiteral("BatchKeywordsOutput.txt"));
   termsift::detail::SetChunkSize(std::size_t{64} << 10);
   termsift::detail::SetChunkHook(
       [] { std::this_thread::sleep_for(std::chrono::milliseconds(40)); });

@@ -24,10 +24,12 @@
 #include "core/run/progressmeter.h"
 #include "core/stats/measures.h"
 #include "gui/app/filelistmemo.h"
+#include "gui/app/windowrunhost.h"
+#include "gui/common/preferences.h"
 #include "gui/info/tfrminfo.h"
 #include "gui/results/resulttableview.h"
 #include "gui/results/tvysledek.h"
-#include "tests/gui/app/fakedialogs.h"
+#include "tests/gui/fakedialogs.h"
 #include "tests/support/chunkgate.h"
 
 using termsift::gui::TTermsift;
@@ -82,11 +84,19 @@ struct Corpus {
   static QString Bare(const QString& path) { return path.chopped(4); }
 };
 
-// The main window with its two companion windows, a fake for every dialog, and a batch
-// directory of its own.
+// The main window with its two companion windows, a fake for every dialog, what it remembers
+// in `settingsFile`, and the batch file in a directory of its own: the user takes the proposed
+// batch file and agrees to replace it.
 struct App {
-  explicit App(const QString& batchDirectory)
-      : window(dialogs, batchDirectory.toStdU16String(), u'.') {}
+  App(const QString& batchDirectory, const QString& settingsFile)
+      : preferences(settingsFile), window(dialogs, preferences, BatchPathIn(batchDirectory), u'.') {
+    dialogs.saveAnswer = BatchPathIn(batchDirectory);
+    dialogs.replaceAnswer = true;
+  }
+  static QString BatchPathIn(const QString& directory) {
+    return directory + QStringLiteral("/BatchKeywordsOutput.txt");
+  }
+  termsift::gui::Preferences preferences;
   FakeDialogs dialogs;
   TTermsift window;
 };
@@ -113,7 +123,16 @@ class TTermsiftTest : public QObject {
 
  private:
   QTemporaryDir batchDir_;
+  QTemporaryDir settingsDir_;
   std::unique_ptr<App> app_;
+  QString SettingsFile() const { return settingsDir_.filePath(QStringLiteral("termsift.conf")); }
+  // The window as the program would start it again, with what it remembers.
+  void Restart(const QString& batchDirectory) {
+    app_.reset();
+    app_ = std::make_unique<App>(batchDirectory, SettingsFile());
+  }
+  // The closing message of a batch run that wrote the batch file.
+  QString BatchDone() const { return termsift::gui::BatchDoneText(BatchFile()); }
   TTermsift& W() { return app_->window; }
   FakeDialogs& D() { return app_->dialogs; }
   QString BatchFile() const {
@@ -137,12 +156,13 @@ class TTermsiftTest : public QObject {
   }
 
  private slots:
-  // The results window reads its remembered columns from the tests' settings, not the user's.
+  // The windows read their remembered choices from the tests' settings, not the user's.
   void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
   void init() {
     QFile::remove(BatchFile());
-    app_ = std::make_unique<App>(batchDir_.path());
+    QFile::remove(SettingsFile());
+    app_ = std::make_unique<App>(batchDir_.path(), SettingsFile());
   }
   void cleanup() { app_.reset(); }
 
@@ -549,9 +569,9 @@ class TTermsiftTest : public QObject {
     FindTheKeywords();
 
     QVERIFY2(D().errors.isEmpty(), qPrintable(D().errors.join(u'|')));
-    QCOMPARE(
-        D().messages,
-        (QStringList{PassedOver({NoSuchFile(corpus.missing), NoSuchFile(corpus.missing)}), kDone}));
+    QCOMPARE(D().messages,
+             (QStringList{PassedOver({NoSuchFile(corpus.missing), NoSuchFile(corpus.missing)}),
+                          BatchDone()}));
     QCOMPARE(W().JmenaVstupu->toPlainText(), exploredText);
     QCOMPARE(W().JmenaVstupu2->toPlainText(), corpus.reference);
     QVERIFY(!W().Vysledek->isVisible());
@@ -568,10 +588,130 @@ class TTermsiftTest : public QObject {
     QCOMPARE(lines.back(), QString());
   }
 
+  void BatchFileIsChosenOnceAStartAndRemembered() {
+    Corpus corpus;
+    QTemporaryDir chosenDir;
+    const QString chosen = chosenDir.filePath(QStringLiteral("keywords of Jonah.txt"));
+    W().JmenaVstupu->setPlainText(corpus.explored);
+    W().JmenaVstupu2->setPlainText(corpus.reference);
+    W().ChBatchMode->setChecked(true);
+    D().saveAnswer = chosen;
+    FindTheKeywords();
+    // The dialog proposes the default file; the run writes where the user chose.
+    QCOMPARE(D().saveTitles, QStringList{QStringLiteral("Save the batch output as")});
+    QCOMPARE(D().startFolders, QStringList{BatchFile()});
+    QVERIFY(ReadAll(chosen).startsWith("\xEF\xBB\xBF\r\n"));
+    QVERIFY(!QFile::exists(BatchFile()));
+    QCOMPARE(D().messages, QStringList{termsift::gui::BatchDoneText(chosen)});
+    QVERIFY(D().overwriteQuestions.isEmpty());
+
+    // The next runs write there without the dialog; the file the first one made is replaced
+    // once the user has agreed, and only the first time.
+    FindTheKeywords();
+    FindTheKeywords();
+    QCOMPARE(D().saveCalls, 1);
+    QCOMPARE(D().overwriteQuestions, QStringList{chosen});
+    QCOMPARE(D().messages.size(), 3);
+
+    // Started again, the dialog proposes the file chosen last; it was agreed to already.
+    Restart(batchDir_.path());
+    W().JmenaVstupu->setPlainText(corpus.explored);
+    W().JmenaVstupu2->setPlainText(corpus.reference);
+    QVERIFY(W().ChBatchMode->isChecked());
+    D().saveAnswer = chosen;
+    FindTheKeywords();
+    QCOMPARE(D().startFolders, QStringList{chosen});
+    QVERIFY(D().overwriteQuestions.isEmpty());
+    QCOMPARE(D().messages, QStringList{termsift::gui::BatchDoneText(chosen)});
+  }
+
+  void BatchRunStartsOnlyWhenTheUserAgrees_data() {
+    QTest::addColumn<bool>("chooses");
+    QTest::addColumn<bool>("replaces");
+    QTest::newRow("dialog cancelled") << false << true;
+    QTest::newRow("replacing refused") << true << false;
+  }
+
+  void BatchRunStartsOnlyWhenTheUserAgrees() {
+    QFETCH(bool, chooses);
+    QFETCH(bool, replaces);
+    Corpus corpus;
+    QFile::copy(corpus.reference, BatchFile());
+    const QByteArray before = ReadAll(BatchFile());
+    W().JmenaVstupu->setPlainText(corpus.explored);
+    W().JmenaVstupu2->setPlainText(corpus.reference);
+    W().ChBatchMode->setChecked(true);
+    if (!chooses) D().saveAnswer.reset();
+    D().replaceAnswer = replaces;
+    QTest::mouseClick(W().Jed, Qt::LeftButton);
+    QVERIFY(!W().RunInProgress());
+    QCOMPARE(ReadAll(BatchFile()), before);
+    QCOMPARE(D().messages, QStringList());
+    QCOMPARE(D().overwriteQuestions, chooses ? QStringList{BatchFile()} : QStringList());
+    QCOMPARE(W().JmenaVstupu->toPlainText(), corpus.explored);
+  }
+
+  void BatchRunWithoutListsAsksNothing() {
+    W().ChBatchMode->setChecked(true);
+    FindTheKeywords();
+    QCOMPARE(D().saveCalls, 0);
+    QCOMPARE(D().messages, (QStringList{kUseLoad, kDone}));
+  }
+
+  void DoneOffersToOpenTheBatchFilesFolder() {
+    Corpus corpus;
+    W().JmenaVstupu->setPlainText(corpus.explored);
+    W().JmenaVstupu2->setPlainText(corpus.reference);
+    W().ChBatchMode->setChecked(true);
+    D().actionAnswer = true;
+    FindTheKeywords();
+    QCOMPARE(D().actions, QStringList{QStringLiteral("Open folder")});
+    QCOMPARE(D().openedFolders, QStringList{batchDir_.path()});
+    QVERIFY(BatchDone().startsWith(QStringLiteral("Done!\n")));
+    QVERIFY(BatchDone().endsWith(BatchFile()));
+  }
+
+  void ChoicesAreRememberedFromOneStartToTheNext() {
+    W().InputDruh->setCurrentIndex(5);
+    W().InputDruh2->setCurrentIndex(2);
+    W().EdSignificance->setText(QStringLiteral("99,9"));
+    W().ChBatchMode->setChecked(true);
+    W().ChPosOnly->setChecked(false);
+    W().ChObsahuje->setChecked(true);
+    W().ChCaseSensitive->setChecked(false);
+    W().close();
+    Restart(batchDir_.path());
+    QCOMPARE(W().InputDruh->currentIndex(), 5);
+    QCOMPARE(W().InputDruh2->currentIndex(), 2);
+    QCOMPARE(W().EdSignificance->text(), QStringLiteral("99,9"));
+    QVERIFY(W().ChBatchMode->isChecked());
+    QVERIFY(!W().ChPosOnly->isChecked());
+    QVERIFY(W().ChObsahuje->isChecked());
+    QVERIFY(!W().ChCaseSensitive->isChecked());
+  }
+
+  void ChoicesOfARunAreRememberedAlsoWithoutClosing() {
+    W().InputDruh->setCurrentIndex(3);
+    FindTheKeywords();
+    Restart(batchDir_.path());
+    QCOMPARE(W().InputDruh->currentIndex(), 3);
+  }
+
+  void LoadingStartsInTheFolderLastLoadedFrom() {
+    QTemporaryDir corpusDir;
+    const QString file = corpusDir.filePath(QStringLiteral("a.txt"));
+    D().openAnswers = {{file}, {}};
+    W().Nacti->click();
+    W().Nacti2->click();
+    Restart(batchDir_.path());
+    W().Nacti->click();
+    QCOMPARE(D().startFolders, QStringList{corpusDir.path()});
+  }
+
   void ErrorDuringTheRunShowsTheErrorBox() {
     Corpus corpus;
     const QString missingDirectory = corpus.dir.filePath(QStringLiteral("no/such/directory"));
-    app_ = std::make_unique<App>(missingDirectory);
+    app_ = std::make_unique<App>(missingDirectory, SettingsFile());
     W().JmenaVstupu->setPlainText(corpus.explored);
     W().JmenaVstupu2->setPlainText(corpus.reference + u'\n' + corpus.missing);
     W().ChBatchMode->setChecked(true);
@@ -584,6 +724,7 @@ class TTermsiftTest : public QObject {
     QVERIFY2(error.contains(missingDirectory), qPrintable(error));
     QVERIFY2(error.endsWith(QStringLiteral("directory.")), qPrintable(error));
     QVERIFY(!D().messages.contains(kDone));
+    QVERIFY(D().messages.filter(kDone).isEmpty());
     // The output is checked before anything is counted, so the lists stay as they were typed.
     QCOMPARE(W().JmenaVstupu2->toPlainText(), corpus.reference + u'\n' + corpus.missing);
   }
@@ -633,7 +774,7 @@ class TTermsiftTest : public QObject {
     }
     QTRY_VERIFY_WITH_TIMEOUT(!W().RunInProgress(), 20000);
     QVERIFY(reports >= 3);
-    QCOMPARE(D().messages, QStringList{kDone});
+    QCOMPARE(D().messages, QStringList{BatchDone()});
     QVERIFY(D().errors.isEmpty());
     QCOMPARE(W().JmenaVstupu->toPlainText(), exploredText);
     QVERIFY(W().ChPosOnly->isChecked());
@@ -643,7 +784,7 @@ class TTermsiftTest : public QObject {
     // Still no second run once the first has ended.
     QTest::qWait(50);
     QVERIFY(!W().RunInProgress());
-    QCOMPARE(D().messages, QStringList{kDone});
+    QCOMPARE(D().messages, QStringList{BatchDone()});
   }
 
   void CancelledBatchKeepsTheFileWithTheFinishedBlocks() {
@@ -660,7 +801,7 @@ class TTermsiftTest : public QObject {
     const qsizetype secondBlock = whole.indexOf("\r\n\r\n") + 2;
     QVERIFY(secondBlock > 2);
     // The level is told once, before anything is counted.
-    QCOMPARE(D().messages, (QStringList{levelMessage, kDone}));
+    QCOMPARE(D().messages, (QStringList{levelMessage, BatchDone()}));
 
     // Cancelled as the second file is read (every file is one chunk): the first is finished,
     // no other.

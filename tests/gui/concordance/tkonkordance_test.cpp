@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,11 +24,12 @@
 
 #include "core/corpus/counts/wordtable.h"
 #include "core/corpus/zmer.h"
+#include "gui/common/preferences.h"
 #include "gui/concordance/concordancemodel.h"
 #include "gui/concordance/dispersionplot.h"
 #include "gui/results/resulttableview.h"
 #include "gui/results/tvysledek.h"
-#include "tests/gui/results/fakedialogs.h"
+#include "tests/gui/fakedialogs.h"
 
 using termsift::ResultTexts;
 using termsift::gui::TKonkordance;
@@ -79,8 +81,20 @@ void WaitForSearch(TKonkordance& window) {
 class TKonkordanceTest : public QObject {
   Q_OBJECT
 
+ private:
+  // What the windows remember, in a file of the test's own, empty at the start of every test.
+  QTemporaryDir settingsDir_;
+  std::unique_ptr<termsift::gui::Preferences> preferences_;
+  termsift::gui::Preferences& Prefs() { return *preferences_; }
+
  private slots:
   void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+  void init() {
+    const QString file = settingsDir_.filePath(QStringLiteral("termsift.conf"));
+    preferences_.reset();
+    QFile::remove(file);
+    preferences_ = std::make_unique<termsift::gui::Preferences>(file);
+  }
 
   // Every word type of the texts, in both case settings, has as many lines as the run counts.
   void theLinesAreTheHitsTheRunCounts() {
@@ -90,7 +104,7 @@ class TKonkordanceTest : public QObject {
       termsift::FileList files = texts.Of(caseSensitive)->explored;
       termsift::zmer(table, files, 0, caseSensitive);
       FakeDialogs dialogs;
-      TKonkordance window(dialogs);
+      TKonkordance window(dialogs, Prefs());
       window.SetTexts(texts.Of(caseSensitive));
       QVERIFY(table.size() > 5);
       for (const termsift::WordTable::Entry& entry : table) {
@@ -105,7 +119,7 @@ class TKonkordanceTest : public QObject {
   void theLinesShowFileLineAndContextWithTheNodeAsWritten() {
     Texts texts;
     FakeDialogs dialogs;
-    TKonkordance window(dialogs);
+    TKonkordance window(dialogs, Prefs());
     window.SetTexts(texts.Of(false));
     window.EdWidth->setValue(10);
     window.ShowWord(QStringLiteral("SEA"));
@@ -130,7 +144,7 @@ class TKonkordanceTest : public QObject {
   void aFrequencyListSaysItHoldsNoText() {
     Texts texts;
     FakeDialogs dialogs;
-    TKonkordance window(dialogs);
+    TKonkordance window(dialogs, Prefs());
     window.SetTexts(texts.Of(false));
     window.ShowWord(QStringLiteral("sea"));
     WaitForSearch(window);
@@ -146,7 +160,7 @@ class TKonkordanceTest : public QObject {
   void theLinesSortByTheWordsAroundTheNode() {
     Texts texts;
     FakeDialogs dialogs;
-    TKonkordance window(dialogs);
+    TKonkordance window(dialogs, Prefs());
     window.SetTexts(texts.Of(false));
     window.ShowWord(QStringLiteral("sea"));
     WaitForSearch(window);
@@ -170,7 +184,7 @@ class TKonkordanceTest : public QObject {
   void copyAndExportWriteTheLinesAsRows() {
     Texts texts;
     FakeDialogs dialogs;
-    TKonkordance window(dialogs);
+    TKonkordance window(dialogs, Prefs());
     window.SetTexts(texts.Of(false));
     window.EdWidth->setValue(4);
     window.ShowWord(QStringLiteral("land"));
@@ -200,12 +214,19 @@ class TKonkordanceTest : public QObject {
         tsv.startsWith("\xEF\xBB\xBF"
                        "file\tline\tleft\tnode\tright\r\n"));
     QCOMPARE(tsv.count("\r\n"), 4);
+
+    // An existing file stays unless the user agrees; the dialog starts where the last went.
+    dialogs.saveAnswer = texts.dir.filePath(QStringLiteral("lines.csv"));
+    window.BtnExport->click();
+    QCOMPARE(dialogs.overwriteQuestions, QStringList{*dialogs.saveAnswer});
+    QCOMPARE(FileBytes(*dialogs.saveAnswer), csv);
+    QCOMPARE(dialogs.startFolders.last(), QFileInfo(*dialogs.saveAnswer).absolutePath());
   }
 
   void thePlotHasAStripPerFileAndSaves() {
     Texts texts;
     FakeDialogs dialogs;
-    TKonkordance window(dialogs);
+    TKonkordance window(dialogs, Prefs());
     window.SetTexts(texts.Of(false));
     window.ShowWord(QStringLiteral("birds"));
     WaitForSearch(window);
@@ -225,7 +246,7 @@ class TKonkordanceTest : public QObject {
   void aLinesFileShowsAroundItsHitWithTheHitsMarked() {
     Texts texts;
     FakeDialogs dialogs;
-    TKonkordance window(dialogs);
+    TKonkordance window(dialogs, Prefs());
     window.SetTexts(texts.Of(false));
     window.ShowWord(QStringLiteral("sea"));
     WaitForSearch(window);
@@ -240,7 +261,7 @@ class TKonkordanceTest : public QObject {
 
   void resultsWithoutTextsSaySo() {
     FakeDialogs dialogs;
-    TKonkordance window(dialogs);
+    TKonkordance window(dialogs, Prefs());
     window.ShowWord(QStringLiteral("sea"));
     QCOMPARE(window.LblCount->text(), QStringLiteral("The texts of these results are not known."));
   }
@@ -249,7 +270,7 @@ class TKonkordanceTest : public QObject {
   void theResultsOpenTheConcordanceOfARow() {
     Texts texts;
     FakeDialogs dialogs;
-    termsift::gui::TVysledek results(dialogs, u'.');
+    termsift::gui::TVysledek results(dialogs, Prefs(), u'.');
     results.Results().Data = termsift::ResultData{{u"land", termsift::TDatova{2, 1, 3, 0, 3}},
                                                   {u"sea", termsift::TDatova{3, 1, 5, 0, 4}}};
     results.Results().texts = texts.Of(false);

@@ -8,6 +8,8 @@
 #include <QTextLayout>
 #include <QtTest>
 
+#include "core/common/version.h"
+
 using termsift::gui::TfrmInfo;
 
 namespace {
@@ -58,6 +60,12 @@ class TfrmInfoTest : public QObject {
     for (int empty : {1, 4, 5, 9, 10, 12})
       QVERIFY2(lines[empty].isEmpty(), qPrintable(lines[empty]));
     for (int filled : {2, 3, 6, 7, 8, 13, 14, 15}) QVERIFY(!lines[filled].isEmpty());
+  }
+
+  void TermsPageNamesTheVersion() {
+    TfrmInfo info;
+    QVERIFY(Lines(*info.terms)[2].startsWith(
+        QStringLiteral("Version %1, ").arg(QString::fromLatin1(termsift::ProgramVersion()))));
   }
 
   void DocumentationPageHasItsLines() {

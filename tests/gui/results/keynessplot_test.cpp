@@ -12,7 +12,6 @@
 #include <QImage>
 #include <QLineSeries>
 #include <QPushButton>
-#include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -21,14 +20,17 @@
 #include <QXmlStreamReader>
 
 #include "core/stats/measures.h"
+#include "gui/common/places.h"
+#include "gui/common/preferences.h"
 #include "gui/results/resulttablemodel.h"
 #include "gui/results/spinarrows.h"
 #include "gui/results/tvysledek.h"
-#include "tests/gui/results/fakedialogs.h"
+#include "tests/gui/fakedialogs.h"
 
 using termsift::ResultData;
 using termsift::TDatova;
 using termsift::gui::KeynessPlot;
+using termsift::gui::Preferences;
 using termsift::gui::TVysledek;
 
 namespace {
@@ -89,17 +91,28 @@ QByteArray FileBytes(const QString& path) {
 class KeynessPlotTest : public QObject {
   Q_OBJECT
 
+ private:
+  // What the windows remember, in a file of the test's own, empty at the start of every test.
+  QTemporaryDir settingsDir_;
+  std::unique_ptr<Preferences> preferences_;
+  Preferences& Prefs() { return *preferences_; }
+
  private slots:
   void initTestCase() {
     QStandardPaths::setTestModeEnabled(true);
     termsift::gui::SortDescending = true;
   }
 
-  void init() { QSettings(QStringLiteral("Termsift"), QStringLiteral("Termsift")).clear(); }
+  void init() {
+    const QString file = settingsDir_.filePath(QStringLiteral("termsift.conf"));
+    preferences_.reset();
+    QFile::remove(file);
+    preferences_ = std::make_unique<Preferences>(file);
+  }
 
   void plotsTheFirstTwentyRowsAsShownWithWhiskersForMr() {
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     ShowWords(window);
     QVERIFY(!window.Plot());
     window.BtnPlot->click();
@@ -130,7 +143,7 @@ class KeynessPlotTest : public QObject {
 
   void aMeasureIsPlottedWithoutWhiskers() {
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     window.SetMeasures({termsift::FindMeasureColumn("log_ratio")});
     ShowWords(window);
     window.BtnPlot->click();
@@ -153,7 +166,7 @@ class KeynessPlotTest : public QObject {
     QFETCH(QString, name);
     QTemporaryDir dir;
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     ShowWords(window);
     window.BtnPlot->click();
     dialogs.saveAnswer = dir.filePath(name);
@@ -184,10 +197,37 @@ class KeynessPlotTest : public QObject {
     }
   }
 
+  void savingOverAFileAsksFirstAndStartsInTheFolderLastUsedForResults() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("corpus.png"));
+    {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("a text that must not be lost\n");
+    }
+    FakeDialogs dialogs;
+    TVysledek window(dialogs, Prefs(), u'.');
+    window.Results().Data = Words();
+    window.ShowWindow();
+    window.BtnPlot->click();
+    dialogs.saveAnswer = path;
+    window.Plot()->BtnSave->click();
+    QCOMPARE(dialogs.overwriteQuestions, QStringList{path});
+    QCOMPARE(FileBytes(path), QByteArray("a text that must not be lost\n"));
+    dialogs.replaceAnswer = true;
+    window.Plot()->BtnSave->click();
+    QVERIFY(FileBytes(path).startsWith("\x89PNG"));
+    window.Plot()->BtnSave->click();
+    QCOMPARE(dialogs.saveTitles, (QStringList{"Save plot", "Save plot", "Save plot"}));
+    QCOMPARE(dialogs.startFolders, (QStringList{termsift::gui::DocumentsFolder(),
+                                                termsift::gui::DocumentsFolder(), dir.path()}));
+    QVERIFY(dialogs.errors.isEmpty());
+  }
+
   void aCancelledDialogWritesNothingAndAFailedWriteSaysSo() {
     QTemporaryDir dir;
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     ShowWords(window);
     window.BtnPlot->click();
     window.Plot()->BtnSave->click();

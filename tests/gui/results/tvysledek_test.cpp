@@ -12,7 +12,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTableView>
@@ -23,13 +22,17 @@
 
 #include "core/stats/dispersion.h"
 #include "core/stats/measures.h"
+#include "gui/common/dialogs.h"
+#include "gui/common/places.h"
+#include "gui/common/preferences.h"
 #include "gui/results/resulttableview.h"
 #include "gui/results/spinarrows.h"
-#include "tests/gui/results/fakedialogs.h"
+#include "tests/gui/fakedialogs.h"
 
 using termsift::ResultData;
 using termsift::ResultEntry;
 using termsift::TDatova;
+using termsift::gui::Preferences;
 using termsift::gui::SortDescending;
 using termsift::gui::TVysledek;
 
@@ -93,19 +96,26 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
 class TVysledekTest : public QObject {
   Q_OBJECT
 
- private slots:
-  // The remembered choice of columns lives in a settings file of the tests, not the user's.
-  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+ private:
+  // What the windows remember, in a file of the test's own, empty at the start of every test.
+  QTemporaryDir settingsDir_;
+  std::unique_ptr<Preferences> preferences_;
+  Preferences& Prefs() { return *preferences_; }
 
+ private slots:
+  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
   void init() {
     QLocale::setDefault(QLocale::c());
-    QSettings(QStringLiteral("Termsift"), QStringLiteral("Termsift")).clear();
+    const QString file = settingsDir_.filePath(QStringLiteral("termsift.conf"));
+    preferences_.reset();
+    QFile::remove(file);
+    preferences_ = std::make_unique<Preferences>(file);
   }
 
   void startsHiddenWithItsControlsAndABlankTable() {
     QVERIFY(!SortDescending);
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     QVERIFY(window.isHidden());
     QCOMPARE(window.windowTitle(), QStringLiteral("Output"));
     QVERIFY(window.isWindow());
@@ -157,7 +167,7 @@ class TVysledekTest : public QObject {
 
   void panelKeepsItsHeightAndTheTableTakesTheRest() {
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     window.ShowWindow();
     window.resize(700, 400);
     QTRY_COMPARE(window.Tabulka->height(), 400 - 25);
@@ -167,7 +177,7 @@ class TVysledekTest : public QObject {
 
   void firstShowingBeforeAnyRunKeepsTheTableBlankAndALaterOneShowsTheHeaderRow() {
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     SortDescending = false;
     window.ShowWindow();
     QVERIFY(window.isVisible());
@@ -188,7 +198,7 @@ class TVysledekTest : public QObject {
 
   void showingAVisibleWindowAgainDoesNotRefill() {
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     SetResults(window, Fruit(), 10, 5);
     window.ShowWindow();
     SetResults(window, {{u"new", TDatova{}}}, 1, 1);
@@ -198,7 +208,7 @@ class TVysledekTest : public QObject {
 
   void presentingResultsRefillsAVisibleWindowInDescendingOrder() {
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     SetResults(window, {}, 0, 0);
     window.ShowWindow();
     window.SpinButton->Up()->click();
@@ -241,7 +251,7 @@ class TVysledekTest : public QObject {
     QFETCH(QStringList, descending);
     QFETCH(QStringList, ascending);
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     SetResults(window, Fruit(), 10, 5);
     window.ComboSort->setCurrentIndex(key);
     window.ShowWindow();
@@ -256,7 +266,7 @@ class TVysledekTest : public QObject {
 
   void choosingAColumnKeepsTheDirection() {
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     SetResults(window, Fruit(), 10, 5);
     window.ShowWindow();
     window.SpinButton->Up()->click();
@@ -295,7 +305,7 @@ class TVysledekTest : public QObject {
     QFETCH(QStringList, reversed);
     QLocale::setDefault(locale);
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     SetResults(window,
                {{u"zebra", TDatova{}},
                 {u"APPLE", TDatova{}},
@@ -323,7 +333,7 @@ class TVysledekTest : public QObject {
 
   void showingAgainAfterAscendingReturnsToDescending() {
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     SetResults(window, Fruit(), 10, 5);
     window.ShowWindow();
     window.SpinButton->Up()->click();
@@ -336,7 +346,7 @@ class TVysledekTest : public QObject {
 
   void showsNumbersWithTheDecimalSeparator() {
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u',');
+    TVysledek window(dialogs, Prefs(), u',');
     // Counts past 32 bits, up to the largest a double holds exactly, stay plain digits.
     constexpr termsift::Count kLarge = 9007199254740991;
     SetResults(window,
@@ -360,7 +370,7 @@ class TVysledekTest : public QObject {
     FakeDialogs dialogs;
     dialogs.saveAnswer = path;
     dialogs.openAnswer = path;
-    TVysledek saver(dialogs, u',');
+    TVysledek saver(dialogs, Prefs(), u',');
     SetResults(saver, Fruit(), 250000, 12000);
     (*saver.Results().Data)[0].record.LPR = 7.0 / 3;
     // Limits in order, as a run gives them: a file with them the other way round does not load.
@@ -373,7 +383,7 @@ class TVysledekTest : public QObject {
         FileBytes(path).startsWith("\xEF\xBB\xBF"
                                    "250000\r\n12000\r\nType\tMR"));
 
-    TVysledek loader(dialogs, u',');
+    TVysledek loader(dialogs, Prefs(), u',');
     loader.ComboSort->setCurrentIndex(3);
     loader.ShowWindow();
     loader.SpinButton->Up()->click();
@@ -386,10 +396,72 @@ class TVysledekTest : public QObject {
     QCOMPARE(Row(loader, 2), (QStringList{"pear", "2,33333333333333", "3", "7", "2", "9"}));
   }
 
+  void savingOverAnExistingFileAsksFirst_data() {
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("refused") << false;
+    QTest::newRow("agreed") << true;
+  }
+
+  void savingOverAnExistingFileAsksFirst() {
+    QFETCH(bool, replace);
+    QTemporaryDir directory;
+    const QString path = directory.filePath(QStringLiteral("corpus.txt"));
+    WriteFile(path, "a text that must not be lost\n");
+    FakeDialogs dialogs;
+    dialogs.saveAnswer = path;
+    dialogs.replaceAnswer = replace;
+    TVysledek window(dialogs, Prefs(), u'.');
+    SetResults(window, Fruit(), 10, 5);
+    window.ShowWindow();
+    window.BtnUloz->click();
+    QCOMPARE(dialogs.overwriteQuestions, QStringList{path});
+    QCOMPARE(FileBytes(path).startsWith("\xEF\xBB\xBF"
+                                        "10\r\n5\r\n"),
+             replace);
+    QCOMPARE(dialogs.errors, QStringList());
+  }
+
+  void savingANewFileAsksNothingMore() {
+    QTemporaryDir directory;
+    FakeDialogs dialogs;
+    dialogs.saveAnswer = directory.filePath(QStringLiteral("new.txt"));
+    TVysledek window(dialogs, Prefs(), u'.');
+    window.ShowWindow();
+    window.BtnUloz->click();
+    QCOMPARE(dialogs.overwriteQuestions, QStringList());
+    QVERIFY(QFile::exists(*dialogs.saveAnswer));
+  }
+
+  void saveAndLoadStartInTheFolderLastUsedForResults() {
+    QTemporaryDir saved;
+    QTemporaryDir loaded;
+    FakeDialogs dialogs;
+    TVysledek window(dialogs, Prefs(), u'.');
+    window.ShowWindow();
+    window.BtnUloz->click();  // cancelled: remembers nothing
+    dialogs.saveAnswer = saved.filePath(QStringLiteral("k.txt"));
+    window.BtnUloz->click();
+    window.BtnNacti->click();
+    dialogs.openAnswer = loaded.filePath(QStringLiteral("missing.txt"));
+    window.BtnNacti->click();  // fails to read, yet the folder was the user's choice
+    window.BtnUloz->click();
+    QCOMPARE(dialogs.startFolders,
+             (QStringList{termsift::gui::DocumentsFolder(), termsift::gui::DocumentsFolder(),
+                          saved.path(), saved.path(), loaded.path()}));
+    QCOMPARE(dialogs.saveTitles.first(), QStringLiteral("Save the results"));
+
+    // Remembered from one start to the next.
+    FakeDialogs later;
+    TVysledek again(later, Prefs(), u'.');
+    again.ShowWindow();
+    again.BtnUloz->click();
+    QCOMPARE(later.startFolders, QStringList{loaded.path()});
+  }
+
   void cancelledDialogsChangeNoFile() {
     QTemporaryDir directory;
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     SetResults(window, Fruit(), 10, 5);
     window.ShowWindow();
     window.BtnUloz->click();
@@ -403,7 +475,7 @@ class TVysledekTest : public QObject {
     QTemporaryDir directory;
     const QString path = directory.filePath(QStringLiteral("after-cancel.txt"));
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     SetResults(window, {{u"house", TDatova{7.0 / 3, 140, 35, 3, 15}}}, 250000, 12000);
     window.ShowWindow();
     window.BtnNacti->click();
@@ -430,7 +502,7 @@ class TVysledekTest : public QObject {
     const QString path = directory.filePath(QStringLiteral("blank.txt"));
     FakeDialogs dialogs;
     dialogs.saveAnswer = path;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     window.ShowWindow();
     window.BtnUloz->click();
     QCOMPARE(FileBytes(path), QByteArray("\xEF\xBB\xBF"
@@ -442,7 +514,7 @@ class TVysledekTest : public QObject {
     const QString path = directory.filePath(QStringLiteral("missing/out.txt"));
     FakeDialogs dialogs;
     dialogs.saveAnswer = path;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     window.ShowWindow();
     window.BtnUloz->click();
     QCOMPARE(dialogs.errors,
@@ -451,7 +523,7 @@ class TVysledekTest : public QObject {
 
   void aWordLongerThanAScreenIsShownCut() {
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     const std::u16string longest(std::size_t{1} << 20, u'w');
     SetResults(window, {{longest, TDatova{2, 1, 1, 0, 1}}}, 3, 3);
     window.ShowWindow();
@@ -484,7 +556,7 @@ class TVysledekTest : public QObject {
     WriteFile(path, bytes);
     FakeDialogs dialogs;
     dialogs.openAnswer = path;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     SetResults(window, Fruit(), 10, 5);
     window.ShowWindow();
     window.BtnNacti->click();
@@ -504,7 +576,7 @@ class TVysledekTest : public QObject {
     const QString path = directory.filePath(QStringLiteral("none.txt"));
     FakeDialogs dialogs;
     dialogs.openAnswer = path;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     SetResults(window, Fruit(), 10, 5);
     window.ShowWindow();
     window.BtnNacti->click();
@@ -517,7 +589,7 @@ class TVysledekTest : public QObject {
 
   void copyGivesTheSelectedRowsAsTabSeparatedText() {
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u',');
+    TVysledek window(dialogs, Prefs(), u',');
     SetResults(window, Fruit(), 10, 5);
     window.ShowWindow();
     QTableView& table = *window.Tabulka;
@@ -561,7 +633,7 @@ class TVysledekTest : public QObject {
 
   void keyboardReachesEveryControlAndLeavesTheTable() {
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     SetResults(window, Fruit(), 10, 5);
     window.ShowWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -593,7 +665,7 @@ class TVysledekTest : public QObject {
   void wordColumnStaysWidensAndShowsTheWholeWord() {
     const std::u16string longWord = u"достопримечательностями";
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     SetResults(window, {{u"a", TDatova{}}, {longWord, TDatova{2, 1, 2, 0, 3}}}, 10, 5);
     window.ShowWindow();
     window.resize(400, 300);
@@ -626,7 +698,7 @@ class TVysledekTest : public QObject {
 
   void closingOnlyHides() {
     FakeDialogs dialogs;
-    auto* window = new TVysledek(dialogs, u'.');
+    auto* window = new TVysledek(dialogs, Prefs(), u'.');
     QPointer<TVysledek> alive(window);
     window->ShowWindow();
     window->close();
@@ -639,7 +711,7 @@ class TVysledekTest : public QObject {
   void measureColumnsFollowTheSixAndAreRemembered() {
     FakeDialogs dialogs;
     {
-      TVysledek window(dialogs, u'.');
+      TVysledek window(dialogs, Prefs(), u'.');
       SetResults(window, Fruit(), 100, 20);
       window.ShowWindow();
       QMenu* menu = window.ColumnMenu();
@@ -652,7 +724,7 @@ class TVysledekTest : public QObject {
       QCOMPARE(window.ComboSort->count(), 8);
       QCOMPARE(window.ComboSort->itemText(7), QStringLiteral("Log Ratio"));
     }
-    TVysledek again(dialogs, u'.');
+    TVysledek again(dialogs, Prefs(), u'.');
     SetResults(again, Fruit(), 100, 20);
     again.ShowWindow();
     QCOMPARE(Headers(again).size(), 8);
@@ -665,7 +737,7 @@ class TVysledekTest : public QObject {
 
   void aHeaderClickSortsByItsColumnAndASecondReverses() {
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     SetResults(window, Fruit(), 10, 5);
     window.ShowWindow();
     window.HeaderClick(3);
@@ -684,7 +756,7 @@ class TVysledekTest : public QObject {
 
   void theFilterBarHidesRowsAndTheTitleSaysHowMany() {
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     ResultData data = Fruit();
     data.push_back({u"plum", TDatova{1, 5, 3, 1, 4}});
     SetResults(window, std::move(data), 10, 5);
@@ -703,7 +775,7 @@ class TVysledekTest : public QObject {
   void exportWritesTheRowsAsShown() {
     QTemporaryDir dir;
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u',');
+    TVysledek window(dialogs, Prefs(), u',');
     SetResults(window, Fruit(), 10, 5);
     window.ShowWindow();
     window.EdTop->setValue(2);
@@ -719,10 +791,40 @@ class TVysledekTest : public QObject {
     QVERIFY(FileBytes(dir.filePath(QStringLiteral("k.xlsx"))).startsWith("PK"));
   }
 
+  void exportAsksBeforeReplacingAndStartsInTheFolderLastUsedForResults_data() {
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("refused") << false;
+    QTest::newRow("agreed") << true;
+  }
+
+  void exportAsksBeforeReplacingAndStartsInTheFolderLastUsedForResults() {
+    QFETCH(bool, replace);
+    QTemporaryDir saved;
+    QTemporaryDir exported;
+    const QString path = exported.filePath(QStringLiteral("corpus.csv"));
+    WriteFile(path, "a text that must not be lost\n");
+    FakeDialogs dialogs;
+    dialogs.replaceAnswer = replace;
+    TVysledek window(dialogs, Prefs(), u'.');
+    SetResults(window, Fruit(), 10, 5);
+    window.ShowWindow();
+    dialogs.saveAnswer = saved.filePath(QStringLiteral("k.txt"));
+    window.BtnUloz->click();
+    dialogs.saveAnswer = path;
+    window.BtnExport->click();
+    window.BtnExport->click();
+    QCOMPARE(dialogs.saveTitles.mid(1), (QStringList{"Export", "Export"}));
+    QCOMPARE(dialogs.startFolders.mid(1),
+             (QStringList{saved.path(), replace ? exported.path() : saved.path()}));
+    QCOMPARE(dialogs.overwriteQuestions, (QStringList{path, path}));
+    QCOMPARE(FileBytes(path).startsWith("type,mr,"), replace);
+    QCOMPARE(dialogs.errors, QStringList());
+  }
+
   void theColumnsOfSpreadShowTheRunsFilesAndAreBlankWithout() {
     QTemporaryDir dir;
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     SetResults(window, Fruit(), 10, 5);
     auto spread = std::make_shared<termsift::DispersionTable>(4, 2);
     spread->Add(u"pear", {3, 1, 0.25});
@@ -758,7 +860,7 @@ class TVysledekTest : public QObject {
               "1000\r\n100\r\nType\tMR\tF\tFSub\tLCL\tUCL\tLog Ratio\tSimple maths (S "
               "= 2)\r\nhouse\t1.17647058823529\t80\t20\t4\t17\t1.2\t2.2\r\n");
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     window.ShowWindow();
     dialogs.openAnswer = path;
     window.BtnNacti->click();
@@ -769,7 +871,7 @@ class TVysledekTest : public QObject {
 
   void copyWithHeaderPutsTheHeaderTextsFirst() {
     FakeDialogs dialogs;
-    TVysledek window(dialogs, u'.');
+    TVysledek window(dialogs, Prefs(), u'.');
     SetResults(window, Fruit(), 10, 5);
     window.ShowWindow();
     QTableView& table = *window.Tabulka;

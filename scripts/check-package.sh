@@ -38,6 +38,12 @@ lintian --allow-root --fail-on error --tag-display-limit 0 "$deb"
 [ "$(QT_QPA_PLATFORM=offscreen "$usr/bin/termsift" --version 2>/dev/null)" = "Termsift $version" ] ||
   fail "termsift --version"
 
+# The Python module is byte-compiled at install and its compiled files removed with it.
+control=$(mktemp -d -p "$root")
+dpkg-deb -e "$deb" "$control"
+grep -q 'py3compile -p termsift' "$control/postinst" || fail "postinst does not compile the module"
+grep -q 'py3clean -p termsift' "$control/prerm" || fail "prerm does not clean the module"
+
 # A keyword run on the sample corpus, from the unpacked program.
 (cd data/sample && "$usr/bin/termsift-cli" --explore jonah.txt --reference ruth.txt joel.txt \
   obadiah.txt nahum.txt habakkuk.txt zephaniah.txt haggai.txt malachi.txt) >"$root/jonah.txt"

@@ -19,6 +19,7 @@
 #include "core/corpus/letters/isletter.h"
 #include "core/corpus/zmer.h"
 #include "tests/core/corpus/temp_files.h"
+#include "tests/support/wordtables.h"
 
 // Reading running text and word lists chunk by chunk, on the bytes, must give exactly what
 // decoding the whole file first and taking it unit by unit gives: the same word types in the same
@@ -26,15 +27,8 @@
 namespace termsift {
 namespace {
 
-using Table = std::vector<std::pair<std::u16string, Count>>;
-
-Table Entries(const WordTable& table) {
-  Table entries;
-  for (const WordTable::Entry& entry : table) {
-    entries.emplace_back(entry.word, entry.cell.H);
-  }
-  return entries;
-}
+using Table = testing::WordCounts;
+using testing::CountsOf;
 
 // Tatweel, the vowel marks, superscript alef and the Quranic marks.
 bool IsArabicMark(char16_t unit) {
@@ -248,7 +242,7 @@ Outcome ReadChunked(const std::string& file, int format, bool caseSensitive, con
   } catch (const Error& error) {
     outcome.error = error.what();
   }
-  outcome.table = Entries(table);
+  outcome.table = CountsOf(table);
   return outcome;
 }
 
@@ -264,7 +258,7 @@ Outcome ReadReference(const std::string& file, std::string_view bytes, int forma
   } catch (const Error& error) {
     outcome.error = error.what();
   }
-  outcome.table = Entries(table);
+  outcome.table = CountsOf(table);
   return outcome;
 }
 
@@ -366,7 +360,7 @@ Outcome ReadWholeList(const std::string& file, std::string_view bytes, const Tab
   } catch (const Error& error) {
     outcome.error = error.what();
   }
-  outcome.table = Entries(table);
+  outcome.table = CountsOf(table);
   return outcome;
 }
 
@@ -579,7 +573,7 @@ TEST(ChunkedReadingTest, RefusesACountPastTheLimitAcrossFilesOfMixedEncodings) {
       error = e.what();
     }
     EXPECT_EQ(error, referenceError) << headroom;
-    EXPECT_TRUE(Entries(table) == Entries(reference)) << headroom;
+    EXPECT_TRUE(CountsOf(table) == CountsOf(reference)) << headroom;
   }
 }
 

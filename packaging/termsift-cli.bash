@@ -59,7 +59,7 @@ _termsift_cli() {
   if [[ $cur == -* ]]; then
     case $command in
       count)
-        COMPREPLY=($(compgen -W '--format --ignore-case --sort --output --files-from --progress
+        COMPREPLY=($(compgen -W '--format --encoding --ignore-case --sort --output --files-from --progress
           --quiet --help' -- "$cur"))
         ;;
       concordance)
@@ -67,7 +67,7 @@ _termsift_cli() {
         ;;
       *)
         COMPREPLY=($(compgen -W '--reference --explore --reference-list --explore-list
-          --reference-format --explore-format
+          --reference-format --explore-format --reference-encoding --explore-encoding
           --level --all --contains --ignore-case --batch --output --output-format --summary
           --measures --smoothing --correction --min-freq --top --hide-mr1 --decimal-separator
           --progress --quiet --help --version' -- "$cur"))

@@ -81,7 +81,7 @@ complete_line() {
     printf "%s\n" "${COMPREPLY[@]}"' _ "$completion" "$@"
 }
 [ "$(complete_line termsift-cli --ref | sort | tr '\n' ' ')" = \
-  "--reference --reference-format --reference-list " ] || fail "completion of --ref"
+  "--reference --reference-encoding --reference-format --reference-list " ] || fail "completion of --ref"
 [ "$(complete_line termsift-cli --explore-format '' | tr '\n' ' ')" = "0 1 2 3 4 5 " ] ||
   fail "completion of a format"
 [ "$(complete_line termsift-cli co | sort | tr '\n' ' ')" = "concordance count " ] ||

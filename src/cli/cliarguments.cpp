@@ -5,11 +5,13 @@
 #include <cmath>
 
 #include "cli/outputclash.h"
+#include "core/common/error.h"
 #include "core/common/numbertext.h"
 #include "core/common/textfile.h"
 #include "core/common/utf.h"
 #include "core/common/visiblename.h"
 #include "core/corpus/input/bytesource.h"
+#include "core/corpus/input/encodingname.h"
 #include "core/corpus/input/namelist.h"
 #include "core/run/runhost.h"
 
@@ -49,6 +51,15 @@ Input:
                            UTF-8 as UTF-8 and anything else as Windows-1252, and format 5
                            is never case-folded. A blank line adds nothing in format 2, and
                            a format 5 line without a word is passed over.
+  --reference-encoding NAME
+  --explore-encoding NAME  encoding of the reference files or of the files to explore:
+                           auto (default: the rule above, with a warning on standard error
+                           for a file read as Windows-1252 that looks like another
+                           single-byte encoding) or a name ICU knows, such as utf-8,
+                           utf-16le, utf-16be, windows-1250, windows-1251, koi8-r,
+                           iso-8859-2. The files are then decoded from it in every format
+                           (a byte-order mark of that encoding is skipped); a byte sequence
+                           that is not valid in it reads as U+FFFD, which separates words.
 
 Settings:
   --level TEXT             confidence level in per cent (default 95)
@@ -268,6 +279,10 @@ class Parser {
       settings.referenceFormat = ReadFormat(option, Value(option));
     } else if (option == "--explore-format") {
       settings.exploredFormat = ReadFormat(option, Value(option));
+    } else if (option == "--reference-encoding") {
+      settings.referenceEncoding = ReadEncoding(option, Value(option));
+    } else if (option == "--explore-encoding") {
+      settings.exploredEncoding = ReadEncoding(option, Value(option));
     } else if (option == "--level") {
       settings.confidenceLevel = Value(option);
     } else if (option == "--all") {
@@ -384,6 +399,15 @@ int ReadFormat(const std::string& option, const std::string& value) {
     throw UsageError(option + " needs a format from 0 to 5, not '" + VisibleName(value) + "'");
   }
   return value[0] - '0';
+}
+
+std::string ReadEncoding(const std::string& option, const std::string& value) {
+  try {
+    CheckEncodingName(value);
+  } catch (const Error&) {
+    throw UsageError(option + " names an encoding that is not known: '" + VisibleName(value) + "'");
+  }
+  return value;
 }
 
 const std::string& OptionValue(const std::vector<std::string>& arguments, std::size_t& at) {

@@ -56,4 +56,8 @@ const std::string& OptionValue(const std::vector<std::string>& arguments, std::s
 // The format index 0 to 5 that `value` of `option` names; a UsageError otherwise.
 int ReadFormat(const std::string& option, const std::string& value);
 
+// `value` of `option` when it is "auto" or the name of an encoding ICU knows; a UsageError
+// naming it otherwise.
+std::string ReadEncoding(const std::string& option, const std::string& value);
+
 }  // namespace termsift::cli

@@ -18,12 +18,12 @@
 namespace termsift::cli {
 
 const char* const kCountUsageLine =
-    "Usage: termsift-cli count [--format N] [--ignore-case] [--sort count] [--output LIST] "
-    "[--files-from NAMES] FILE...";
+    "Usage: termsift-cli count [--format N] [--encoding NAME] [--ignore-case] [--sort count] "
+    "[--output LIST] [--files-from NAMES] FILE...";
 
 const char* const kCountHelpText =
-    R"(Usage: termsift-cli count [--format N] [--ignore-case] [--sort count] [--output LIST]
-                          [--files-from NAMES] FILE...
+    R"(Usage: termsift-cli count [--format N] [--encoding NAME] [--ignore-case] [--sort count]
+                          [--output LIST] [--files-from NAMES] FILE...
 
 Counts the word types of the files exactly as a keyword run counts a reference corpus of that
 format, and writes them as a frequency list (format 5): one "word TAB count" line per word type,
@@ -33,6 +33,7 @@ reference, with --reference-format 5, gives the same output as the run on the fi
   --format N       format of the files, 0 to 5 (default 0), as for --reference-format;
                    with 5 the files are frequency lists, and their counts are added up: this
                    merges the lists of consecutive shards of a corpus, given in shard order
+  --encoding NAME  encoding of the files, as for --reference-encoding (default auto)
   --ignore-case    fold letter case while reading (formats 0 to 4), as a run with --ignore-case
   --sort count     largest count first, ties in the order of first occurrence (default: the
                    order in which the word types first occur, which a run keeps)
@@ -71,6 +72,8 @@ CountArguments Parse(const std::vector<std::string>& arguments) {
       listed = true;
     } else if (argument == "--format") {
       result.format = ReadFormat(argument, value());
+    } else if (argument == "--encoding") {
+      result.encoding = ReadEncoding(argument, value());
     } else if (argument == "--ignore-case") {
       result.caseSensitive = false;
     } else if (argument == "--sort") {
@@ -141,7 +144,7 @@ int RunCount(const CountArguments& arguments, std::ostream& out, std::ostream& m
       const ChunkMeterScope metered(&meter);
       CountObserver observer(host, meter);
       meter.StartCounting(kCountingFiles, Tidied(files));
-      zmer(table, files, arguments.format, arguments.caseSensitive, observer);
+      zmer(table, files, arguments.format, arguments.caseSensitive, observer, arguments.encoding);
       meter.FinishStep();
       namedSomething = observer.namedSomething;
     });

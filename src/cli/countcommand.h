@@ -14,6 +14,7 @@ namespace termsift::cli {
 struct CountArguments {
   FileList files;
   int format = 0;
+  std::string encoding{kAutoEncoding};  // --encoding
   bool caseSensitive = true;
   bool byCount = false;  // --sort count: largest count first, ties in table order
   std::optional<std::string> output;

@@ -17,6 +17,8 @@ TEST(CliArgumentsTest, DefaultsAreThoseOfTheWindow) {
   EXPECT_THAT(a.settings.exploredFiles, ElementsAre("e.txt"));
   EXPECT_EQ(a.settings.referenceFormat, 0);
   EXPECT_EQ(a.settings.exploredFormat, 0);
+  EXPECT_EQ(a.settings.referenceEncoding, "auto");
+  EXPECT_EQ(a.settings.exploredEncoding, "auto");
   EXPECT_EQ(a.settings.confidenceLevel, "95");
   EXPECT_TRUE(a.settings.positiveOnly);
   EXPECT_FALSE(a.settings.referenceContainsExplored);
@@ -42,6 +44,10 @@ TEST(CliArgumentsTest, ReadsEveryOption) {
                                          "5",
                                          "--explore-format",
                                          "3",
+                                         "--reference-encoding",
+                                         "KOI8-R",
+                                         "--explore-encoding",
+                                         "utf-16le",
                                          "--level",
                                          "--99,5",
                                          "--ignore-case",
@@ -54,6 +60,8 @@ TEST(CliArgumentsTest, ReadsEveryOption) {
   EXPECT_THAT(a.settings.referenceFiles, ElementsAre("r1", "r2"));
   EXPECT_EQ(a.settings.referenceFormat, 5);
   EXPECT_EQ(a.settings.exploredFormat, 3);
+  EXPECT_EQ(a.settings.referenceEncoding, "KOI8-R");
+  EXPECT_EQ(a.settings.exploredEncoding, "utf-16le");
   EXPECT_EQ(a.settings.confidenceLevel, "--99,5");
   EXPECT_FALSE(a.settings.positiveOnly);
   EXPECT_TRUE(a.settings.referenceContainsExplored);
@@ -88,6 +96,10 @@ TEST(CliArgumentsTest, RefusesWhatItCannotUnderstand) {
       {{"--reference-format", "6"}, "--reference-format needs a format from 0 to 5, not '6'"},
       {{"--explore-format", "-1"}, "--explore-format needs a format from 0 to 5, not '-1'"},
       {{"--explore-format", "00"}, "--explore-format needs a format from 0 to 5, not '00'"},
+      {{"--reference-encoding", "cp-nonsense"},
+       "--reference-encoding names an encoding that is not known: 'cp-nonsense'"},
+      {{"--explore-encoding", ""}, "--explore-encoding names an encoding that is not known: ''"},
+      {{"--explore-encoding"}, "--explore-encoding needs a value"},
       {{"--decimal-separator", ",,"}, "--decimal-separator needs one character, not ',,'"},
       {{"--decimal-separator", ""}, "--decimal-separator needs one character, not ''"},
       {{"--decimal-separator", "\xFF"}, "--decimal-separator needs one character, not '\\xFF'"},

@@ -170,6 +170,81 @@ TEST_F(CountTest, UsageErrorsExitWith2AndMissingFilesWith1) {
   EXPECT_NE(help.out.find("--sort count"), std::string::npos);
 }
 
+// The same words in each encoding a list may be given in: Russian in Windows-1251 and KOI8-R,
+// Czech in ISO-8859-2, and UTF-16LE without a byte-order mark.
+TEST_F(CountTest, ReadsTheFilesInTheEncodingNamed) {
+  const std::string russian = "\xD0\xBC\xD0\xB8\xD1\x80 \xD0\x9C\xD0\xB8\xD1\x80 tea\n";
+  const std::string czech = "\xC5\xBDlu\xC5\xA5ou\xC4\x8Dk\xC3\xBD k\xC5\xAF\xC5\x88\n";
+  struct EncodingCase {
+    const char* encoding;
+    std::string bytes;
+    std::string utf8;
+  };
+  const EncodingCase cases[] = {
+      {"windows-1251", "\xEC\xE8\xF0 \xCC\xE8\xF0 tea\n", russian},
+      {"koi8-r", "\xCD\xC9\xD2 \xED\xC9\xD2 tea\n", russian},
+      {"iso-8859-2", "\xAElu\xBBou\xE8k\xFD k\xF9\xF2\n", czech},
+      {"utf-16le", std::string("\x3C\x04\x38\x04\x40\x04 \0t\0e\0a\0\n\0", 16),
+       "\xD0\xBC\xD0\xB8\xD1\x80 tea\n"},
+  };
+  for (const EncodingCase& c : cases) {
+    dir_.Write("encoded.txt", c.bytes);
+    dir_.Write("utf8.txt", c.utf8);
+    const Outcome expected = Run({"count", "--ignore-case", "utf8.txt"});
+    ASSERT_EQ(expected.status, 0);
+    const Outcome outcome =
+        Run({"count", "--ignore-case", "--encoding", c.encoding, "encoded.txt"});
+    EXPECT_EQ(outcome.status, 0) << c.encoding << outcome.err;
+    EXPECT_EQ(outcome.out, expected.out) << c.encoding;
+    EXPECT_EQ(outcome.err, "") << c.encoding;
+    // A run reads either list in the encoding given for it.
+    dir_.Write("other.txt", "tea tea coffee\n");
+    const Outcome run = Run({"--reference", "encoded.txt", "--reference-encoding", c.encoding,
+                             "--explore", "other.txt", "--all"});
+    const Outcome runExpected = Run({"--reference", "utf8.txt", "--explore", "other.txt", "--all"});
+    EXPECT_EQ(run.status, 0) << c.encoding << run.err;
+    EXPECT_EQ(run.out, runExpected.out) << c.encoding;
+    const Outcome swapped = Run({"--reference", "other.txt", "--explore", "encoded.txt",
+                                 "--explore-encoding", c.encoding, "--all"});
+    EXPECT_EQ(swapped.out, Run({"--reference", "other.txt", "--explore", "utf8.txt", "--all"}).out)
+        << c.encoding;
+  }
+  // "auto" is the rule without the option, byte for byte.
+  dir_.Write("mixed.txt", "caf\xE9 \xEC\xE8\xF0\n");
+  EXPECT_EQ(Run({"count", "--encoding", "auto", "mixed.txt"}).out, Run({"count", "mixed.txt"}).out);
+  // An unknown name is a usage error naming it.
+  const Outcome unknown = Run({"count", "--encoding", "klingon-1", "mixed.txt"});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.err.find("--encoding names an encoding that is not known: 'klingon-1'"),
+            std::string::npos)
+      << unknown.err;
+  EXPECT_NE(Run({"count", "--help"}).out.find("--encoding NAME"), std::string::npos);
+  EXPECT_NE(Run({"--help"}).out.find("--reference-encoding NAME"), std::string::npos);
+}
+
+// Russian prose in Windows-1251, read with the automatic rule, is counted as Windows-1252 and
+// named with its likely encoding on standard error.
+TEST_F(CountTest, NamesTheLikelyEncodingOfAFileReadAsWindows1252) {
+  std::string prose;
+  for (int i = 0; i < 20; ++i) {
+    prose +=
+        "\xC2 \xFD\xF2\xEE\xEC \xE3\xEE\xF0\xEE\xE4\xE5 \xE6\xE8\xE2\xF3\xF2 "
+        "\xEB\xFE\xE4\xE8, \xEA\xEE\xF2\xEE\xF0\xFB\xE5 \xEB\xFE\xE1\xFF\xF2 "
+        "\xF1\xE2\xEE\xE9 \xEA\xF0\xE0\xE9 \xE8 \xF7\xE8\xF2\xE0\xFE\xF2 "
+        "\xEA\xED\xE8\xE3\xE8 \xEF\xEE \xE2\xE5\xF7\xE5\xF0\xE0\xEC.\n";
+  }
+  dir_.Write("roman.txt", prose);
+  const Outcome outcome = Run({"count", "roman.txt", "--output", "list.txt"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.err,
+            "\"roman.txt\": read as Windows-1252, but it looks like windows-1251 text; choose "
+            "that encoding for its list to read it so\n");
+  const Outcome chosen =
+      Run({"count", "--encoding", "windows-1251", "roman.txt", "--output", "list.txt"});
+  EXPECT_EQ(chosen.status, 0);
+  EXPECT_EQ(chosen.err, "");
+}
+
 // Names of things that are not regular files are each passed over with what they are, and the
 // closing message does not call them missing; files without a word give an empty list, and say so.
 TEST_F(CountTest, SaysWhyEachNameWasPassedOverAndWhenNoWordWasFound) {

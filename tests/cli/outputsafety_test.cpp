@@ -194,9 +194,10 @@ TEST_F(OutputSafetyTest, MemoryThatRunsOutIsToldWithTheStepAndTheFile) {
   std::string lines;
   for (int i = 0; i < 2000000; ++i) lines += "word" + std::to_string(i) + "\n";
   dir_.Write("lines.txt", lines);
-  // 40 MB of address space: enough to start and count a small file on one thread, far too little
-  // for the table of two million word types.
-  const std::string cli = "ulimit -v 40000; '" TERMSIFT_CLI_PATH "' ";
+  // 40 MB of address space for the counting, besides about 36 MB for the program's libraries
+  // (ICU's data among them): enough to start and count a small file on one thread, far too
+  // little for the table of two million word types.
+  const std::string cli = "ulimit -v 76000; '" TERMSIFT_CLI_PATH "' ";
   const struct {
     std::string command;
     std::string step;
@@ -220,8 +221,8 @@ TEST_F(OutputSafetyTest, AUsageErrorOfCountShowsTheUsageOfCount) {
   EXPECT_EQ(outcome.status, 2);
   EXPECT_EQ(outcome.err,
             "termsift-cli: --sort takes only 'count', not 'word'\n"
-            "Usage: termsift-cli count [--format N] [--ignore-case] [--sort count] [--output "
-            "LIST] [--files-from NAMES] FILE...\n"
+            "Usage: termsift-cli count [--format N] [--encoding NAME] [--ignore-case] [--sort "
+            "count] [--output LIST] [--files-from NAMES] FILE...\n"
             "Try 'termsift-cli count --help'.\n");
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/corpus/formats/readers.h"
+#include "core/corpus/input/listencoding.h"
 #include "core/corpus/parallel/parallelcount.h"
 
 namespace termsift {
@@ -46,7 +47,9 @@ Reader ReaderOf(int format, unsigned threads) {
 }  // namespace
 
 void zmer(WordTable& Slovnik, FileList& JmenavStupuAktualne, int DruhVstupu, bool caseSensitive,
-          ReadObserver& observer) {
+          ReadObserver& observer, const std::string& encoding) {
+  CheckEncodingName(encoding);
+  const ListEncodingScope encoded(encoding);
   TidyFileList(JmenavStupuAktualne, observer);
   const FileList& files = JmenavStupuAktualne;
   const unsigned threads = CountingThreads();

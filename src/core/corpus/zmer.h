@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string>
+
 #include "core/corpus/counts/wordtable.h"
+#include "core/corpus/input/encodingname.h"
 #include "core/corpus/input/filelist.h"
 #include "core/corpus/input/readobserver.h"
 
@@ -15,8 +18,13 @@ inline constexpr const char* kNoRegularFileToCountMessage =
 // Counts the words of every file of the tidied list into `Slovnik` with the reader of format
 // `DruhVstupu` (0 to 5; any other value only tidies). Throws Error when a listed file cannot be
 // read or a count would pass kMaxCount; what was counted before stays in the table. `observer`
-// hears of every file before it is read.
+// hears of every file before it is read. The files are read in `encoding`, a name ICU knows
+// ("windows-1251"), decoded into UTF-8 before the format reads them; kAutoEncoding keeps each
+// format's own rule. Throws Error("Unknown encoding \"<name>\".") before reading for a name
+// ICU does not know.
+//   zmer(table, files, 0, true, SilentReadObserver(), "koi8-r");
 void zmer(WordTable& Slovnik, FileList& JmenavStupuAktualne, int DruhVstupu, bool caseSensitive,
-          ReadObserver& observer = SilentReadObserver());
+          ReadObserver& observer = SilentReadObserver(),
+          const std::string& encoding = std::string(kAutoEncoding));
 
 }  // namespace termsift

@@ -20,11 +20,11 @@ namespace {
 
 // Fills an empty table from the files of the list, or with the table counted beforehand.
 void CountOrCopy(WordTable& table, const WordTable* counted, FileList& files, int format,
-                 bool caseSensitive, ReadObserver& observer) {
+                 bool caseSensitive, ReadObserver& observer, const std::string& encoding) {
   if (counted) {
     AddTable(table, *counted);
   } else {
-    zmer(table, files, format, caseSensitive, observer);
+    zmer(table, files, format, caseSensitive, observer, encoding);
   }
 }
 
@@ -38,7 +38,7 @@ std::size_t InteractivePath(TRunContext& context, MeteredReadObserver& observer,
   RunSettings& settings = context.settings;
   meter.StartCounting(kCountingExplored, exploredFiles);
   CountOrCopy(context.explored, settings.exploredTable, settings.exploredFiles,
-              settings.exploredFormat, settings.caseSensitive, observer);
+              settings.exploredFormat, settings.caseSensitive, observer, settings.exploredEncoding);
   meter.FinishStep();
   if (!HasData(context)) {
     context.host.ShowMessage(kNoDataMessage);
@@ -77,7 +77,7 @@ std::size_t BatchPath(TRunContext& context, MeteredReadObserver& observer, Progr
       context.currentFiles.push_back(lines[step]);
     }
     zmer(context.explored, context.currentFiles, settings.exploredFormat, settings.caseSensitive,
-         observer);
+         observer, settings.exploredEncoding);
     StopIfCancelled(context.host);
     // Every block starts alike, so that each line of the file belongs to a named text.
     context.batchOutput.emplace_back();
@@ -146,7 +146,8 @@ std::size_t KeywordRun(RunSettings& settings, ResultList& results, RunHost& host
     reported = ReportingOutOfMemory(meter, [&] {
       meter.StartCounting(kCountingReference, referenceFiles);
       CountOrCopy(context.reference, settings.referenceTable, settings.referenceFiles,
-                  settings.referenceFormat, settings.caseSensitive, observer);
+                  settings.referenceFormat, settings.caseSensitive, observer,
+                  settings.referenceEncoding);
       meter.FinishStep();
       return settings.batchMode
                  ? BatchPath(context, observer, meter, exploredFiles, output ? &*output : nullptr)

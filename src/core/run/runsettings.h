@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/corpus/counts/wordtable.h"
+#include "core/corpus/input/encodingname.h"
 #include "core/corpus/input/filelist.h"
 #include "core/stats/correction.h"
 #include "core/stats/measures.h"
@@ -15,6 +16,10 @@ struct RunSettings {
   int exploredFormat = 0;   // format index 0 to 5
   FileList referenceFiles;  // lines of the reference list; tidied in place by every run
   int referenceFormat = 0;
+  // The encodings the two lists are read in: kAutoEncoding (each format's own rule) or a name
+  // ICU knows, such as "windows-1251".
+  std::string exploredEncoding{kAutoEncoding};
+  std::string referenceEncoding{kAutoEncoding};
   bool caseSensitive = true;
   std::string confidenceLevel = "95";  // text of the confidence-level edit, UTF-8
   bool positiveOnly = true;

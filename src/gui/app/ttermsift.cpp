@@ -15,8 +15,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
+#include <string_view>
 #include <utility>
 
+#include "core/corpus/input/encodingname.h"
 #include "core/run/keywordrun.h"
 #include "core/run/progresstext.h"
 #include "gui/app/backgroundrun.h"
@@ -42,6 +44,7 @@ constexpr int kBottomMinWidth = 430;
 constexpr int kButtonTop = 104;
 constexpr int kButtonHeight = 25;
 constexpr int kInfoWidth = 42;
+constexpr int kEncodingWidth = 96;
 // Designed for a 522 wide window with "Info" at x = 480: its gap to the right edge.
 constexpr int kInfoRightGap = 522 - 480 - kInfoWidth;
 constexpr int kLabelSpacing = 3;
@@ -84,6 +87,7 @@ struct FilePaneNames {
   const char* memo;
   const char* strip;
   const char* format;
+  const char* encoding;
   const char* clear;
   const char* load;
 };
@@ -93,9 +97,27 @@ struct FilePane {
   FileListMemo* memo;
   QWidget* strip;
   QComboBox* format;
+  QComboBox* encoding;
   QPushButton* clear;
   QPushButton* load;
 };
+
+// The encoding of a list's files: "auto" or a common encoding picked from the list, or any name
+// ICU knows typed in.
+QComboBox* NewEncodingBox(QWidget* parent, const char* name) {
+  auto* box = Named(new QComboBox(parent), name);
+  box->setEditable(true);
+  box->setInsertPolicy(QComboBox::NoInsert);
+  for (const std::string_view encoding : CommonEncodings()) {
+    box->addItem(QString::fromLatin1(encoding.data(), static_cast<qsizetype>(encoding.size())));
+  }
+  box->setCurrentIndex(0);
+  box->setToolTip(QStringLiteral(
+      "Encoding of the input files: auto (a byte-order mark, else UTF-8, else Windows-1252 for "
+      "standard text) or the encoding they are in"));
+  box->setFixedWidth(kEncodingWidth);
+  return box;
+}
 
 // One half of the upper area: a file-name memo above a strip with the format list and the
 // clear and load buttons, which keep their widths.
@@ -117,6 +139,7 @@ FilePane BuildFilePane(QWidget* parent, const FilePaneNames& names, const QStrin
   p.format->setToolTip(QStringLiteral("Input files format"));
   p.format->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   p.format->setMinimumContentsLength(1);
+  p.encoding = NewEncodingBox(p.strip, names.encoding);
   p.clear = Named(new QPushButton(p.strip), names.clear);
   p.clear->setIcon(ClearIcon());
   p.clear->setFixedSize(kClearWidth, kStripHeight);
@@ -127,6 +150,7 @@ FilePane BuildFilePane(QWidget* parent, const FilePaneNames& names, const QStrin
   stripLayout->setContentsMargins(0, 0, 0, 0);
   stripLayout->setSpacing(0);
   stripLayout->addWidget(p.format, 1);
+  stripLayout->addWidget(p.encoding);
   stripLayout->addWidget(p.clear);
   stripLayout->addWidget(p.load);
 
@@ -174,21 +198,25 @@ TTermsift::TTermsift(Dialogs& dialogs, Preferences& preferences, QString default
 
   GridPanel1 = Named(new QWidget(this), "GridPanel1");
   const FilePane explored = BuildFilePane(
-      GridPanel1, {"Panel3", "JmenaVstupu", "Panel1", "InputDruh", "btnclear", "Nacti"},
+      GridPanel1,
+      {"Panel3", "JmenaVstupu", "Panel1", "InputDruh", "InputKodovani", "btnclear", "Nacti"},
       QStringLiteral("Load input files (texts to explore)"));
   const FilePane reference = BuildFilePane(
-      GridPanel1, {"Panel4", "JmenaVstupu2", "Panel2", "InputDruh2", "BtnClear2", "Nacti2"},
+      GridPanel1,
+      {"Panel4", "JmenaVstupu2", "Panel2", "InputDruh2", "InputKodovani2", "BtnClear2", "Nacti2"},
       QStringLiteral("Load input files (reference corpus)"));
   Panel3 = explored.pane;
   JmenaVstupu = explored.memo;
   Panel1 = explored.strip;
   InputDruh = explored.format;
+  InputKodovani = explored.encoding;
   btnclear = explored.clear;
   Nacti = explored.load;
   Panel4 = reference.pane;
   JmenaVstupu2 = reference.memo;
   Panel2 = reference.strip;
   InputDruh2 = reference.format;
+  InputKodovani2 = reference.encoding;
   BtnClear2 = reference.clear;
   Nacti2 = reference.load;
 
@@ -209,10 +237,11 @@ TTermsift::TTermsift(Dialogs& dialogs, Preferences& preferences, QString default
   layout->addWidget(Panel5);
 
   // "Cancel" shows only during a run, next to the button that started it.
-  const QList<QWidget*> tabOrder = {
-      JmenaVstupu, InputDruh,       btnclear,   Nacti,     JmenaVstupu2, InputDruh2,     BtnClear2,
-      Nacti2,      BtnInfo,         Jed,        BtnCancel, Button1,      EdSignificance, ChPosOnly,
-      ChObsahuje,  ChCaseSensitive, ChBatchMode};
+  const QList<QWidget*> tabOrder = {JmenaVstupu, InputDruh,       InputKodovani,  btnclear,
+                                    Nacti,       JmenaVstupu2,    InputDruh2,     InputKodovani2,
+                                    BtnClear2,   Nacti2,          BtnInfo,        Jed,
+                                    BtnCancel,   Button1,         EdSignificance, ChPosOnly,
+                                    ChObsahuje,  ChCaseSensitive, ChBatchMode};
   for (qsizetype i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
   for (FileListMemo* memo : {JmenaVstupu, JmenaVstupu2}) {
@@ -383,8 +412,10 @@ RunSettings TTermsift::ReadRunSettings() const {
   RunSettings settings;
   settings.exploredFiles = MemoLines(JmenaVstupu->toPlainText());
   settings.exploredFormat = InputDruh->currentIndex();
+  settings.exploredEncoding = InputKodovani->currentText().trimmed().toStdString();
   settings.referenceFiles = MemoLines(JmenaVstupu2->toPlainText());
   settings.referenceFormat = InputDruh2->currentIndex();
+  settings.referenceEncoding = InputKodovani2->currentText().trimmed().toStdString();
   settings.caseSensitive = ChCaseSensitive->isChecked();
   settings.confidenceLevel = EdSignificance->text().toStdString();
   settings.positiveOnly = ChPosOnly->isChecked();
@@ -536,10 +567,23 @@ void TTermsift::ShowStatus(const QString& text) {
 // While a run works, nothing that makes up the run can change, and no second run can start:
 // input that the disabled controls get is dropped, not kept for later.
 void TTermsift::SetRunning(bool running) {
-  const QList<QWidget*> runControls = {JmenaVstupu,     InputDruh,   btnclear,          Nacti,
-                                       JmenaVstupu2,    InputDruh2,  BtnClear2,         Nacti2,
-                                       EdSignificance,  ChBatchMode, ChPosOnly,         ChObsahuje,
-                                       ChCaseSensitive, Jed,         Vysledek->BtnNacti};
+  const QList<QWidget*> runControls = {JmenaVstupu,
+                                       InputDruh,
+                                       InputKodovani,
+                                       btnclear,
+                                       Nacti,
+                                       JmenaVstupu2,
+                                       InputDruh2,
+                                       InputKodovani2,
+                                       BtnClear2,
+                                       Nacti2,
+                                       EdSignificance,
+                                       ChBatchMode,
+                                       ChPosOnly,
+                                       ChObsahuje,
+                                       ChCaseSensitive,
+                                       Jed,
+                                       Vysledek->BtnNacti};
   if (running) {
     RunStatus->clear();
     RunStatus->setToolTip({});

@@ -47,12 +47,14 @@ class TTermsift : public QWidget {
   // Public for tests, as the window's controls are.
   FileListMemo* JmenaVstupu = nullptr;    // the texts to explore, one file name a line
   QComboBox* InputDruh = nullptr;         // their format, 0 to 5
+  QComboBox* InputKodovani = nullptr;     // their encoding, "auto" or a name ICU knows
   QPushButton* Nacti = nullptr;           // "Load input files (texts to explore)"
   QPushButton* btnclear = nullptr;        // empties JmenaVstupu
   QWidget* Panel1 = nullptr;              // the strip under JmenaVstupu
   FileListMemo* JmenaVstupu2 = nullptr;   // the reference corpus, one file name a line
   QWidget* Panel2 = nullptr;              // the strip under JmenaVstupu2
   QComboBox* InputDruh2 = nullptr;        // its format, 0 to 5
+  QComboBox* InputKodovani2 = nullptr;    // its encoding, "auto" or a name ICU knows
   QPushButton* BtnClear2 = nullptr;       // empties JmenaVstupu2
   QPushButton* Nacti2 = nullptr;          // "Load input files (reference corpus)"
   QPushButton* Jed = nullptr;             // "Find the keywords": one keyword run

@@ -55,6 +55,8 @@ QStringList DocumentationLines() {
           "on a new line)"),
       QStringLiteral("Standard text without a byte-order mark is read as UTF-8 where it is valid "
                      "UTF-8, else as Windows-1252."),
+      QStringLiteral("The box beside the type sets the encoding of a list's files (windows-1251, "
+                     "koi8-r, utf-16le...)."),
       QStringLiteral("A folder chosen or dropped adds the files in it and in its subfolders. Files "
                      "compressed with"),
       QStringLiteral("gzip, xz, zstd or bzip2 are read as the text they hold; a name without an "

@@ -152,6 +152,18 @@ TEST(FindWordHitsTest, HitsStandWhereTheWordIsWritten) {
        "\xD8\xA3\xD9\x8E\xD8\xAD\xD9\x92\xD9\x85\xD9\x8E\xD8\xAF\n\xD8\xA7\xD8\xAD\xD9\x85\xD8\xAF",
        u"\u0623\u064E\u062D\u0645\u062F",
        {{2, 1, 14}, {17, 2, 8}}},
+      // Superscript alef and the Uthmani sukun stay inside the word: left out of the Arabic
+      // word type, kept in the running-text one.
+      {1,
+       true,
+       "\xD9\x87\xD9\xB0\xD8\xB0\xD8\xA7 \xD9\x87\xD8\xB0\xD8\xA7 \xD9\x87\xDB\xA1\xD8\xB0\xD8\xA7",
+       u"\u0647\u0630\u0627",
+       {{0, 1, 8}, {9, 1, 6}, {16, 1, 8}}},
+      {0,
+       true,
+       "\xEF\xBB\xBF\xD9\x87\xD9\xB0\xD8\xB0\xD8\xA7 \xD9\x87\xD8\xB0\xD8\xA7",
+       u"\u0647\u0670\u0630\u0627",
+       {{3, 1, 8}}},
       {2, false, "sea\r\nSea\n\nsea x\nSEA", u"sea", {{0, 1, 3}, {5, 2, 3}, {16, 5, 3}}},
       {3, true, "a\tb c\r\na\tb", u"a\tb", {{0, 1, 3}, {7, 2, 3}}},
       {4, true, "a b\tc\na b", u"a b", {{0, 1, 3}, {6, 2, 3}}},

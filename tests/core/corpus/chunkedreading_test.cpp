@@ -19,6 +19,7 @@
 #include "core/corpus/letters/isletter.h"
 #include "core/corpus/zmer.h"
 #include "tests/core/corpus/temp_files.h"
+#include "tests/support/wordtables.h"
 
 // Reading running text and word lists chunk by chunk, on the bytes, must give exactly what
 // decoding the whole file first and taking it unit by unit gives: the same word types in the same
@@ -26,18 +27,14 @@
 namespace termsift {
 namespace {
 
-using Table = std::vector<std::pair<std::u16string, Count>>;
+using Table = testing::WordCounts;
+using testing::CountsOf;
 
-Table Entries(const WordTable& table) {
-  Table entries;
-  for (const WordTable::Entry& entry : table) {
-    entries.emplace_back(entry.word, entry.cell.H);
-  }
-  return entries;
-}
-
+// Tatweel, the vowel marks, superscript alef and the Quranic marks.
 bool IsArabicMark(char16_t unit) {
-  return unit == 0x0640 || (unit >= 0x064B && unit <= 0x065E);
+  return unit == 0x0640 || unit == 0x0670 || (unit >= 0x064B && unit <= 0x065F) ||
+         (unit >= 0x0610 && unit <= 0x061A) || (unit >= 0x06D6 && unit <= 0x06DC) ||
+         (unit >= 0x06DF && unit <= 0x06ED && unit != 0x06E9);
 }
 
 char16_t UnifiedAlef(char16_t unit) {
@@ -133,7 +130,11 @@ const std::vector<std::u16string> kArabicWords = {
     u"\u0628\u065Ex",
     u"\u0628\u00E9\u0623\u064E",
     u"\u0710\u0628\u064B",
-    u"\u0628\u0674\u0628\u06E1\u0645"};
+    u"\u0628\u0674\u0628\u06E1\u0645",
+    u"\u0647\u0670\u0630\u0627",
+    u"\u0628\u0610\u061A\u065F\u06D6\u06DC\u06DF\u06E5\u06E6\u06E8\u06EA\u06ED\u0645",
+    u"\u0628\u06DD\u0628\u06DE\u0628\u06E9\u0628\u061B\u0628",
+    u"\u06E1\u0670\u0610"};
 const std::vector<std::u16string> kGaps = {u" ",      u"  ",     u", ",   u"\n",     u"\r\n",
                                            u"\r",     u"\t",     u"123",  u"-",      u"'",
                                            u"\u00A0", u"\u2014", u"\n\r", u"\r\r\n", u" \t "};
@@ -144,7 +145,7 @@ std::u16string RandomText(std::mt19937& random, std::size_t tokens) {
     if (random() % 40 == 0) {
       const std::u16string alphabets[] = {
           u"abcdefghijklmnopqrstuvwxyzABC", u"\u0430\u0431\u0432\u0413\u0414",
-          u"\u0627\u0671\u0623\u0628\u064E\u0650\u0651\u0640\u06E1"};
+          u"\u0627\u0671\u0623\u0628\u064E\u0650\u0651\u0640\u06E1\u0670\u0615\u06E6\u06DD"};
       const std::u16string& letters = alphabets[random() % 3];
       for (std::size_t k = random() % 300; k > 0; --k) {
         text += letters[random() % letters.size()];
@@ -241,7 +242,7 @@ Outcome ReadChunked(const std::string& file, int format, bool caseSensitive, con
   } catch (const Error& error) {
     outcome.error = error.what();
   }
-  outcome.table = Entries(table);
+  outcome.table = CountsOf(table);
   return outcome;
 }
 
@@ -257,7 +258,7 @@ Outcome ReadReference(const std::string& file, std::string_view bytes, int forma
   } catch (const Error& error) {
     outcome.error = error.what();
   }
-  outcome.table = Entries(table);
+  outcome.table = CountsOf(table);
   return outcome;
 }
 
@@ -359,7 +360,7 @@ Outcome ReadWholeList(const std::string& file, std::string_view bytes, const Tab
   } catch (const Error& error) {
     outcome.error = error.what();
   }
-  outcome.table = Entries(table);
+  outcome.table = CountsOf(table);
   return outcome;
 }
 
@@ -572,7 +573,7 @@ TEST(ChunkedReadingTest, RefusesACountPastTheLimitAcrossFilesOfMixedEncodings) {
       error = e.what();
     }
     EXPECT_EQ(error, referenceError) << headroom;
-    EXPECT_TRUE(Entries(table) == Entries(reference)) << headroom;
+    EXPECT_TRUE(CountsOf(table) == CountsOf(reference)) << headroom;
   }
 }
 

@@ -5,9 +5,11 @@
 #include <clocale>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/common/error.h"
+#include "core/common/utf.h"
 #include "core/corpus/input/filebytes.h"
 #include "core/corpus/zmer.h"
 #include "tests/core/corpus/littlememory.h"
@@ -105,10 +107,7 @@ TEST(ReadArabicTextTest, UnifiesAlefAndLeavesOutTatweelAndMarks) {
        "\xD9\x83\xD8\xAA\xD9\x80\xD9\x80\xD8\xA7\xD8\xA8"sv,
        {{"\xD9\x83\xD8\xAA\xD8\xA7\xD8\xA8", 1}}},
       {1, kCaseSensitive, "a \xD9\x80 b"sv, {{"a", 1}, {"b", 1}}},
-      {1,
-       kCaseSensitive,
-       "\xD9\x87\xD9\xB0\xD8\xB0\xD8\xA7"sv,
-       {{"\xD9\x87", 1}, {"\xD8\xB0\xD8\xA7", 1}}},
+      {1, kCaseSensitive, "\xD9\x87\xD9\xB0\xD8\xB0\xD8\xA7"sv, {{"\xD9\x87\xD8\xB0\xD8\xA7", 1}}},
       {1,
        kCaseSensitive,
        "\xD8\xA2 \xD8\xA5 \xD9\xB1 \xD8\xA4 \xD8\xA6 \xD9\xB2"sv,
@@ -116,6 +115,63 @@ TEST(ReadArabicTextTest, UnifiesAlefAndLeavesOutTatweelAndMarks) {
       {1, kFoldCase, "Word word\xD9\x8E\nWO\xD9\x80RD"sv, {{"word", 3}}},
       {1, kCaseSensitive, "Word \xFF"sv, {}},
   });
+}
+
+// Superscript alef, the Quranic marks, small waw and small yeh join the letters around them:
+// format 0 keeps them in the word, format 1 leaves them out as it leaves out the vowel marks.
+TEST(ReadArabicTextTest, KeepsAWordWholeAcrossSuperscriptAlefAndQuranicMarks) {
+  std::vector<char16_t> marks = {0x065F, 0x0670};
+  for (const auto& [first, last] : {std::pair<char16_t, char16_t>{0x0610, 0x061A},
+                                    {0x06D6, 0x06DC},
+                                    {0x06DF, 0x06E8},
+                                    {0x06EA, 0x06ED}}) {
+    for (char16_t mark = first; mark <= last; ++mark) {
+      marks.push_back(mark);
+    }
+  }
+  ASSERT_EQ(marks.size(), 34U);
+  for (const char16_t mark : marks) {
+    const std::u16string marked = {u'\u0628', mark, u'\u062A'};
+    const std::string text = ToUtf8(marked + u" " + std::u16string(1, mark) + u" x");
+    for (const bool caseSensitive : {kCaseSensitive, kFoldCase}) {
+      EXPECT_EQ(Read(0, caseSensitive, "\xEF\xBB\xBF" + text),
+                (Counts{{ToUtf8(marked), 1}, {ToUtf8(std::u16string(1, mark)), 1}, {"x", 1}}))
+          << std::hex << static_cast<int>(mark);
+      EXPECT_EQ(Read(1, caseSensitive, text), (Counts{{"\xD8\xA8\xD8\xAA", 1}, {"x", 1}}))
+          << std::hex << static_cast<int>(mark);
+    }
+  }
+  // The end-of-ayah and rub el hizb signs and the place of sajdah still separate words.
+  for (const char16_t sign : {u'\u06DD', u'\u06DE', u'\u06E9'}) {
+    const std::string text = ToUtf8(std::u16string{u'\u0628', sign, u'\u062A'});
+    EXPECT_EQ(Read(1, kCaseSensitive, text), (Counts{{"\xD8\xA8", 1}, {"\xD8\xAA", 1}}))
+        << std::hex << static_cast<int>(sign);
+  }
+}
+
+TEST(ReadArabicTextTest, CountsVocalisedAndQuranicWordsWhole) {
+  // hādhā, dhālika, yawma'idhin vocalised (superscript alef, sukun, tanwin), and the Quranic
+  // spellings of al-rahman (alef wasla, Uthmani sukun U+06E1, superscript alef) and of
+  // yawma'idhin (small high meem U+06E2 after the tanwin).
+  const std::u16string sentence =
+      u"\u0647\u0670\u0630\u064E\u0627 \u0630\u0670\u0644\u0650\u0643\u064E "
+      u"\u064A\u064E\u0648\u0652\u0645\u064E\u0626\u0650\u0630\u064D\n"
+      u"\u0671\u0644\u0631\u0651\u064E\u062D\u06E1\u0645\u064E\u0670\u0646\u0650 "
+      u"\u064A\u064E\u0648\u06E1\u0645\u064E\u0626\u0650\u0630\u064D\u06E2";
+  EXPECT_EQ(Read(1, kFoldCase, ToUtf8(sentence)),
+            (Counts{{ToUtf8(u"\u0647\u0630\u0627"), 1},
+                    {ToUtf8(u"\u0630\u0644\u0643"), 1},
+                    {ToUtf8(u"\u064A\u0648\u0645\u0626\u0630"), 2},
+                    {ToUtf8(u"\u0627\u0644\u0631\u062D\u0645\u0646"), 1}}));
+  Counts whole;
+  std::size_t start = 0;
+  for (std::size_t end = 0; end <= sentence.size(); ++end) {
+    if (end == sentence.size() || sentence[end] == u' ' || sentence[end] == u'\n') {
+      whole.emplace_back(ToUtf8(sentence.substr(start, end - start)), 1);
+      start = end + 1;
+    }
+  }
+  EXPECT_EQ(Read(0, kCaseSensitive, "\xEF\xBB\xBF" + ToUtf8(sentence)), whole);
 }
 
 // A blank line, as between the sentences of a vertical text, adds nothing.

@@ -11,23 +11,13 @@
 #include "core/corpus/formats/frequencylistfile.h"
 #include "core/corpus/formats/readers.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/wordtables.h"
 
 namespace termsift {
 namespace {
 
-using Pairs = std::vector<std::pair<std::u16string, Count>>;
-
-WordTable TableOf(const Pairs& pairs) {
-  WordTable table;
-  for (const auto& [word, count] : pairs) table.AddCount(word, count);
-  return table;
-}
-
-Pairs PairsOf(const WordTable& table) {
-  Pairs pairs;
-  for (const WordTable::Entry& entry : table) pairs.emplace_back(entry.word, entry.cell.H);
-  return pairs;
-}
+using Pairs = testing::WordCounts;
+using testing::TableOf;
 
 TEST(TableMergeTest, AddsListsInOrderAsTheirFilesWouldBeRead) {
   testing::TempDir dir;
@@ -42,8 +32,9 @@ TEST(TableMergeTest, AddsListsInOrderAsTheirFilesWouldBeRead) {
   const WordTable* const tables[] = {&first, &empty, &second};
   const WordTable merged = MergeTables(tables);
 
-  EXPECT_EQ(PairsOf(merged), (Pairs{{u"the", 7}, {u"house", 1}, {u"of", 2}, {u"end", 1}}));
-  EXPECT_EQ(PairsOf(merged), PairsOf(read));
+  EXPECT_EQ(testing::CountsOf(merged),
+            (Pairs{{u"the", 7}, {u"house", 1}, {u"of", 2}, {u"end", 1}}));
+  EXPECT_EQ(testing::CountsOf(merged), testing::CountsOf(read));
 }
 
 TEST(TableMergeTest, StopsBeforeACountPastTheLargestAndNamesTheWordType) {
@@ -51,7 +42,7 @@ TEST(TableMergeTest, StopsBeforeACountPastTheLargestAndNamesTheWordType) {
   const WordTable one = TableOf({{u"b", 1}, {u"word", 1}, {u"c", 1}});
   WordTable table = TableOf({{u"word", kMaxCount}});
   EXPECT_EQ(AddTable(table, one), 1U);
-  EXPECT_EQ(PairsOf(table), (Pairs{{u"word", kMaxCount}, {u"b", 1}}));
+  EXPECT_EQ(testing::CountsOf(table), (Pairs{{u"word", kMaxCount}, {u"b", 1}}));
 
   const WordTable* const tables[] = {&big, &one};
   try {

@@ -19,6 +19,7 @@
 #include "core/stats/groupmap.h"
 #include "core/stats/minimalratio.h"
 #include "tests/core/run/recordinghost.h"
+#include "tests/support/wordtables.h"
 
 namespace termsift {
 namespace {
@@ -27,23 +28,9 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using testing::RecordingHost;
 
-using Counts = std::vector<std::pair<std::u16string, Count>>;
-
-WordTable MakeTable(const Counts& counts) {
-  WordTable table;
-  for (const auto& [word, count] : counts) {
-    EXPECT_TRUE(table.AddCount(word, count));
-  }
-  return table;
-}
-
-Counts CountsOf(const WordTable& table) {
-  Counts counts;
-  for (const WordTable::Entry& entry : table) {
-    counts.emplace_back(entry.word, entry.cell.H);
-  }
-  return counts;
-}
+using Counts = testing::WordCounts;
+using testing::CountsOf;
+using testing::TableOf;
 
 // A run context over given tables, with the settings and host a test can change.
 struct Pass {
@@ -53,8 +40,8 @@ struct Pass {
   TRunContext context{settings, host, results, {}, {}, {}, {}, {}, nullptr, {}, nullptr};
 
   Pass(const Counts& reference, const Counts& explored) {
-    context.reference = MakeTable(reference);
-    context.explored = MakeTable(explored);
+    context.reference = TableOf(reference);
+    context.explored = TableOf(explored);
   }
   Pass(const Pass&) = delete;  // the context refers to the members
 
@@ -150,9 +137,8 @@ TEST(KeywordStatisticsTest, SetsTotalsAfterTheMerge) {
 
 TEST(GroupMapTest, PositiveOnlyKeepsWordsRelativelyMoreFrequentInTheExploredText) {
   // N = 1000, n = 100: n/N = 1/10.
-  const WordTable reference =
-      MakeTable({{u"one", 10}, {u"two", 10}, {u"none", 10}, {u"rest", 970}});
-  const WordTable explored = MakeTable({{u"one", 1}, {u"two", 2}, {u"rest", 97}});
+  const WordTable reference = TableOf({{u"one", 10}, {u"two", 10}, {u"none", 10}, {u"rest", 970}});
+  const WordTable explored = TableOf({{u"one", 1}, {u"two", 2}, {u"rest", 97}});
   const GroupMap groups = BuildGroupMap(reference, explored, 1000, 100, true);
   ASSERT_EQ(groups.size(), 1u);
   const TPoleVystupni* group = groups.Find(10);
@@ -164,8 +150,8 @@ TEST(GroupMapTest, PositiveOnlyKeepsWordsRelativelyMoreFrequentInTheExploredText
 
 TEST(GroupMapTest, WithoutTheFilterEveryReferenceWordIsInItsOwnCountsGroup) {
   const WordTable reference =
-      MakeTable({{u"a", 5}, {u"b", 3}, {u"c", 5}, {u"d", 1}, {u"e", 3}, {u"f", 5}});
-  const WordTable explored = MakeTable({{u"c", 2}, {u"x", 4}});
+      TableOf({{u"a", 5}, {u"b", 3}, {u"c", 5}, {u"d", 1}, {u"e", 3}, {u"f", 5}});
+  const WordTable explored = TableOf({{u"c", 2}, {u"x", 4}});
   const GroupMap groups = BuildGroupMap(reference, explored, 22, 6, false);
   EXPECT_EQ(groups.MemberCount(), reference.size());
   std::vector<Count> keys;
@@ -187,8 +173,8 @@ TEST(GroupMapTest, ADroppedWordLeavesNoTrace) {
   // N = 100, n = 10. "low" (k = 0) and "again" (k/K = n/N) are dropped. "low" entered first,
   // yet the group of K = 5 comes first: its first accepted member came before that of K = 3.
   const WordTable reference =
-      MakeTable({{u"low", 3}, {u"first", 5}, {u"again", 10}, {u"late", 3}, {u"rest", 79}});
-  const WordTable explored = MakeTable({{u"first", 2}, {u"again", 1}, {u"late", 2}, {u"stray", 5}});
+      TableOf({{u"low", 3}, {u"first", 5}, {u"again", 10}, {u"late", 3}, {u"rest", 79}});
+  const WordTable explored = TableOf({{u"first", 2}, {u"again", 1}, {u"late", 2}, {u"stray", 5}});
   const GroupMap groups = BuildGroupMap(reference, explored, 100, 10, true);
   std::vector<std::u16string> words;
   for (const TPoleVystupni& group : groups) {
@@ -205,8 +191,8 @@ TEST(GroupMapTest, PositiveFilterComparesProductsPast64BitsAndKeepsTheReferenceO
   constexpr Count N = 9000000000000000;
   constexpr Count n = 3000000000000001;
   const WordTable reference =
-      MakeTable({{u"first", 12297}, {u"third", 3}, {u"second", 12297}, {u"rest", N - 24597}});
-  const WordTable explored = MakeTable({{u"second", 4100}, {u"third", 1}, {u"first", 4100}});
+      TableOf({{u"first", 12297}, {u"third", 3}, {u"second", 12297}, {u"rest", N - 24597}});
+  const WordTable explored = TableOf({{u"second", 4100}, {u"third", 1}, {u"first", 4100}});
   const GroupMap groups = BuildGroupMap(reference, explored, N, n, true);
   ASSERT_EQ(groups.size(), 1u);
   const TPoleVystupni* group = groups.Find(12297);
@@ -247,8 +233,8 @@ TEST(GroupMapTest, PositiveMapEqualsTheFilteredWalkOverTheReference) {
     }
     exploredCounts.emplace_back(u"stray", 3);
     std::shuffle(exploredCounts.begin(), exploredCounts.end(), random);
-    const WordTable reference = MakeTable(referenceCounts);
-    const WordTable explored = MakeTable(exploredCounts);
+    const WordTable reference = TableOf(referenceCounts);
+    const WordTable explored = TableOf(exploredCounts);
     const Count N = 300 + random() % 200;
     const Count n = 20 + random() % 100;
     std::vector<std::pair<Count, std::vector<std::u16string>>> expected;
@@ -287,7 +273,7 @@ TEST(KeywordStatisticsTest, AKeptReferenceTotalGivesTheSameBlocks) {
       pass->settings.batchMode = true;
       pass->settings.positiveOnly = !all;
       for (const Counts& file : files) {
-        pass->context.explored = MakeTable(file);
+        pass->context.explored = TableOf(file);
         MergeExplored(pass->context);
         KeywordStatistics(pass->context);
       }

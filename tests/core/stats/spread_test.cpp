@@ -10,17 +10,13 @@
 
 #include "core/stats/dispersion.h"
 #include "core/stats/measures.h"
+#include "tests/support/wordtables.h"
 
 namespace termsift {
 namespace {
 
-using Counts = std::vector<std::pair<std::u16string, Count>>;
-
-WordTable TableOf(const Counts& counts) {
-  WordTable table;
-  for (const auto& [word, count] : counts) table.AddCount(word, count);
-  return table;
-}
+using Counts = testing::WordCounts;
+using testing::TableOf;
 
 // Each file as its word types with counts; the totals are their sums.
 struct Spread {

@@ -246,6 +246,75 @@ class TTermsiftTest : public QObject {
     }
   }
 
+  void EncodingListsOfferAutoAndTheCommonEncodings() {
+    for (QComboBox* list : {W().InputKodovani, W().InputKodovani2}) {
+      QVERIFY(list->isEditable());
+      QCOMPARE(list->currentText(), QStringLiteral("auto"));
+      for (const char* name :
+           {"utf-8", "utf-16le", "windows-1250", "windows-1251", "koi8-r", "iso-8859-2"}) {
+        QVERIFY2(list->findText(QString::fromLatin1(name)) > 0, name);
+      }
+    }
+    // Beside the format, in the strip of its list.
+    QCOMPARE(W().InputKodovani->parentWidget(), W().Panel1);
+    QCOMPARE(W().InputKodovani2->parentWidget(), W().Panel2);
+  }
+
+  void EachListIsReadInTheEncodingChosenBesideIt() {
+    Corpus corpus;
+    // The Russian word for "world" twenty times in Windows-1251, once in KOI8-R in the reference.
+    WriteFile(corpus.explored, Repeated("\xEC\xE8\xF0", 20) + Repeated("the", 20));
+    WriteFile(corpus.reference, Repeated("the", 500) + Repeated("cat", 500) + "\xCD\xC9\xD2");
+    W().JmenaVstupu->setPlainText(corpus.explored);
+    W().JmenaVstupu2->setPlainText(corpus.reference);
+    W().InputKodovani->setCurrentText(QStringLiteral("windows-1251"));
+    W().InputKodovani2->setCurrentIndex(W().InputKodovani2->findText(QStringLiteral("koi8-r")));
+    FindTheKeywords();
+    QVERIFY2(D().errors.isEmpty(), qPrintable(D().errors.join(u'|')));
+    QVERIFY(D().messages.isEmpty());
+    const QAbstractItemModel& model = *W().Vysledek->Tabulka->model();
+    QCOMPARE(Cell(model, 0, 0), QString::fromUtf8("\xD0\xBC\xD0\xB8\xD1\x80"));
+    QCOMPARE(Cell(model, 0, 2), QStringLiteral("1"));
+    QCOMPARE(Cell(model, 0, 3), QStringLiteral("20"));
+
+    // A name no converter knows stops the run with an error that names it.
+    W().InputKodovani2->setCurrentText(QStringLiteral(" x-no-such-encoding "));
+    FindTheKeywords();
+    QCOMPARE(D().errors, QStringList{QStringLiteral("Unknown encoding \"x-no-such-encoding\".")});
+  }
+
+  void ALikelyOtherEncodingIsNamedWithWhatWasPassedOver() {
+    Corpus corpus;
+    // Russian prose in Windows-1251, read with the automatic rule as Windows-1252.
+    const QString sentence = QStringLiteral(
+        "\u0412 \u044D\u0442\u043E\u043C \u0433\u043E\u0440\u043E\u0434\u0435 "
+        "\u0436\u0438\u0432\u0443\u0442 \u043B\u044E\u0434\u0438, \u043A\u043E\u0442"
+        "\u043E\u0440\u044B\u0435 \u043B\u044E\u0431\u044F\u0442 \u0441\u0432\u043E"
+        "\u0439 \u043A\u0440\u0430\u0439 \u0438 \u0447\u0438\u0442\u0430\u044E\u0442 "
+        "\u043A\u043D\u0438\u0433\u0438 \u043F\u043E \u0432\u0435\u0447\u0435\u0440"
+        "\u0430\u043C.\n");
+    QByteArray windows1251;
+    for (const QChar c : sentence) {
+      windows1251 += c.unicode() < 0x80 ? static_cast<char>(c.unicode())
+                                        : static_cast<char>(c.unicode() - 0x410 + 0xC0);
+    }
+    WriteFile(corpus.explored, windows1251.repeated(20) + Repeated("zebra", 20));
+    W().JmenaVstupu->setPlainText(corpus.explored);
+    W().JmenaVstupu2->setPlainText(corpus.reference);
+    FindTheKeywords();
+    QVERIFY2(D().errors.isEmpty(), qPrintable(D().errors.join(u'|')));
+    QCOMPARE(D().messages,
+             QStringList{PassedOver({u'"' + corpus.explored +
+                                     QStringLiteral("\": read as Windows-1252, but it looks like "
+                                                    "windows-1251 text; choose that encoding for "
+                                                    "its list to read it so")})});
+    // Read in the encoding named, it says nothing.
+    D().messages.clear();
+    W().InputKodovani->setCurrentText(QStringLiteral("windows-1251"));
+    FindTheKeywords();
+    QVERIFY(D().messages.isEmpty());
+  }
+
   void ControlsSitWhereTheyWereDesigned() {
     W().show();
     QVERIFY(QTest::qWaitForWindowExposed(&W()));
@@ -296,16 +365,24 @@ class TTermsiftTest : public QObject {
     W().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&W()));
     const QList<QWidget*> order = {
-        W().JmenaVstupu, W().InputDruh,      W().btnclear,  W().Nacti,      W().JmenaVstupu2,
-        W().InputDruh2,  W().BtnClear2,      W().Nacti2,    W().BtnInfo,    W().Jed,
-        W().Button1,     W().EdSignificance, W().ChPosOnly, W().ChObsahuje, W().ChCaseSensitive,
-        W().ChBatchMode, W().JmenaVstupu};
+        W().JmenaVstupu,     W().InputDruh,      W().InputKodovani, W().btnclear,
+        W().Nacti,           W().JmenaVstupu2,   W().InputDruh2,    W().InputKodovani2,
+        W().BtnClear2,       W().Nacti2,         W().BtnInfo,       W().Jed,
+        W().Button1,         W().EdSignificance, W().ChPosOnly,     W().ChObsahuje,
+        W().ChCaseSensitive, W().ChBatchMode,    W().JmenaVstupu};
     W().JmenaVstupu->setFocus();
     for (qsizetype i = 1; i < order.size(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       QCOMPARE(QApplication::focusWidget(), order[i]);
     }
     QVERIFY(W().JmenaVstupu->toPlainText().isEmpty());
+    // An encoding box takes what is typed into it, and Tab still moves on.
+    W().InputKodovani->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("cp1251"));
+    QCOMPARE(W().InputKodovani->currentText(), QStringLiteral("cp1251"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), W().btnclear);
   }
 
   void LoadingAppendsTheChosenPathsOneALine() {
@@ -659,11 +736,23 @@ class TTermsiftTest : public QObject {
     W().JmenaVstupu->setPlainText(exploredText);
     W().JmenaVstupu2->setPlainText(corpus.reference);
     W().ChBatchMode->setChecked(true);
-    const QList<QWidget*> runControls = {
-        W().JmenaVstupu,     W().InputDruh,   W().btnclear,          W().Nacti,
-        W().JmenaVstupu2,    W().InputDruh2,  W().BtnClear2,         W().Nacti2,
-        W().EdSignificance,  W().ChBatchMode, W().ChPosOnly,         W().ChObsahuje,
-        W().ChCaseSensitive, W().Jed,         W().Vysledek->BtnNacti};
+    const QList<QWidget*> runControls = {W().JmenaVstupu,
+                                         W().InputDruh,
+                                         W().InputKodovani,
+                                         W().btnclear,
+                                         W().Nacti,
+                                         W().JmenaVstupu2,
+                                         W().InputDruh2,
+                                         W().InputKodovani2,
+                                         W().BtnClear2,
+                                         W().Nacti2,
+                                         W().EdSignificance,
+                                         W().ChBatchMode,
+                                         W().ChPosOnly,
+                                         W().ChObsahuje,
+                                         W().ChCaseSensitive,
+                                         W().Jed,
+                                         W().Vysledek->BtnNacti};
     QVERIFY(!W().BtnCancel->isVisible());
     int reports = 0;
     connect(W().RunProgress, &QProgressBar::valueChanged, &W(), [&] { ++reports; });

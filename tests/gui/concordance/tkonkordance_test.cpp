@@ -30,6 +30,7 @@
 #include "gui/results/resulttableview.h"
 #include "gui/results/tvysledek.h"
 #include "tests/gui/fakedialogs.h"
+#include "tests/gui/freshpreferences.h"
 
 using termsift::ResultTexts;
 using termsift::gui::TKonkordance;
@@ -82,19 +83,12 @@ class TKonkordanceTest : public QObject {
   Q_OBJECT
 
  private:
-  // What the windows remember, in a file of the test's own, empty at the start of every test.
-  QTemporaryDir settingsDir_;
-  std::unique_ptr<termsift::gui::Preferences> preferences_;
-  termsift::gui::Preferences& Prefs() { return *preferences_; }
+  termsift::testing::FreshPreferences preferences_;
+  termsift::gui::Preferences& Prefs() { return preferences_.Get(); }
 
  private slots:
   void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-  void init() {
-    const QString file = settingsDir_.filePath(QStringLiteral("termsift.conf"));
-    preferences_.reset();
-    QFile::remove(file);
-    preferences_ = std::make_unique<termsift::gui::Preferences>(file);
-  }
+  void init() { preferences_.Reset(); }
 
   // Every word type of the texts, in both case settings, has as many lines as the run counts.
   void theLinesAreTheHitsTheRunCounts() {

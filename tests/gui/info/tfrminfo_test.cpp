@@ -71,7 +71,7 @@ class TfrmInfoTest : public QObject {
   void DocumentationPageHasItsLines() {
     TfrmInfo info;
     const QStringList lines = Lines(*info.Doc);
-    QCOMPARE(lines.size(), 38);
+    QCOMPARE(lines.size(), 39);
     const QList<std::pair<int, QString>> expected = {
         {1, QStringLiteral("Documentation")},
         {2, QString()},
@@ -94,34 +94,36 @@ class TfrmInfoTest : public QObject {
                             "each entry on a new line)")},
         {17, QStringLiteral("Standard text without a byte-order mark is read as UTF-8 where it is "
                             "valid UTF-8, else as Windows-1252.")},
-        {18, QStringLiteral("A folder chosen or dropped adds the files in it and in its "
+        {18, QStringLiteral("The box beside the type sets the encoding of a list's files "
+                            "(windows-1251, koi8-r, utf-16le...).")},
+        {19, QStringLiteral("A folder chosen or dropped adds the files in it and in its "
                             "subfolders. Files compressed with")},
-        {19, QStringLiteral("gzip, xz, zstd or bzip2 are read as the text they hold; a name "
+        {20, QStringLiteral("gzip, xz, zstd or bzip2 are read as the text they hold; a name "
                             "without an extension as it stands.")},
-        {20, QStringLiteral("4) Specify the case sensitivity.")},
-        {21, QStringLiteral("(Case folding does not apply to concordances.)")},
-        {22, QStringLiteral("5) Specify the confidence level (95 % by default).")},
-        {23, QStringLiteral("6) Specify whether the reference corpus contains the text to explore "
+        {21, QStringLiteral("4) Specify the case sensitivity.")},
+        {22, QStringLiteral("(Case folding does not apply to concordances.)")},
+        {23, QStringLiteral("5) Specify the confidence level (95 % by default).")},
+        {24, QStringLiteral("6) Specify whether the reference corpus contains the text to explore "
                             "(the second text is a submultiset of the ")},
-        {24, QStringLiteral("first text). ")},
-        {25, QStringLiteral("7) Press the \"Find the keywords\" button.")},
-        {26, QString()},
+        {25, QStringLiteral("first text). ")},
+        {26, QStringLiteral("7) Press the \"Find the keywords\" button.")},
         {27, QString()},
-        {28, QStringLiteral("B) Processing")},
-        {29, QString()},
-        {30,
+        {28, QString()},
+        {29, QStringLiteral("B) Processing")},
+        {30, QString()},
+        {31,
          QStringLiteral("The algorithm is quite greedy so please be patient when exploring long "
                         "texts (the progress is shown ")},
-        {31, QStringLiteral("below the settings, and the \"Cancel\" button stops the run).")},
-        {32, QString()},
+        {32, QStringLiteral("below the settings, and the \"Cancel\" button stops the run).")},
         {33, QString()},
-        {34, QStringLiteral("C) Output")},
-        {35, QString()},
-        {36, QStringLiteral("1) Output data will be shown in separate window automatically after "
+        {34, QString()},
+        {35, QStringLiteral("C) Output")},
+        {36, QString()},
+        {37, QStringLiteral("1) Output data will be shown in separate window automatically after "
                             "the finish of the process. You can save ")},
-        {37, QStringLiteral("it and load and sort the table according to the columns in both "
+        {38, QStringLiteral("it and load and sort the table according to the columns in both "
                             "directions.")},
-        {38, QStringLiteral("2) The \"Show results\" button shows the results when they are not "
+        {39, QStringLiteral("2) The \"Show results\" button shows the results when they are not "
                             "visible.")},
     };
     for (const auto& [number, text] : expected) {

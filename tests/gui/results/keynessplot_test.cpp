@@ -26,6 +26,7 @@
 #include "gui/results/spinarrows.h"
 #include "gui/results/tvysledek.h"
 #include "tests/gui/fakedialogs.h"
+#include "tests/gui/freshpreferences.h"
 
 using termsift::ResultData;
 using termsift::TDatova;
@@ -92,10 +93,8 @@ class KeynessPlotTest : public QObject {
   Q_OBJECT
 
  private:
-  // What the windows remember, in a file of the test's own, empty at the start of every test.
-  QTemporaryDir settingsDir_;
-  std::unique_ptr<Preferences> preferences_;
-  Preferences& Prefs() { return *preferences_; }
+  termsift::testing::FreshPreferences preferences_;
+  Preferences& Prefs() { return preferences_.Get(); }
 
  private slots:
   void initTestCase() {
@@ -103,12 +102,7 @@ class KeynessPlotTest : public QObject {
     termsift::gui::SortDescending = true;
   }
 
-  void init() {
-    const QString file = settingsDir_.filePath(QStringLiteral("termsift.conf"));
-    preferences_.reset();
-    QFile::remove(file);
-    preferences_ = std::make_unique<Preferences>(file);
-  }
+  void init() { preferences_.Reset(); }
 
   void plotsTheFirstTwentyRowsAsShownWithWhiskersForMr() {
     FakeDialogs dialogs;

@@ -28,6 +28,7 @@
 #include "gui/results/resulttableview.h"
 #include "gui/results/spinarrows.h"
 #include "tests/gui/fakedialogs.h"
+#include "tests/gui/freshpreferences.h"
 
 using termsift::ResultData;
 using termsift::ResultEntry;
@@ -97,19 +98,14 @@ class TVysledekTest : public QObject {
   Q_OBJECT
 
  private:
-  // What the windows remember, in a file of the test's own, empty at the start of every test.
-  QTemporaryDir settingsDir_;
-  std::unique_ptr<Preferences> preferences_;
-  Preferences& Prefs() { return *preferences_; }
+  termsift::testing::FreshPreferences preferences_;
+  Preferences& Prefs() { return preferences_.Get(); }
 
  private slots:
   void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
   void init() {
     QLocale::setDefault(QLocale::c());
-    const QString file = settingsDir_.filePath(QStringLiteral("termsift.conf"));
-    preferences_.reset();
-    QFile::remove(file);
-    preferences_ = std::make_unique<Preferences>(file);
+    preferences_.Reset();
   }
 
   void startsHiddenWithItsControlsAndABlankTable() {

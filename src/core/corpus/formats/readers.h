@@ -20,8 +20,9 @@
 namespace termsift {
 
 // Format 0: every maximal run of letters within a line is a word. Decoded by byte-order mark;
-// without one, bytes that are strict UTF-8 throughout are UTF-8, any others Windows-1252. A
-// large file is counted on up to `threads` threads, with the same result.
+// without one, bytes that are strict UTF-8 throughout are UTF-8, any others Windows-1252 (and a
+// file that ICU's charset detector takes for another single-byte encoding is named to
+// `observer` with it). A large file is counted on up to `threads` threads, with the same result.
 void ReadStandardText(WordTable& table, const FileList& files, bool caseSensitive,
                       ReadObserver& observer, unsigned threads = 1);
 
@@ -39,9 +40,12 @@ void ReadDelimitedWords(WordTable& table, const FileList& files, bool caseSensit
                         char16_t separator, ReadObserver& observer);
 
 // One file of each format, as the readers above count it, and what of it was not counted. The
-// readers of a list pass every file the same short-word counter in front of the table.
+// readers of a list pass every file the same short-word counter in front of the table. Running
+// text read as Windows-1252 that looks like another single-byte encoding names that encoding in
+// `likelyEncoding`.
 ReadShortfall CountStandardTextFile(WordTable& table, ShortWordCounter& shortWords,
-                                    const std::string& file, bool caseSensitive, unsigned threads);
+                                    const std::string& file, bool caseSensitive, unsigned threads,
+                                    std::optional<std::string>& likelyEncoding);
 ReadShortfall CountArabicTextFile(WordTable& table, ShortWordCounter& shortWords,
                                   const std::string& file, bool caseSensitive, unsigned threads);
 ReadShortfall CountLineWordsFile(WordTable& table, const std::string& file, bool caseSensitive);

@@ -14,6 +14,7 @@
 #include "core/corpus/formats/scan/windows1252.h"
 #include "core/corpus/hits/hitsink.h"
 #include "core/corpus/input/decoding.h"
+#include "core/corpus/input/encodingguess.h"
 #include "core/corpus/input/filebytes.h"
 #include "core/corpus/input/readshortfall.h"
 #include "core/corpus/parallel/parallelcount.h"
@@ -158,13 +159,18 @@ void AllowByteShuffles(bool allowed) {
 }  // namespace detail
 
 ReadShortfall CountStandardTextFile(WordTable& table, ShortWordCounter& shortWords,
-                                    const std::string& file, bool caseSensitive, unsigned threads) {
+                                    const std::string& file, bool caseSensitive, unsigned threads,
+                                    std::optional<std::string>& likelyEncoding) {
   std::optional<FileChunks> chunks(std::in_place, file);
   const TextCount count{table, shortWords, file, !caseSensitive, threads};
   return WithStandardText(
       *chunks, LettersFor(!caseSensitive),
-      [&](const auto& scanner, std::size_t skip, std::string_view lineEnd,
-          TextEncoding /*encoding*/) { return CountText(scanner, chunks, skip, lineEnd, count); });
+      [&](const auto& scanner, std::size_t skip, std::string_view lineEnd, TextEncoding encoding) {
+        if (encoding == TextEncoding::kWindows1252) {
+          likelyEncoding = LikelyOtherSingleByteEncoding(chunks->bytes());
+        }
+        return CountText(scanner, chunks, skip, lineEnd, count);
+      });
 }
 
 ReadShortfall CountArabicTextFile(WordTable& table, ShortWordCounter& shortWords,
@@ -226,8 +232,13 @@ void ReadStandardText(WordTable& table, const FileList& files, bool caseSensitiv
   ShortWordCounter shortWords(table);
   for (const std::string& file : files) {
     observer.BeforeFile(file);
-    ReportShortfall(observer, file,
-                    CountStandardTextFile(table, shortWords, file, caseSensitive, threads));
+    std::optional<std::string> likelyEncoding;
+    ReportShortfall(
+        observer, file,
+        CountStandardTextFile(table, shortWords, file, caseSensitive, threads, likelyEncoding));
+    if (likelyEncoding) {
+      observer.FileWarning(file, LikelyEncodingWarning(*likelyEncoding));
+    }
   }
 }
 

@@ -15,6 +15,7 @@
 #include "core/common/error.h"
 #include "core/corpus/input/compressedsource.h"
 #include "core/corpus/input/filebytes.h"
+#include "core/corpus/input/listencoding.h"
 
 namespace termsift {
 
@@ -136,9 +137,9 @@ std::unique_ptr<ByteSource> OpenByteSource(const std::string& name) {
   try {
     if (const std::optional<Compression> compression =
             CompressionOf(FirstBytes(descriptor, name))) {
-      return NewDecompressingSource(descriptor, name, *compression);
+      return InListEncoding(NewDecompressingSource(descriptor, name, *compression), name);
     }
-    return std::make_unique<PlainSource>(descriptor, name);
+    return InListEncoding(std::make_unique<PlainSource>(descriptor, name), name);
   } catch (...) {
     ::close(descriptor);
     throw;
@@ -155,7 +156,7 @@ std::unique_ptr<ByteSource> OpenPlainByteSource(const std::string& name, std::ui
 }
 
 bool IsPlainFile(const std::string& name) {
-  if (IsStandardInput(name)) {
+  if (IsStandardInput(name) || ListEncodingChosen()) {
     return false;
   }
   bool plain = false;

@@ -33,14 +33,15 @@ void AcceptStandardInput();
 bool IsStandardInput(std::string_view name);
 
 // Opens the file `name` (standard input where it stands for it) and recognises a gzip, xz,
-// zstd or bzip2 file by its first bytes. Throws Error("Cannot open file \"<name>\". <reason>").
+// zstd or bzip2 file by its first bytes; its text is decoded into UTF-8 when an encoding is set
+// for its list (ListEncodingScope). Throws Error("Cannot open file \"<name>\". <reason>").
 std::unique_ptr<ByteSource> OpenByteSource(const std::string& name);
 
 // The file's own bytes from offset `begin` on; for a plain file only.
 std::unique_ptr<ByteSource> OpenPlainByteSource(const std::string& name, std::uint64_t begin);
 
-// Whether the file holds its text as it is (not compressed, not standard input), so that it may
-// be cut into pieces at offsets of its own.
+// Whether the file holds its text as it is (not compressed, not standard input, not in an
+// encoding set for its list), so that it may be cut into pieces at offsets of its own.
 bool IsPlainFile(const std::string& name);
 
 }  // namespace termsift

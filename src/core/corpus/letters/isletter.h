@@ -35,12 +35,16 @@ inline constexpr LetterRow kLetterRows[] = {
     {0x0561, 0x0587},
     {0x05D0, 0x05EA},
     {0x05F0, 0x05F1},
-    // Arabic; tatweel and the vowel marks U+064B..U+065E join the letters around them.
-    {0x0621, 0x065E},
-    {0x066E, 0x066F},
-    {0x0671, 0x0673},
+    // Arabic. Tatweel, the vowel marks U+064B..U+065F, superscript alef U+0670 and the
+    // Quranic marks (U+0610..U+061A, U+06D6..U+06ED but the two signs U+06DD, U+06DE and
+    // the sajdah place U+06E9) join the letters around them.
+    {0x0610, 0x061A},
+    {0x0621, 0x065F},
+    {0x066E, 0x0673},
     {0x0675, 0x06D3},
-    {0x06EE, 0x06EF},
+    {0x06D6, 0x06DC},
+    {0x06DF, 0x06E8},
+    {0x06EA, 0x06EF},
     {0x06FA, 0x06FF},
     {0x070F, 0x072E},
     {0x0750, 0x076D},

@@ -16,6 +16,7 @@
 #include "core/corpus/counts/tablemerge.h"
 #include "core/corpus/input/bytesource.h"
 #include "core/corpus/input/chunkmeter.h"
+#include "core/corpus/input/listencoding.h"
 
 namespace termsift {
 
@@ -96,17 +97,19 @@ class Joined {
 
 // Starts a thread for each count from `first` on, added to `threads`, which runs
 // countInto(count, i) into the count's own table, its chunks heard by the calling thread's
-// meter. A count that throws is marked failed, to be counted again on the calling thread, which
-// then meets the same failure in its place; so are a count without a thread to be had and all
-// after it.
+// meter and its files read in the calling thread's encoding. A count that throws is marked failed,
+// to be counted again on the calling thread, which then meets the same failure in its place; so are
+// a count without a thread to be had and all after it.
 template <typename PartCount, typename CountInto>
 void CountOnThreads(std::vector<PartCount>& counts, std::size_t first,
                     std::vector<std::thread>& threads, const CountInto& countInto) {
   ChunkMeter* const meter = CurrentChunkMeter();
+  const std::string& encoding = CurrentListEncoding();
   for (std::size_t i = first; i < counts.size(); ++i) {
     try {
-      threads.emplace_back([&counts, countInto, i, meter] {
+      threads.emplace_back([&counts, countInto, i, meter, encoding] {
         const ChunkMeterScope metered(meter);
+        const ListEncodingScope encoded(encoding);
         PartCount& count = counts[i];
         try {
           countInto(count, i);

@@ -20,21 +20,30 @@
 namespace termsift {
 namespace {
 
-// Tatweel and the marks U+064B..U+065E, which an Arabic word leaves out.
+// Tatweel, the vowel marks U+064B..U+065F, superscript alef and the Quranic
+// marks, which an Arabic word leaves out.
 constexpr bool IsArabicMark(char16_t unit) {
-  return unit == 0x0640 || (unit >= 0x064B && unit <= 0x065E);
+  return unit == 0x0640 || unit == 0x0670 || (unit >= 0x064B && unit <= 0x065F) ||
+         (unit >= 0x0610 && unit <= 0x061A) || (unit >= 0x06D6 && unit <= 0x06DC) ||
+         (unit >= 0x06DF && unit <= 0x06ED && unit != 0x06E9);
 }
 
 #if defined(__SSE2__)
-// 0xFFFF in the lanes of tatweel and the marks U+064B..U+065E.
+// 0xFFFF in the lanes of the marks of IsArabicMark, for lanes that hold a
+// two-byte sequence of the Arabic block, its lead byte low.
 __m128i ArabicMarkLanes(__m128i lanes) {
-  const __m128i second = _mm_srli_epi16(lanes, 8);
-  const __m128i lead =
-      _mm_cmpeq_epi16(_mm_and_si128(lanes, _mm_set1_epi16(0xFF)), _mm_set1_epi16(0xD9));
-  const __m128i mark = _mm_or_si128(_mm_cmpeq_epi16(second, _mm_set1_epi16(0x80)),
-                                    _mm_and_si128(_mm_cmpgt_epi16(second, _mm_set1_epi16(0x8A)),
-                                                  _mm_cmplt_epi16(second, _mm_set1_epi16(0x9F))));
-  return _mm_and_si128(lead, mark);
+  // The unit less U+0600, from the lead's low two bits and the next byte's low six.
+  const __m128i unit = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(lanes, _mm_set1_epi16(3)), 6),
+                                    _mm_and_si128(_mm_srli_epi16(lanes, 8), _mm_set1_epi16(0x3F)));
+  const auto is = [&](short offset) { return _mm_cmpeq_epi16(unit, _mm_set1_epi16(offset)); };
+  const auto within = [&](short first, short last) {
+    return _mm_and_si128(_mm_cmpgt_epi16(unit, _mm_set1_epi16(static_cast<short>(first - 1))),
+                         _mm_cmplt_epi16(unit, _mm_set1_epi16(static_cast<short>(last + 1))));
+  };
+  const __m128i vowels = _mm_or_si128(_mm_or_si128(is(0x40), is(0x70)), within(0x4B, 0x5F));
+  const __m128i quranic = _mm_or_si128(_mm_or_si128(within(0x10, 0x1A), within(0xD6, 0xDC)),
+                                       _mm_andnot_si128(is(0xE9), within(0xDF, 0xED)));
+  return _mm_or_si128(vowels, quranic);
 }
 #endif
 
@@ -56,10 +65,10 @@ __m128i UnifiedAlefLanes(__m128i lanes) {
                       _mm_and_si128(forms, _mm_set1_epi16(static_cast<short>(0xA7D8))));
 }
 
-// 0xFF where U+0600 plus the byte is a letter: U+0621..U+065E, U+066E..U+066F,
-// U+0671..U+06D3 but U+0674, U+06EE..U+06EF, U+06FA..U+06FF (IsLetter of
-// core/corpus/letters/isletter.h, for sixteen units of the Arabic block at
-// once).
+// 0xFF where U+0600 plus the byte is a letter: U+0610..U+061A, U+0621..U+065F,
+// U+066E..U+06D3 but U+0674, U+06D6..U+06DC, U+06DF..U+06EF but U+06E9,
+// U+06FA..U+06FF (IsLetter of core/corpus/letters/isletter.h, for sixteen
+// units of the Arabic block at once).
 __m128i ArabicLetterUnits(__m128i unit) {
   const __m128i flipped = _mm_xor_si128(unit, _mm_set1_epi8(static_cast<char>(0x80)));
   const auto above = [&](int byte) {
@@ -68,12 +77,16 @@ __m128i ArabicLetterUnits(__m128i unit) {
   const auto below = [&](int byte) {
     return _mm_cmplt_epi8(flipped, _mm_set1_epi8(static_cast<char>(byte ^ 0x80)));
   };
-  const __m128i letters = _mm_and_si128(above(0x20), below(0x5F));
-  const __m128i later = _mm_andnot_si128(_mm_cmpeq_epi8(unit, _mm_set1_epi8(0x74)),
-                                         _mm_and_si128(above(0x70), below(0xD4)));
-  const __m128i pairs =
-      _mm_cmpeq_epi8(_mm_and_si128(unit, _mm_set1_epi8(0x7E)), _mm_set1_epi8(0x6E));
-  return _mm_or_si128(_mm_or_si128(letters, later), _mm_or_si128(pairs, above(0xF9)));
+  const auto equal = [&](int byte) {
+    return _mm_cmpeq_epi8(unit, _mm_set1_epi8(static_cast<char>(byte)));
+  };
+  const __m128i early = _mm_or_si128(_mm_and_si128(above(0x0F), below(0x1B)),
+                                     _mm_and_si128(above(0x20), below(0x60)));
+  const __m128i middle = _mm_andnot_si128(equal(0x74), _mm_and_si128(above(0x6D), below(0xD4)));
+  const __m128i late =
+      _mm_or_si128(_mm_and_si128(above(0xD5), below(0xDD)),
+                   _mm_andnot_si128(equal(0xE9), _mm_and_si128(above(0xDE), below(0xF0))));
+  return _mm_or_si128(_mm_or_si128(early, middle), _mm_or_si128(late, above(0xF9)));
 }
 #endif
 

@@ -41,6 +41,8 @@ struct RunOptions {
   std::string correction;
   std::vector<std::string> measures;
   double smoothing = 1;
+  std::string referenceEncoding;
+  std::string exploreEncoding;
 };
 
 // The settings of `termsift-cli` with the same options, whatever the locale: the level is read
@@ -54,6 +56,8 @@ RunSettings SettingsOf(const RunInput& reference, const RunInput& explore,
   settings.exploredFiles = explore.files;
   settings.exploredTable = explore.table;
   settings.exploredFormat = options.exploreFormat;
+  settings.referenceEncoding = options.referenceEncoding;
+  settings.exploredEncoding = options.exploreEncoding;
   settings.confidenceLevel = options.level;
   settings.positiveOnly = !options.all;
   settings.referenceContainsExplored = options.contains;
@@ -148,15 +152,17 @@ void BindKeywords(py::module_& module) {
       "_run",
       [](const py::handle& reference, const py::handle& explore, bool batch, int referenceFormat,
          int exploreFormat, const std::string& level, bool all, bool contains, bool caseSensitive,
-         const std::string& correction, const std::vector<std::string>& measures,
-         double smoothing) {
-        const RunOptions options{referenceFormat, exploreFormat, level,    all,      contains,
-                                 caseSensitive,   correction,    measures, smoothing};
+         const std::string& correction, const std::vector<std::string>& measures, double smoothing,
+         const std::string& referenceEncoding, const std::string& exploreEncoding) {
+        const RunOptions options{referenceFormat, exploreFormat,     level,          all,
+                                 contains,        caseSensitive,     correction,     measures,
+                                 smoothing,       referenceEncoding, exploreEncoding};
         return batch ? Batch(reference, explore, options) : Keywords(reference, explore, options);
       },
       py::arg("reference"), py::arg("explore"), py::arg("batch"), py::arg("reference_format"),
       py::arg("explore_format"), py::arg("level"), py::arg("all"), py::arg("contains"),
-      py::arg("case_sensitive"), py::arg("correction"), py::arg("measures"), py::arg("smoothing"));
+      py::arg("case_sensitive"), py::arg("correction"), py::arg("measures"), py::arg("smoothing"),
+      py::arg("reference_encoding"), py::arg("explore_encoding"));
 }
 
 }  // namespace termsift::python

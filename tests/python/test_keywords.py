@@ -167,13 +167,33 @@ def test_a_batch_explores_files_only():
 @pytest.mark.parametrize(
     "arguments",
     [{"correction": "holm"}, {"measures": ["nope"]}, {"measures": "l"}, {"smoothing": 0},
-     {"smoothing": float("nan")}],
+     {"smoothing": float("nan")}, {"reference_encoding": "no-such-code"},
+     {"explore_encoding": "no-such-code"}],
 )
 def test_unknown_statistics_are_refused(arguments):
     with pytest.raises(ValueError):
         termsift.keywords(sample_files()[:-1], sample_files()[-1:], **arguments)
     with pytest.raises(ValueError):
         termsift.batch(sample_files()[:-1], sample_files()[-1:], **arguments)
+
+
+def test_each_list_is_read_in_its_own_encoding(tmp_path, cli):
+    reference = tmp_path / "reference.txt"
+    explore = tmp_path / "explore.txt"
+    mir, dom = "\u043c\u0438\u0440", "\u0434\u043e\u043c"
+    reference.write_bytes(f"{mir} {dom} {dom}\n".encode("koi8_r") * 40)
+    explore.write_bytes(f"{mir} {mir} {dom}\n".encode("cp1251") * 9)
+    arguments = ["--reference-encoding", "KOI8-R", "--explore-encoding", "windows-1251", "--all"]
+    N, n, rows = result_file(
+        cli("--reference", reference, "--explore", explore, "--decimal-separator", ".", *arguments)
+    )
+
+    frame = termsift.keywords([reference], [explore], all=True, reference_encoding="KOI8-R",
+                              explore_encoding="windows-1251")
+
+    assert_same_rows(frame, rows)
+    assert frame["type"].tolist()[0] == mir
+    assert (frame.attrs["total_reference"], frame.attrs["total_text"]) == (N, n) == (147, 27)
 
 
 def pandas_testing():

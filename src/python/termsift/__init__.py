@@ -43,9 +43,6 @@ __all__ = [
     "read_list",
 ]
 
-_ENCODINGS = ("auto",)
-
-
 def _file_list(files):
     """The names as the core takes them: bytes, one a file."""
     if isinstance(files, (str, bytes, _os.PathLike)):
@@ -59,8 +56,10 @@ def _check_format(name, format):
 
 
 def _check_encoding(encoding):
-    if encoding not in _ENCODINGS:
-        raise ValueError(f"encoding is one of {', '.join(_ENCODINGS)}, not {encoding!r}")
+    """Raises ValueError unless encoding is "auto" or a name ICU's converters know."""
+    if not isinstance(encoding, str):
+        raise TypeError(f"an encoding is named by a str, not {type(encoding).__name__}")
+    _termsift._check_encoding(encoding)
 
 
 def _warn(messages, category, stacklevel):
@@ -72,7 +71,7 @@ def _count_files(files, format, ignore_case, encoding):
     """The list, the messages of what was passed over, and how many files were counted."""
     _check_format("format", format)
     _check_encoding(encoding)
-    return _termsift._count(_file_list(files), format, not ignore_case)
+    return _termsift._count(_file_list(files), format, not ignore_case, encoding)
 
 
 def count(files, format=0, ignore_case=False, encoding="auto"):
@@ -82,7 +81,9 @@ def count(files, format=0, ignore_case=False, encoding="auto"):
     format: 0 running text, 1 Arabic running text, 2 one word per line, 3 words delimited by
     spaces, 4 by tabs, 5 frequency lists (their counts are added up: a merge of shard lists).
     ignore_case: fold letter case while reading (formats 0 to 4).
-    encoding: "auto" (by byte-order mark; otherwise UTF-8 when valid, Windows-1252 else).
+    encoding: "auto" (by byte-order mark; otherwise UTF-8 when valid, Windows-1252 else for
+    running text), or the name of an encoding every file is read in ("windows-1251", "KOI8-R",
+    "utf-16le", any name ICU knows), as `--encoding` of `termsift-cli count`.
 
     Every name passed over gives a PassedOverWarning; when no listed file exists, Error.
     """
@@ -152,13 +153,15 @@ _COUNT_COLUMNS = ("freq_reference", "freq_text", "lcl", "ucl", "total_reference"
 
 
 def _run(reference, explore, batch, reference_format, explore_format, level, all, contains,
-         ignore_case, correction, measures, smoothing):
+         ignore_case, correction, measures, smoothing, reference_encoding, explore_encoding):
     """Runs the core; returns the rows as a DataFrame with the CSV export's columns, and the
     totals of an interactive run."""
     import pandas
 
     for name, format in (("reference_format", reference_format), ("explore_format", explore_format)):
         _check_format(name, format)
+    _check_encoding(reference_encoding)
+    _check_encoding(explore_encoding)
     columns, (passed_over, messages), totals = _termsift._run(
         _run_input("reference", reference),
         explore,
@@ -170,6 +173,8 @@ def _run(reference, explore, batch, reference_format, explore_format, level, all
         bool(contains),
         not ignore_case,
         *_statistics(correction, measures, smoothing),
+        reference_encoding,
+        explore_encoding,
     )
     _warn(passed_over, PassedOverWarning, 3)
     _warn(messages, RunWarning, 3)
@@ -196,7 +201,8 @@ _RUN_SETTINGS = """reference is a list of file names (read in reference_format) 
     level for the number of word types of the text to explore; measures adds the columns of
     measures ("pmw", "ll", "p", "log_ratio", "pct_diff", "bic", "simple_maths", and the
     registry's others: termsift._termsift.MEASURES), a list or one name; smoothing is the S of
-    simple maths."""
+    simple maths; reference_encoding and explore_encoding name the encoding each list's files
+    are read in, as count's encoding (a FrequencyList is read already)."""
 
 
 def keywords(
@@ -211,6 +217,8 @@ def keywords(
     correction="none",
     measures=(),
     smoothing=1.0,
+    reference_encoding="auto",
+    explore_encoding="auto",
 ):
     """The keywords of a text to explore against a reference corpus, as a pandas DataFrame.
 
@@ -227,7 +235,7 @@ def keywords(
     """
     frame, totals = _run(reference, _run_input("explore", explore), False, reference_format,
                          explore_format, level, all, contains, ignore_case, correction, measures,
-                         smoothing)
+                         smoothing, reference_encoding, explore_encoding)
     frame = frame.drop(columns=["total_reference", "total_text"])
     frame.attrs["total_reference"], frame.attrs["total_text"] = totals
     return frame
@@ -245,6 +253,8 @@ def batch(
     correction="none",
     measures=(),
     smoothing=1.0,
+    reference_encoding="auto",
+    explore_encoding="auto",
 ):
     """The keywords of every file to explore on its own against the reference corpus, as one
     pandas DataFrame: the run of `termsift-cli --batch --output-format csv` with the same settings.
@@ -264,7 +274,8 @@ def batch(
     if not files:
         raise ValueError("explore names no file")
     frame, _ = _run(reference, files, True, reference_format, explore_format, level, all, contains,
-                    ignore_case, correction, measures, smoothing)
+                    ignore_case, correction, measures, smoothing, reference_encoding,
+                    explore_encoding)
     return frame
 
 

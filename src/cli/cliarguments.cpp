@@ -160,8 +160,7 @@ char16_t ReadSeparator(const std::string& value) {
 }
 
 std::vector<const MeasureColumn*> ReadMeasures(const std::string& value) {
-  std::vector<const MeasureColumn*> columns;
-  std::vector<const Measure*> seen;
+  std::vector<const Measure*> measures;
   std::size_t start = 0;
   while (true) {
     const std::size_t comma = value.find(',', start);
@@ -173,12 +172,8 @@ std::vector<const MeasureColumn*> ReadMeasures(const std::string& value) {
           "simple_maths, range_text, range_reference, dp_text and tdk, not '" +
           VisibleName(name) + "'");
     }
-    // A measure named twice adds its columns once.
-    if (std::find(seen.begin(), seen.end(), measure) == seen.end()) {
-      seen.push_back(measure);
-      for (const MeasureColumn& column : measure->columns) columns.push_back(&column);
-    }
-    if (comma == std::string::npos) return columns;
+    measures.push_back(measure);
+    if (comma == std::string::npos) return ColumnsOf(measures);
     start = comma + 1;
   }
 }

@@ -16,6 +16,7 @@
 #include "core/results/resulttable.h"
 #include "core/run/keywordrun.h"
 #include "core/run/rundescription.h"
+#include "core/run/runmessages.h"
 
 namespace termsift::cli {
 
@@ -23,7 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kNothingProcessed = "No file to explore got keywords.";
 const char* const kBatchExportCsvName = "BatchKeywords.csv";
 const char* const kBatchExportXlsxName = "BatchKeywords.xlsx";
 
@@ -92,7 +92,7 @@ int RunCli(CliArguments arguments, std::ostream& out, std::ostream& messages,
     if (settings.batchMode) {
       if (exported) exported->Commit(DescribeRun(settings, arguments.view, nullptr));
       if (reported > 0) return kExitSuccess;
-      messages << kNothingProcessed << '\n';
+      messages << kNoBatchKeywordsMessage << '\n';
       return kExitFailure;
     }
     if (exported) {

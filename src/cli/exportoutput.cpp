@@ -1,6 +1,6 @@
 #include "cli/exportoutput.h"
 
-#include "core/results/resultsort.h"
+#include "core/results/exportrows.h"
 
 namespace termsift::cli {
 
@@ -22,10 +22,7 @@ ExportSink& ExportOutput::Sink() {
 
 void ExportOutput::Rows(ResultList& results, char16_t decimalSeparator,
                         std::optional<std::u16string_view> file) {
-  SortByNumericKey(*results.Data, -1, true);
-  ResultTable table;
-  table.Fill(results, decimalSeparator, view_);
-  ExportTableRows(table, file, Sink());
+  ExportResultRows(results, decimalSeparator, view_, file, Sink());
 }
 
 void ExportOutput::Commit(const XlsxWriter::Settings& settings) {

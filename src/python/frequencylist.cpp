@@ -8,11 +8,14 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "core/common/error.h"
 #include "core/corpus/counts/tablemerge.h"
 #include "core/corpus/formats/frequencylistfile.h"
 #include "core/corpus/formats/readers.h"
+#include "core/corpus/input/encodingname.h"
 #include "core/corpus/zmer.h"
 #include "core/run/keywordstatistics.h"
 #include "python/pythonhost.h"
@@ -91,12 +94,12 @@ py::object ToPandas(const WordTable& table) {
 }
 
 // The counting of `termsift-cli count`: the tidied list, the table, what was passed over.
-py::tuple Count(FileList files, int format, bool caseSensitive) {
+py::tuple Count(FileList files, int format, bool caseSensitive, const std::string& encoding) {
   WordTable table;
   PythonHost host;
   {
     py::gil_scoped_release unlocked;
-    zmer(table, files, format, caseSensitive, host);
+    zmer(table, files, format, caseSensitive, host, encoding);
   }
   return py::make_tuple(std::move(table), MessagesToPython(host.PassedOver()), files.size());
 }
@@ -175,7 +178,18 @@ and "" included) and `count` (int64), one row per word type in table order.)")
       .def(py::pickle([](const WordTable& table) { return StateOf(table); },
                       [](const py::tuple& state) { return TableOfState(state); }));
 
-  module.def("_count", &Count, py::arg("files"), py::arg("format"), py::arg("case_sensitive"));
+  module.def("_count", &Count, py::arg("files"), py::arg("format"), py::arg("case_sensitive"),
+             py::arg("encoding"));
+  module.def(
+      "_check_encoding",
+      [](const std::string& name) {
+        try {
+          CheckEncodingName(name);
+        } catch (const Error& error) {
+          throw py::value_error(error.what());
+        }
+      },
+      py::arg("name"));
   module.def("_read_list", &ReadList, py::arg("file"));
   module.def("_merge", &Merge, py::arg("lists"));
 }

@@ -4,7 +4,7 @@
 
 namespace termsift::python {
 
-// The keyword run: _keywords.
+// The keyword runs, interactive and batch: _run; the names MEASURES and CORRECTIONS.
 void BindKeywords(pybind11::module_& module);
 
 }  // namespace termsift::python

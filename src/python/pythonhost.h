@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/common/utf.h"
+#include "core/results/exportrows.h"
 #include "core/run/confidencelevel.h"
 #include "core/run/passedover.h"
 #include "core/run/runchecks.h"
@@ -30,6 +32,17 @@ class PythonHost : public RunHost {
     return true;
   }
   std::filesystem::path BatchOutputDirectory() const override { return {}; }
+  // A batch run writes no file: it hands every scored file's rows, as the batch CSV has them,
+  // to the sink given by TakeBatchRows.
+  std::filesystem::path BatchOutputPath() const override { return {}; }
+  void TakeBatchRows(const TableView& view, ExportSink& sink) {
+    batchView_ = &view;
+    batchSink_ = &sink;
+  }
+  bool WantsBatchResults() const override { return batchSink_ != nullptr; }
+  void BatchResults(std::string_view file, ResultList& results) override {
+    ExportResultRows(results, u'.', *batchView_, FromUtf8(file), *batchSink_);
+  }
   void EntryPassedOver(const std::string& entry, PassOverReason reason) override {
     passedOver_.push_back(EntryPassedOverText(entry, reason));
   }
@@ -52,6 +65,8 @@ class PythonHost : public RunHost {
   std::vector<std::string> passedOver_;
   std::vector<std::string> messages_;
   std::string endMessage_;
+  const TableView* batchView_ = nullptr;
+  ExportSink* batchSink_ = nullptr;
 };
 
 }  // namespace termsift::python

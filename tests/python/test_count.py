@@ -134,8 +134,22 @@ def test_a_word_a_line_cannot_hold_is_refused(tmp_path):
 
 
 @pytest.mark.parametrize(
-    "arguments", [{"format": 6}, {"format": -1}, {"format": True}, {"encoding": "latin-1"}]
+    "arguments", [{"format": 6}, {"format": -1}, {"format": True}, {"encoding": "no-such-code"}]
 )
 def test_settings_out_of_range_are_refused(arguments):
     with pytest.raises(ValueError):
         termsift.count(sample_files(), **arguments)
+
+
+def test_a_chosen_encoding_reads_as_the_command_line_does(tmp_path, cli):
+    # Cyrillic in windows-1251 is valid Windows-1252 too: only the chosen encoding reads it right.
+    path = tmp_path / "ru.txt"
+    path.write_bytes("Мир мир дом\n".encode("cp1251"))
+    expected = cli("count", "--encoding", "windows-1251", "--ignore-case", path)
+
+    counted = termsift.count([path], encoding="windows-1251", ignore_case=True)
+    counted.write(tmp_path / "module.list")
+
+    assert (tmp_path / "module.list").read_bytes() == expected
+    assert list(counted) == [("мир", 2), ("дом", 1)]
+    assert "мир" not in termsift.count([path], ignore_case=True)

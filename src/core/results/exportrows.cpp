@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/results/resultsort.h"
+
 namespace termsift {
 
 std::vector<std::string_view> ExportColumnNames(std::span<const MeasureColumn* const> measures,
@@ -42,6 +44,14 @@ void ExportTableRows(const ResultTable& table, std::optional<std::u16string_view
     }
     sink.Row(cells);
   }
+}
+
+void ExportResultRows(ResultList& results, char16_t decimalSeparator, const TableView& view,
+                      std::optional<std::u16string_view> file, ExportSink& sink) {
+  SortByNumericKey(*results.Data, -1, true);
+  ResultTable table;
+  table.Fill(results, decimalSeparator, view);
+  ExportTableRows(table, file, sink);
 }
 
 }  // namespace termsift

@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/results/resultlist.h"
 #include "core/results/resulttable.h"
 
 namespace termsift {
@@ -30,5 +31,10 @@ std::vector<std::string_view> ExportColumnNames(std::span<const MeasureColumn* c
 // The columns were named before (ExportColumnNames with the table's measures).
 void ExportTableRows(const ResultTable& table, std::optional<std::u16string_view> file,
                      ExportSink& sink);
+
+// The rows of one run's results as an export has them: sorted by MR, largest first, as the
+// result file is, then as `view` shows them; `file` first in every row when given.
+void ExportResultRows(ResultList& results, char16_t decimalSeparator, const TableView& view,
+                      std::optional<std::u16string_view> file, ExportSink& sink);
 
 }  // namespace termsift

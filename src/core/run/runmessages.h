@@ -10,6 +10,8 @@ inline constexpr const char* kNoDataMessage =
 inline constexpr const char* kExploredLargerMessage =
     "The text to explore is larger than the reference corpus.";
 inline constexpr const char* kDoneMessage = "Done!";
+// A batch run in which no file to explore got keywords, said where no batch file tells it.
+inline constexpr const char* kNoBatchKeywordsMessage = "No file to explore got keywords.";
 
 // What a run says it is doing while it shows its progress.
 inline constexpr const char* kCountingReference = "Counting the reference corpus";

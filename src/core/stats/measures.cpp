@@ -1,5 +1,6 @@
 #include "core/stats/measures.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -236,6 +237,17 @@ const MeasureColumn* FindMeasureColumn(std::string_view name) {
     }
   }
   return nullptr;
+}
+
+std::vector<const MeasureColumn*> ColumnsOf(std::span<const Measure* const> measures) {
+  std::vector<const MeasureColumn*> columns;
+  std::vector<const Measure*> seen;
+  for (const Measure* measure : measures) {
+    if (std::find(seen.begin(), seen.end(), measure) != seen.end()) continue;
+    seen.push_back(measure);
+    for (const MeasureColumn& column : measure->columns) columns.push_back(&column);
+  }
+  return columns;
 }
 
 bool NeedFiles(std::span<const MeasureColumn* const> columns) {

@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/common/count.h"
 #include "core/stats/dispersion.h"
@@ -79,6 +80,9 @@ const MeasureColumn* FindMeasureColumn(std::string_view name);
 bool NeedFiles(std::span<const MeasureColumn* const> columns);
 // The text of a value of `column`: FormatReal, or nothing where a column from files has NaN.
 std::string MeasureText(const MeasureColumn& column, double value, char16_t decimalSeparator);
+
+// The columns of `measures` in the order given; a measure given twice adds its columns once.
+std::vector<const MeasureColumn*> ColumnsOf(std::span<const Measure* const> measures);
 
 // The header text of a column; a column that depends on the smoothing names it:
 //   MeasureHeader(simple maths, {1.5}, u',') == "Simple maths (S = 1,5)"

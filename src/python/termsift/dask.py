@@ -21,9 +21,9 @@ from termsift import _termsift as _compiled
 __all__ = ["count"]
 
 
-def _count_shard(files, format, case_sensitive):
+def _count_shard(files, format, case_sensitive, encoding):
     """Runs on a worker: one shard's list, what it passed over, how many files it counted."""
-    return _compiled._count(files, format, case_sensitive)
+    return _compiled._count(files, format, case_sensitive, encoding)
 
 
 def _merge_shards(*counted):
@@ -69,6 +69,7 @@ def count(
         shards,
         format=format,
         case_sensitive=not ignore_case,
+        encoding=encoding,
         retries=retries,
         pure=False,
     )

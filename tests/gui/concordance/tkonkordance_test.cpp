@@ -232,31 +232,17 @@ class TKonkordanceTest : public QObject {
     QCOMPARE(FirstWordsRight(model), (QStringList{"a", "and", "birds", "No", "then"}));
     QCOMPARE(window.LblCount->text(), QStringLiteral("5 lines"));
     QVERIFY(!window.BtnCancel->isEnabled());
-    window.ComboOrder->setCurrentIndex(0);
-    window.OrderChange();
-    QCOMPARE(Cell(model, 0, 4).left(4), QStringLiteral(" and"));
-  }
-
-  // Cancel leaves the lines in the order they had, and the sort choice shows that order.
-  void aCancelledSortKeepsTheOrderBefore() {
-    Texts texts;
-    FakeDialogs dialogs;
-    TKonkordance window(dialogs, Prefs());
-    window.SetTexts(texts.Of(false));
-    window.ShowWord(QStringLiteral("sea"));
-    WaitForSearch(window);
-    const QAbstractItemModel& model = *window.Lines->model();
-    window.ComboOrder->setCurrentIndex(4);
-    window.OrderChange();
-    WaitForSort(window);
-    const QStringList sorted = FirstWordsRight(model);
+    // Cancel leaves the lines in the order they had, and the sort choice shows that order.
     window.ComboOrder->setCurrentIndex(1);
     window.OrderChange();
     window.BtnCancel->click();
     WaitForSort(window);
-    QCOMPARE(FirstWordsRight(model), sorted);
+    QCOMPARE(FirstWordsRight(model), (QStringList{"a", "and", "birds", "No", "then"}));
     QCOMPARE(window.ComboOrder->currentIndex(), 4);
     QCOMPARE(window.LblCount->text(), QStringLiteral("5 lines (sorting cancelled)"));
+    window.ComboOrder->setCurrentIndex(0);
+    window.OrderChange();
+    QCOMPARE(Cell(model, 0, 4).left(4), QStringLiteral(" and"));
     // A new search drops a sort under way.
     window.ComboOrder->setCurrentIndex(1);
     window.OrderChange();

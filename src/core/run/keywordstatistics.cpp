@@ -200,7 +200,7 @@ bool KeywordStatistics(TRunContext& context) {
     context.results.texts = std::make_shared<const ResultTexts>(ResultTexts{
         settings.exploredTable ? FileList{} : settings.exploredFiles, settings.exploredFormat,
         settings.referenceTable ? FileList{} : settings.referenceFiles, settings.referenceFormat,
-        settings.caseSensitive});
+        settings.caseSensitive, settings.exploredEncoding, settings.referenceEncoding});
     if (context.meter) {
       context.meter->FinishStep();
     }

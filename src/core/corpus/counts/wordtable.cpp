@@ -153,9 +153,9 @@ void WordTable::Prefetch(const std::uint32_t* hashes, std::size_t count) const {
   }
 }
 
-template <typename CountAt, typename OnAdded>
-std::size_t WordTable::AddBatched(std::span<const std::u16string_view> words, CountAt countAt,
-                                  OnAdded onAdded) {
+template <typename OnWord>
+std::size_t WordTable::ForEachHashed(std::span<const std::u16string_view> words,
+                                     OnWord onWord) const {
   std::array<std::uint32_t, kBatch> hashes;
   for (std::size_t first = 0; first < words.size(); first += kBatch) {
     const std::size_t count = std::min(kBatch, words.size() - first);
@@ -164,14 +164,25 @@ std::size_t WordTable::AddBatched(std::span<const std::u16string_view> words, Co
     }
     Prefetch(hashes.data(), count);
     for (std::size_t i = 0; i < count; ++i) {
-      const std::size_t position = AddHashed(words[first + i], countAt(first + i), hashes[i]);
-      if (position == npos) {
+      if (!onWord(first + i, hashes[i])) {
         return first + i;
       }
-      onAdded(first + i, position);
     }
   }
   return words.size();
+}
+
+template <typename CountAt, typename OnAdded>
+std::size_t WordTable::AddBatched(std::span<const std::u16string_view> words, CountAt countAt,
+                                  OnAdded onAdded) {
+  return ForEachHashed(words, [&](std::size_t i, std::uint32_t hash) {
+    const std::size_t position = AddHashed(words[i], countAt(i), hash);
+    if (position == npos) {
+      return false;
+    }
+    onAdded(i, position);
+    return true;
+  });
 }
 
 void WordTable::Positions(std::span<const std::u16string_view> words,
@@ -180,19 +191,11 @@ void WordTable::Positions(std::span<const std::u16string_view> words,
     std::fill_n(positions.begin(), words.size(), entries_.size());
     return;
   }
-  std::array<std::uint32_t, kBatch> hashes;
-  const std::uint32_t mask = SlotMask();
-  for (std::size_t first = 0; first < words.size(); first += kBatch) {
-    const std::size_t count = std::min(kBatch, words.size() - first);
-    for (std::size_t i = 0; i < count; ++i) {
-      hashes[i] = HashWord(words[first + i]);
-    }
-    Prefetch(hashes.data(), count);
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::uint32_t slot = slots_[Locate(words[first + i], hashes[i])];
-      positions[first + i] = slot == 0 ? entries_.size() : EntryOf(slot, mask);
-    }
-  }
+  ForEachHashed(words, [&](std::size_t i, std::uint32_t hash) {
+    const std::uint32_t slot = slots_[Locate(words[i], hash)];
+    positions[i] = slot == 0 ? entries_.size() : EntryOf(slot, SlotMask());
+    return true;
+  });
 }
 
 std::size_t WordTable::AddHashed(std::u16string_view word, Count count, std::uint32_t hash) {

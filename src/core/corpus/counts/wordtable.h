@@ -113,6 +113,11 @@ class WordTable {
   // Fetches what the lookups of `count` words with these hashes will load: their home slots,
   // the entries those slots name and the entries' text.
   void Prefetch(const std::uint32_t* hashes, std::size_t count) const;
+  // Hashes the words a batch at a time and prefetches each batch's lookups, then calls
+  // onWord(index, hash) for the batch's words in order; stops at the first word for which it
+  // returns false and returns that word's index, or words.size().
+  template <typename OnWord>
+  std::size_t ForEachHashed(std::span<const std::u16string_view> words, OnWord onWord) const;
   // Slot count - 1; slots_ must not be empty.
   std::uint32_t SlotMask() const { return static_cast<std::uint32_t>(slots_.size() - 1); }
   // The slot that holds `word`, or the free slot where it would go; slots_ must not be empty.

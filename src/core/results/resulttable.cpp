@@ -1,5 +1,10 @@
 #include "core/results/resulttable.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <string_view>
+
 #include "core/common/numbertext.h"
 #include "core/common/utf.h"
 
@@ -15,6 +20,22 @@ std::u16string LimitHeader(std::u16string_view name, const ResultSettings& setti
               FromUtf8(FormatCount(settings.testedTypes)) + u")";
   }
   return header;
+}
+
+// Number texts are ASCII but for a decimal separator beyond it; the ASCII ones need no decoding.
+void AppendUtf8(std::u16string& out, std::string_view text) {
+  if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0; })) {
+    out.append(text.begin(), text.end());
+  } else {
+    out += FromUtf8(text);
+  }
+}
+
+void AppendCount(std::u16string& out, Count value) {
+  std::array<char, 20> digits{};
+  AppendUtf8(out, std::string_view(
+                      digits.data(),
+                      std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr));
 }
 
 }  // namespace
@@ -98,24 +119,39 @@ std::u16string ResultTable::Header(int column) const {
 }
 
 std::u16string ResultTable::Cell(std::size_t row, int column) const {
-  if (!filled_ || row >= RowCount() || column < 0 || column >= ColumnCount()) return {};
-  if (row == 0) return Header(column);
+  std::u16string text;
+  AppendCell(text, row, column);
+  return text;
+}
+
+void ResultTable::AppendCell(std::u16string& out, std::size_t row, int column) const {
+  if (!filled_ || row >= RowCount() || column < 0 || column >= ColumnCount()) return;
+  if (row == 0) {
+    out += Header(column);
+    return;
+  }
   const TDatova& record = Record(row);
   switch (column) {
     case 0:
-      return std::u16string(Word(row));
+      out += Word(row);
+      return;
     case 1:
-      return FromUtf8(FormatReal(record.LPR, separator_));
+      AppendUtf8(out, FormatReal(record.LPR, separator_));
+      return;
     case 2:
-      return FromUtf8(FormatCount(record.F));
+      AppendCount(out, record.F);
+      return;
     case 3:
-      return FromUtf8(FormatCount(record.FSub));
+      AppendCount(out, record.FSub);
+      return;
     case 4:
-      return FromUtf8(FormatCount(record.LCL));
+      AppendCount(out, record.LCL);
+      return;
     case 5:
-      return FromUtf8(FormatCount(record.UCL));
+      AppendCount(out, record.UCL);
+      return;
     default:
-      return FromUtf8(MeasureText(*measures_[static_cast<std::size_t>(column - kColumnCount)],
+      AppendUtf8(out, MeasureText(*measures_[static_cast<std::size_t>(column - kColumnCount)],
                                   MeasureValue(row, column), separator_));
   }
 }

@@ -35,6 +35,8 @@ class ResultTable {
   int ColumnCount() const { return kColumnCount + static_cast<int>(measures_.size()); }
   // Cell text, UTF-16 as the table shows it.
   std::u16string Cell(std::size_t row, int column) const;
+  // The same text appended to `out`, so that copying many cells makes no string for each.
+  void AppendCell(std::u16string& out, std::size_t row, int column) const;
 
   // The values behind the cells of data row `row` (1 for the first entry).
   const TDatova& Record(std::size_t row) const { return records_[row - 1]; }

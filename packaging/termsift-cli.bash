@@ -63,7 +63,7 @@ _termsift_cli() {
           --quiet --help' -- "$cur"))
         ;;
       concordance)
-        COMPREPLY=($(compgen -W '--format --ignore-case --context --sort --help' -- "$cur"))
+        COMPREPLY=($(compgen -W '--format --encoding --ignore-case --context --sort --help' -- "$cur"))
         ;;
       *)
         COMPREPLY=($(compgen -W '--reference --explore --reference-list --explore-list

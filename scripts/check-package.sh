@@ -86,6 +86,8 @@ complete_line() {
   fail "completion of a format"
 [ "$(complete_line termsift-cli co | sort | tr '\n' ' ')" = "concordance count " ] ||
   fail "completion of the commands"
+[ "$(complete_line termsift-cli concordance --e | tr '\n' ' ')" = "--encoding " ] ||
+  fail "completion of the concordance's options"
 [ "$(complete_line termsift-cli concordance --sort '' | tr '\n' ' ')" = \
   "position 1L 2L 3L 1R 2R 3R " ] || fail "completion of a sort"
 [ "$(complete_line termsift-cli --measures ll,lo | tr '\n' ' ')" = "ll,log_ratio " ] ||

@@ -5,10 +5,15 @@
 # word column, the concordance window sorted by the word right of the node with a line's
 # file and the dispersion plot, and the information window on both pages. Also starts the real program once and
 # photographs the screen, to show that it comes up.
-# Usage: scripts/screenshots.sh [output directory]   (default /tmp/termsift-screenshots)
+# The concordance, its file view and plot are of small generated texts, or, given a folder that
+# bench/prepare-corpora.sh prepared, of the Brown corpus.
+# Usage: scripts/screenshots.sh [output directory [corpus folder]]
+#        (default /tmp/termsift-screenshots, generated texts)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${1:-/tmp/termsift-screenshots}"
+corpora="${2:-}"
+if [ -n "$corpora" ]; then corpora="$(cd "$corpora" && pwd)"; fi
 build="${TERMSIFT_BUILD_DIR:-build}"
 mkdir -p "$out"
 out="$(cd "$out" && pwd)"
@@ -20,7 +25,8 @@ fi
 cmake --build "$build" -j "$(nproc)" --target termsift termsift_screenshots
 
 # The windows themselves, drawn by the program on a virtual screen.
-xvfb-run -a -s "-screen 0 1280x1024x24" "$build/tests/gui/app/termsift_screenshots" "$out"
+xvfb-run -a -s "-screen 0 1280x1024x24" "$build/tests/gui/app/termsift_screenshots" "$out" \
+  ${corpora:+"$corpora"}
 
 # The real program as it starts, seen on the whole virtual screen.
 display=":$((RANDOM % 400 + 100))"

@@ -28,8 +28,9 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 # (-mno-sse2 cannot be used on x86-64, whose calling convention needs SSE registers.)
 cmake -S . -B build-scalar -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="-U__SSE2__ -U__SSSE3__" \
   -DTERMSIFT_BUILD_GUI=OFF -DTERMSIFT_BUILD_BENCHMARKS=OFF -DTERMSIFT_WERROR=$werror >/dev/null
-cmake --build build-scalar -j "$jobs" --target test_corpus
+cmake --build build-scalar -j "$jobs" --target test_corpus test_strictutf8
 build-scalar/tests/core/corpus/test_corpus
+build-scalar/tests/core/common/test_strictutf8
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERMSIFT_FUZZ=ON \
   -DTERMSIFT_BUILD_GUI=OFF -DTERMSIFT_BUILD_BENCHMARKS=OFF -DBUILD_TESTING=OFF \

@@ -21,17 +21,19 @@
 namespace termsift::cli {
 
 const char* const kConcordanceHelpText =
-    R"(Usage: termsift-cli concordance [--format N] [--ignore-case] [--context C]
-                                [--sort position|1L|2L|3L|1R|2R|3R] WORD FILE...
+    R"(Usage: termsift-cli concordance [--format N] [--encoding NAME] [--ignore-case]
+                                [--context C] [--sort position|1L|2L|3L|1R|2R|3R] WORD FILE...
 
 Writes every occurrence of the word type WORD in the files, as a keyword run with the same
-format and case setting counts it, one line a hit: TSV with the header line
+format, encoding and case setting counts it, one line a hit: TSV with the header line
 "file TAB line TAB left TAB node TAB right", UTF-8 with byte-order mark and CR LF line ends. The
 file name is written as the batch file writes it; TAB, CR and LF inside the texts become the
 control pictures U+2409, U+240D and U+240A. The number of lines after the header is the count
 of WORD that `termsift-cli count` gives with the same options.
 
   --format N       format of the files, 0 to 4 (default 0); a frequency list (5) holds no text
+  --encoding NAME  encoding of the files, as for --reference-encoding (default auto); the
+                   contexts are read back in it too
   --ignore-case    fold letter case as a run with --ignore-case: every case variant is a hit,
                    and WORD is lower-cased too
   --context C      characters (UTF-16 code units) of context on each side (default 50)
@@ -73,6 +75,8 @@ ConcordanceArguments ParseConcordanceArguments(const std::vector<std::string>& a
       }
     } else if (argument == "--format") {
       result.format = ReadFormat(argument, value());
+    } else if (argument == "--encoding") {
+      result.encoding = ReadEncoding(argument, value());
     } else if (argument == "--ignore-case") {
       result.caseSensitive = false;
     } else if (argument == "--context") {
@@ -119,14 +123,19 @@ int RunConcordance(const ConcordanceArguments& arguments, std::ostream& out, std
     const std::u16string word =
         SearchedWordType(FromUtf8(arguments.word), arguments.format, arguments.caseSensitive);
     HitList hits;
-    FindHits(files, arguments.format, arguments.caseSensitive, word, hits, host);
+    FindHits(files, arguments.format, arguments.caseSensitive, word, hits, host,
+             arguments.encoding);
     if (hits.empty()) {
       messages << "The word type \"" << ToUtf8(word) << "\" occurs in none of the files.\n";
       return kExitFailure;
     }
-    ContextReader reader;
-    const std::vector<std::uint32_t> order = SortHits(
-        hits, arguments.format, arguments.caseSensitive, arguments.order, PlainWordLess, reader);
+    const std::vector<std::uint32_t> order =
+        SortHits(hits, arguments.format, arguments.caseSensitive, arguments.order, PlainWordLess,
+                 arguments.encoding);
+    // Lines in position order go forward through each file; sorted ones jump about.
+    ContextReader reader(arguments.encoding, arguments.order == ConcordanceOrder::kPosition
+                                                 ? ReadPattern::kForward
+                                                 : ReadPattern::kAnywhere);
     errno = 0;
     out << kUtf8ByteOrderMark;
     WriteConcordance(hits, order, reader, ContextSettings{arguments.context, false},

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/concordance/concordancesort.h"
+#include "core/corpus/input/encodingname.h"
 #include "core/corpus/input/filelist.h"
 
 namespace termsift::cli {
@@ -15,6 +16,7 @@ struct ConcordanceArguments {
   std::string word;
   FileList files;
   int format = 0;
+  std::string encoding{kAutoEncoding};  // --encoding
   bool caseSensitive = true;
   std::size_t context = 50;
   ConcordanceOrder order = ConcordanceOrder::kPosition;

@@ -103,6 +103,29 @@ TEST_F(ConcordanceTest, SortsByTheWordRightOfTheNode) {
                                       "a.txt\t1\tt. \tsea\t bi", "a.txt\t1\t\tsea\t ca"}));
 }
 
+// "Sea, sea! SEA / sea blue" in Russian as KOI8-R bytes.
+const std::string kKoi8RText =
+    "\xED\xCF\xD2\xC5, \xCD\xCF\xD2\xC5! \xED\xEF\xF2\xE5\r\n\xCD\xCF\xD2\xC5 "
+    "\xD3\xC9\xCE\xC5\xC5";
+
+TEST_F(ConcordanceTest, ReadsTheFilesInTheEncodingGiven) {
+  dir_.Write("a.txt", kKoi8RText);
+  const Outcome counted =
+      Run({"count", "--encoding", "KOI8-R", "--ignore-case", "--sort", "count", "a.txt"});
+  ASSERT_EQ(counted.status, 0) << counted.err;
+  // sea 4, blue 1
+  const std::string sea = "\xD0\xBC\xD0\xBE\xD1\x80\xD0\xB5";
+  ASSERT_EQ(Lines(counted.out)[0], sea + "\t4");
+  const Outcome outcome =
+      Run({"concordance", "--encoding", "KOI8-R", "--ignore-case", "--context", "6", sea, "a.txt"});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  const std::vector<std::string> lines = Lines(outcome.out);
+  ASSERT_EQ(lines.size(), 5U);
+  // The fourth hit: "sea" after "SEA" and the line end, before " blue".
+  EXPECT_EQ(lines[4], "a.txt\t2\t\xD0\x9C\xD0\x9E\xD0\xA0\xD0\x95\xE2\x90\x8D\xE2\x90\x8A\t" + sea +
+                          "\t \xD1\x81\xD0\xB8\xD0\xBD\xD0\xB5\xD0\xB5");
+}
+
 TEST_F(ConcordanceTest, NoHitIsExitStatusOne) {
   dir_.Write("a.txt", "the sea");
   const Outcome outcome = Run({"concordance", "Sea", "a.txt"});
@@ -127,11 +150,12 @@ TEST_F(ConcordanceTest, RefusesStandardInput) {
 }
 
 TEST_F(ConcordanceTest, RefusesWhatItCannotUnderstand) {
-  for (const std::vector<std::string>& arguments :
-       std::vector<std::vector<std::string>>{{"concordance", "sea"},
-                                             {"concordance", "--sort", "4L", "sea", "a.txt"},
-                                             {"concordance", "--context", "-1", "sea", "a.txt"},
-                                             {"concordance", "--format", "6", "sea", "a.txt"}}) {
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {"concordance", "sea"},
+           {"concordance", "--sort", "4L", "sea", "a.txt"},
+           {"concordance", "--context", "-1", "sea", "a.txt"},
+           {"concordance", "--format", "6", "sea", "a.txt"},
+           {"concordance", "--encoding", "no-such", "sea", "a.txt"}}) {
     EXPECT_EQ(Run(arguments).status, 2) << arguments[1];
   }
 }

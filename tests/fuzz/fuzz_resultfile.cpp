@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/common/error.h"
-#include "core/corpus/input/filebytes.h"
+#include "core/common/wordfield.h"
 #include "core/results/resultfile.h"
 #include "core/results/resulttable.h"
 #include "tests/fuzz/fuzzsupport.h"

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace termsift {
+
+// The longest word or line, in UTF-16 code units, that a reader takes and a result file may hold; a
+// longer one is an error. It bounds the memory a reader needs whatever a file holds.
+inline constexpr std::size_t kMaxWordLength = std::size_t{1} << 20;
 
 // A word type as a field of a TAB-separated line that the program writes (result file, batch
 // file): TAB, LF and CR, which would break the row, become their visible control pictures

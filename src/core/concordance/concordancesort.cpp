@@ -89,7 +89,7 @@ bool PlainWordLess(std::u16string_view a, std::u16string_view b) {
 
 std::vector<std::uint32_t> SortHits(const HitList& hits, int format, bool caseSensitive,
                                     ConcordanceOrder order, const WordLess& less,
-                                    ContextReader& reader, const std::function<bool()>& keepGoing) {
+                                    const std::string& encoding, const SortProgress& keepGoing) {
   std::vector<std::uint32_t> indices(hits.size());
   std::iota(indices.begin(), indices.end(), 0U);
   if (order == ConcordanceOrder::kPosition) {
@@ -102,8 +102,9 @@ std::vector<std::uint32_t> SortHits(const HitList& hits, int format, bool caseSe
   std::unordered_map<std::u16string, std::uint32_t> numbers;
   std::vector<std::uint32_t> wordOf(hits.size());
   const ContextSettings settings{kSortWidth, false};
+  ContextReader reader(encoding, ReadPattern::kForward);
   for (std::size_t i = 0; i < hits.size(); ++i) {
-    if (i % 4096 == 0 && !keepGoing()) {
+    if (i % 4096 == 0 && !keepGoing(i)) {
       return {};
     }
     const HitList::File& file = hits.files()[hits.FileOf(i)];

@@ -31,12 +31,17 @@ using WordLess = std::function<bool(std::u16string_view, std::u16string_view)>;
 // Letter case ignored, code unit by code unit; words equal but for case in code unit order.
 bool PlainWordLess(std::u16string_view a, std::u16string_view b);
 
+// Asked now and then while the contexts of a sort are read, with how many hits are read so far;
+// false ends the sort.
+using SortProgress = std::function<bool(std::size_t read)>;
+
 // The hits' indices in `order`: by the context word under `less` (each distinct word compared
-// once, no context kept as text), ties by position. `keepGoing` is asked now and then and ends
-// the sort early, with an empty result, when it answers false.
+// once, no context kept as text), ties by position. The contexts are read in position order, in
+// the encoding the hits were found in, each file in a forward pass. `keepGoing` ends the sort
+// early, with an empty result, when it answers false.
 std::vector<std::uint32_t> SortHits(
     const HitList& hits, int format, bool caseSensitive, ConcordanceOrder order,
-    const WordLess& less, ContextReader& reader,
-    const std::function<bool()>& keepGoing = [] { return true; });
+    const WordLess& less, const std::string& encoding,
+    const SortProgress& keepGoing = [](std::size_t) { return true; });
 
 }  // namespace termsift

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "core/common/error.h"
 #include "core/corpus/input/bytesource.h"
 #include "core/corpus/input/decoding.h"
 #include "core/corpus/input/filebytes.h"
+#include "core/corpus/input/listencoding.h"
 
 namespace termsift {
 
@@ -20,6 +22,9 @@ constexpr char16_t kReplacement = 0xFFFD;
 // How much of a compressed file's text stays in front when reading on, so that the context
 // before the next hit is still there.
 constexpr std::size_t kKeptBehind = std::size_t{1} << 20;
+
+// How much is read at once where reads go forward through a text.
+constexpr std::size_t kPiece = std::size_t{1} << 20;
 
 std::string Reason() {
   return std::strerror(errno);
@@ -90,6 +95,9 @@ std::u16string DecodeBytes(std::string_view bytes, TextEncoding encoding) {
   return text;
 }
 
+ContextReader::ContextReader(std::string encoding, ReadPattern pattern)
+    : encoding_(std::move(encoding)), pattern_(pattern) {}
+
 ContextReader::~ContextReader() {
   if (descriptor_ >= 0) {
     ::close(descriptor_);
@@ -105,40 +113,51 @@ void ContextReader::Open(const std::string& file) {
     descriptor_ = -1;
   }
   decoded_.reset();
+  window_.clear();
+  windowStart_ = 0;
+  windowAtEnd_ = false;
   file_ = file;
+  const ListEncodingScope encoded(encoding_);
   if (!IsPlainFile(file)) {
-    decoded_ = std::make_unique<FileChunks>(file);
+    decoded_ = OpenByteSource(file);
     return;
   }
   descriptor_ = OpenInputFile(file, file);
 }
 
-std::string ContextReader::ReadDecoded(std::uint64_t offset, std::size_t size) {
-  if (decoded_->offset() > offset) {
-    decoded_->Rewind();
+std::string ContextReader::FromWindow(std::uint64_t offset, std::size_t size) const {
+  if (offset >= windowStart_ + window_.size()) {
+    return {};
   }
-  std::string bytes;
-  while (true) {
-    const std::string_view chunk = decoded_->bytes();
-    const std::uint64_t from = offset + bytes.size();
-    const std::uint64_t chunkEnd = decoded_->offset() + chunk.size();
-    if (from < chunkEnd) {
-      const auto at = static_cast<std::size_t>(from - decoded_->offset());
-      bytes += chunk.substr(at, size - bytes.size());
-    }
-    if (bytes.size() == size || decoded_->atEnd()) {
-      return bytes;
-    }
-    decoded_->Next(std::min(chunk.size(), kKeptBehind));
-  }
+  return window_.substr(static_cast<std::size_t>(offset - windowStart_), size);
 }
 
-std::string ContextReader::ReadBytes(const std::string& file, std::uint64_t offset,
-                                     std::size_t size) {
-  Open(file);
-  if (decoded_) {
-    return ReadDecoded(offset, size);
+std::string ContextReader::ReadDecoded(std::uint64_t offset, std::size_t size) {
+  if (windowStart_ > offset) {
+    decoded_->Rewind();
+    window_.clear();
+    windowStart_ = 0;
+    windowAtEnd_ = false;
   }
+  while (!windowAtEnd_ && windowStart_ + window_.size() < offset + size) {
+    // What lies well before the wanted bytes is not asked for again.
+    const std::uint64_t keepFrom = offset > kKeptBehind ? offset - kKeptBehind : 0;
+    if (keepFrom > windowStart_) {
+      const auto drop = static_cast<std::size_t>(
+          std::min<std::uint64_t>(keepFrom - windowStart_, window_.size()));
+      window_.erase(0, drop);
+      windowStart_ += drop;
+    }
+    const std::size_t before = window_.size();
+    window_.resize(before + kPiece);
+    const std::size_t read = decoded_->Read(window_.data() + before, kPiece);
+    window_.resize(before + read);
+    windowAtEnd_ = read == 0;
+  }
+  return FromWindow(offset, size);
+}
+
+std::string ContextReader::ReadAt(std::uint64_t offset, std::size_t size) const {
   std::string bytes(size, '\0');
   std::size_t got = 0;
   while (got < size) {
@@ -148,7 +167,7 @@ std::string ContextReader::ReadBytes(const std::string& file, std::uint64_t offs
       continue;
     }
     if (read < 0) {
-      throw Error("Cannot read file \"" + file + "\". " + Reason());
+      throw Error("Cannot read file \"" + file_ + "\". " + Reason());
     }
     if (read == 0) {
       break;
@@ -157,6 +176,26 @@ std::string ContextReader::ReadBytes(const std::string& file, std::uint64_t offs
   }
   bytes.resize(got);
   return bytes;
+}
+
+std::string ContextReader::ReadPlain(std::uint64_t offset, std::size_t size) {
+  const bool inWindow =
+      offset >= windowStart_ && (offset + size <= windowStart_ + window_.size() || windowAtEnd_);
+  if (pattern_ == ReadPattern::kForward && !inWindow) {
+    window_ = ReadAt(offset, std::max(size, kPiece));
+    windowStart_ = offset;
+    windowAtEnd_ = window_.size() < std::max(size, kPiece);
+  }
+  if (pattern_ == ReadPattern::kForward) {
+    return FromWindow(offset, size);
+  }
+  return ReadAt(offset, size);
+}
+
+std::string ContextReader::ReadBytes(const std::string& file, std::uint64_t offset,
+                                     std::size_t size) {
+  Open(file);
+  return decoded_ ? ReadDecoded(offset, size) : ReadPlain(offset, size);
 }
 
 ConcordanceLine ContextReader::Read(const std::string& file, const TextLayout& layout,

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/corpus/hits/findhits.h"
+#include "core/corpus/input/listencoding.h"
 
 namespace termsift {
 
@@ -26,7 +27,9 @@ std::size_t HitList::HitsIn(std::size_t file) const {
 }
 
 void FindHits(const FileList& files, int format, bool caseSensitive, std::u16string_view wordType,
-              HitList& hits, ReadObserver& observer) {
+              HitList& hits, ReadObserver& observer, const std::string& encoding) {
+  CheckEncodingName(encoding);
+  const ListEncodingScope encoded(encoding);
   for (const std::string& file : files) {
     observer.BeforeFile(file);
     std::error_code error;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/corpus/hits/hitsink.h"
+#include "core/corpus/input/encodingname.h"
 #include "core/corpus/input/filelist.h"
 #include "core/corpus/input/readobserver.h"
 
@@ -58,9 +59,12 @@ class HitList {
 };
 
 // Finds the hits of `wordType` in every file of the tidied list, in list order, as the reader of
-// `format` counts them (see FindWordHits), and appends them to `hits`. `observer` hears of every
-// file before it is read and may throw to stop.
+// `format` counts them (see FindWordHits) with the files read in `encoding` (as zmer reads
+// them), and appends them to `hits`. `observer` hears of every file before it is read and may
+// throw to stop. Throws Error("Unknown encoding \"<name>\".") before reading for an encoding
+// that is not known.
 void FindHits(const FileList& files, int format, bool caseSensitive, std::u16string_view wordType,
-              HitList& hits, ReadObserver& observer = SilentReadObserver());
+              HitList& hits, ReadObserver& observer = SilentReadObserver(),
+              const std::string& encoding = std::string(kAutoEncoding));
 
 }  // namespace termsift

@@ -10,13 +10,13 @@
 #include <string_view>
 
 #include "core/common/error.h"
+#include "core/common/inputfile.h"
 #include "core/common/numbertext.h"
 #include "core/common/rowtext.h"
+#include "core/common/strictutf8.h"
 #include "core/common/utf.h"
 #include "core/common/visiblename.h"
 #include "core/common/wordfield.h"
-#include "core/corpus/input/decoding.h"
-#include "core/corpus/input/filebytes.h"
 
 namespace termsift {
 

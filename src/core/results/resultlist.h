@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/common/count.h"
+#include "core/corpus/input/encodingname.h"
 #include "core/corpus/input/filelist.h"
 #include "core/stats/correction.h"
 #include "core/stats/dispersion.h"
@@ -40,14 +41,16 @@ struct ResultSettings {
 };
 
 // The texts the results of a run come from, as it read them, so that their words can be looked
-// up there again: the tidied lists, their formats and the case setting. A list that the run
-// took from a table counted beforehand is empty.
+// up there again: the tidied lists, their formats and encodings and the case setting. A list
+// that the run took from a table counted beforehand is empty.
 struct ResultTexts {
   FileList explored;
   int exploredFormat = 0;
   FileList reference;
   int referenceFormat = 0;
   bool caseSensitive = true;
+  std::string exploredEncoding{kAutoEncoding};
+  std::string referenceEncoding{kAutoEncoding};
 };
 
 // The results of the last interactive run or loaded result file, with the two token totals.

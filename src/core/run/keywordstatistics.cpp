@@ -4,6 +4,8 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/common/error.h"
 #include "core/common/numbertext.h"
@@ -11,6 +13,7 @@
 #include "core/common/utf.h"
 #include "core/common/visiblename.h"
 #include "core/common/wordfield.h"
+#include "core/corpus/counts/tablemerge.h"
 #include "core/run/confidencelevel.h"
 #include "core/run/filespread.h"
 #include "core/run/runchecks.h"
@@ -106,15 +109,13 @@ std::uint64_t SaturatedTokenTotal(const WordTable& table) {
 }
 
 void MergeExplored(TRunContext& context) {
-  std::uint64_t added = 0;
-  for (const WordTable::Entry& entry : context.explored) {
-    if (!context.reference.AddCount(entry.word, entry.cell.H)) {
-      throw Error(MergedTooLarge());
-    }
-    added = SaturatedSum(added, entry.cell.H);
+  if (AddTable(context.reference, context.explored, &context.exploredPositions) <
+      context.explored.size()) {
+    throw Error(MergedTooLarge());
   }
   if (context.referenceTotal) {
-    context.referenceTotal = SaturatedSum(*context.referenceTotal, added);
+    context.referenceTotal =
+        SaturatedSum(*context.referenceTotal, SaturatedTokenTotal(context.explored));
   }
 }
 
@@ -162,8 +163,13 @@ bool KeywordStatistics(TRunContext& context) {
           ? *context.tailProbability
           : ReadTailProbability(settings.confidenceLevel, settings.decimalSeparator, context.host),
       settings.correction, tested);
+  std::vector<std::uint32_t> positions = std::move(context.exploredPositions);
+  context.exploredPositions.clear();
+  if (positions.size() != context.explored.size()) {
+    positions = PositionsIn(context.reference, context.explored);
+  }
   const GroupMap groups =
-      BuildGroupMap(context.reference, context.explored, N, n, settings.positiveOnly);
+      BuildGroupMap(context.reference, context.explored, positions, N, n, settings.positiveOnly);
   if (context.meter && !settings.batchMode) {
     context.meter->StartStatistics(groups.size());
   }
@@ -194,7 +200,7 @@ bool KeywordStatistics(TRunContext& context) {
     context.results.texts = std::make_shared<const ResultTexts>(ResultTexts{
         settings.exploredTable ? FileList{} : settings.exploredFiles, settings.exploredFormat,
         settings.referenceTable ? FileList{} : settings.referenceFiles, settings.referenceFormat,
-        settings.caseSensitive});
+        settings.caseSensitive, settings.exploredEncoding, settings.referenceEncoding});
     if (context.meter) {
       context.meter->FinishStep();
     }

@@ -34,6 +34,10 @@ struct TRunContext {
   std::optional<long double> tailProbability;
   ProgressMeter* meter = nullptr;     // shows the statistics' progress when set
   const RunSpread* spread = nullptr;  // the files counted one by one, when the settings asked
+  // Where each word type of the explored table stands in the reference table, in the explored
+  // table's order: left by MergeExplored, taken by the statistics pass that follows it, so that
+  // no word is looked up twice.
+  std::vector<std::uint32_t> exploredPositions{};
 };
 
 }  // namespace termsift

@@ -5,11 +5,16 @@
 namespace termsift {
 
 void GroupMap::Add(Count K, TVystupni member) {
-  auto [position, inserted] = index_.try_emplace(K, groups_.size());
-  if (inserted) {
-    groups_.push_back(TPoleVystupni{K, {}});
+  // Neighbours in a table often share their count (a list sorted by frequency holds long runs of
+  // them), and then the group is known without a lookup.
+  if (groups_.empty() || groups_[last_].FreqCelk != K) {
+    auto [position, inserted] = index_.try_emplace(K, groups_.size());
+    if (inserted) {
+      groups_.push_back(TPoleVystupni{K, {}});
+    }
+    last_ = position->second;
   }
-  groups_[position->second].Typ.push_back(member);
+  groups_[last_].Typ.push_back(member);
   ++memberCount_;
 }
 
@@ -31,20 +36,21 @@ bool IsPositive(Count K, Count k, Count N, Count n) {
   return Product{n} * K < Product{k} * N;
 }
 
-// Only word types of the explored text can pass the filter, so they are looked up in the
-// reference and put back into the reference table's order: the same groups as a walk over the
-// whole reference table, at a cost that follows the explored table.
-GroupMap PositiveGroupMap(const WordTable& reference, const WordTable& explored, Count N, Count n) {
+// Only word types of the explored text can pass the filter, so they are put back into the
+// reference table's order: the same groups as a walk over the whole reference table, at a cost
+// that follows the explored table.
+GroupMap PositiveGroupMap(const WordTable& reference, const WordTable& explored,
+                          std::span<const std::uint32_t> positions, Count N, Count n) {
   struct Candidate {
     std::size_t position;
     Count k;
   };
   std::vector<Candidate> candidates;
-  for (const WordTable::Entry& entry : explored) {
-    const std::size_t position = reference.Position(entry.word);
-    if (position != reference.size() &&
-        IsPositive(reference[position].cell.H, entry.cell.H, N, n)) {
-      candidates.push_back(Candidate{position, entry.cell.H});
+  for (std::size_t i = 0; i < explored.size(); ++i) {
+    const std::size_t position = positions[i];
+    const Count k = explored[i].cell.H;
+    if (position != reference.size() && IsPositive(reference[position].cell.H, k, N, n)) {
+      candidates.push_back(Candidate{position, k});
     }
   }
   std::sort(candidates.begin(), candidates.end(),
@@ -59,14 +65,23 @@ GroupMap PositiveGroupMap(const WordTable& reference, const WordTable& explored,
 
 }  // namespace
 
-GroupMap BuildGroupMap(const WordTable& reference, const WordTable& explored, Count N, Count n,
+GroupMap BuildGroupMap(const WordTable& reference, const WordTable& explored,
+                       std::span<const std::uint32_t> positions, Count N, Count n,
                        bool positiveOnly) {
   if (positiveOnly) {
-    return PositiveGroupMap(reference, explored, N, n);
+    return PositiveGroupMap(reference, explored, positions, N, n);
+  }
+  // Each explored count goes to its reference position, so that the walk looks nothing up.
+  std::vector<Count> k(reference.size(), 0);
+  for (std::size_t i = 0; i < explored.size(); ++i) {
+    if (positions[i] != reference.size()) {
+      k[positions[i]] = explored[i].cell.H;
+    }
   }
   GroupMap groups;
-  for (const WordTable::Entry& entry : reference) {
-    groups.Add(entry.cell.H, TVystupni{entry.word, explored.CountOf(entry.word)});
+  for (std::size_t position = 0; position < reference.size(); ++position) {
+    const WordTable::Entry entry = reference[position];
+    groups.Add(entry.cell.H, TVystupni{entry.word, k[position]});
   }
   return groups;
 }

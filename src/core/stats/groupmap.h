@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -39,11 +40,16 @@ class GroupMap {
   std::vector<TPoleVystupni> groups_;
   std::unordered_map<Count, std::size_t> index_;
   std::size_t memberCount_ = 0;
+  std::size_t last_ = 0;  // the group of the last member added
 };
 
-// Groups every word type of `reference` by its count, with its count in `explored` as k.
-// With `positiveOnly`, a word type is left out unless k > 0 and k/K > n/N (exact comparison).
-GroupMap BuildGroupMap(const WordTable& reference, const WordTable& explored, Count N, Count n,
+// Groups every word type of `reference` by its count, in the reference table's order, with its
+// count in `explored` as k. `positions` gives where each word type of `explored` stands in
+// `reference`, in the explored table's order (reference.size() for one it lacks), as PositionsIn
+// (core/corpus/counts/tablemerge.h) finds them. With `positiveOnly`, a word type is left out
+// unless k > 0 and k/K > n/N (exact comparison).
+GroupMap BuildGroupMap(const WordTable& reference, const WordTable& explored,
+                       std::span<const std::uint32_t> positions, Count N, Count n,
                        bool positiveOnly);
 
 }  // namespace termsift

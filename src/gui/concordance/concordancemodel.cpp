@@ -38,40 +38,45 @@ void AppendWithLineFeeds(std::u16string& text, std::u16string_view piece) {
 
 }  // namespace
 
-ConcordanceModel::ConcordanceModel(QObject* parent) : QAbstractTableModel(parent) {}
+ConcordanceModel::ConcordanceModel(QObject* parent)
+    : QAbstractTableModel(parent),
+      hits_(std::make_shared<HitList>()),
+      reader_(std::make_unique<ContextReader>()) {}
 
-void ConcordanceModel::Clear(int format, bool caseSensitive) {
+void ConcordanceModel::Clear(int format, bool caseSensitive, const std::string& encoding) {
   beginResetModel();
-  hits_ = HitList();
+  hits_ = std::make_shared<HitList>();
   shown_.clear();
   order_ = ConcordanceOrder::kPosition;
   format_ = format;
   caseSensitive_ = caseSensitive;
+  encoding_ = encoding;
+  reader_ = std::make_unique<ContextReader>(encoding);
   cache_.clear();
   endResetModel();
 }
 
 void ConcordanceModel::AddFile(const std::string& name, std::uint64_t size) {
-  hits_.AddFile(name, size);
+  hits_->AddFile(name, size);
 }
 
 void ConcordanceModel::AddHits(std::span<const WordHit> hits) {
   if (hits.empty()) return;
   // Hits arrive while the search runs, always in position order.
-  const int first = static_cast<int>(hits_.size());
+  const int first = static_cast<int>(hits_->size());
   beginInsertRows({}, first, first + static_cast<int>(hits.size()) - 1);
-  for (const WordHit& hit : hits) hits_.Add(hit);
+  for (const WordHit& hit : hits) hits_->Add(hit);
   endInsertRows();
 }
 
 void ConcordanceModel::SetLayout(std::optional<TextLayout> layout) {
-  hits_.SetLayout(layout);
-  const std::size_t file = hits_.files().size() - 1;
-  const std::size_t first = hits_.files()[file].firstHit;
-  if (hits_.HitsIn(file) == 0) return;
+  hits_->SetLayout(layout);
+  const std::size_t file = hits_->files().size() - 1;
+  const std::size_t first = hits_->files()[file].firstHit;
+  if (hits_->HitsIn(file) == 0) return;
   cache_.clear();
   emit dataChanged(index(static_cast<int>(first), kLeft),
-                   index(static_cast<int>(first + hits_.HitsIn(file)) - 1, kRight));
+                   index(static_cast<int>(first + hits_->HitsIn(file)) - 1, kRight));
 }
 
 void ConcordanceModel::SetContext(const ContextSettings& settings) {
@@ -80,18 +85,11 @@ void ConcordanceModel::SetContext(const ContextSettings& settings) {
   if (rowCount() > 0) emit dataChanged(index(0, kLeft), index(rowCount() - 1, kRight));
 }
 
-bool ConcordanceModel::Sort(ConcordanceOrder order, const WordLess& less,
-                            const std::function<bool()>& keepGoing) {
-  std::vector<std::uint32_t> shown;
-  if (order != ConcordanceOrder::kPosition) {
-    shown = SortHits(hits_, format_, caseSensitive_, order, less, reader_, keepGoing);
-    if (shown.size() != hits_.size()) return false;
-  }
+void ConcordanceModel::SetOrder(ConcordanceOrder order, std::vector<std::uint32_t> shown) {
   beginResetModel();
   shown_ = std::move(shown);
   order_ = order;
   endResetModel();
-  return true;
 }
 
 std::uint32_t ConcordanceModel::HitAt(int row) const {
@@ -103,10 +101,10 @@ const ConcordanceLine& ConcordanceModel::Line(std::uint32_t hit) const {
   if (const auto found = cache_.find(hit); found != cache_.end()) return found->second;
   if (cache_.size() >= kCachedLines) cache_.clear();
   ConcordanceLine& line = cache_[hit];
-  const HitList::File& file = hits_.files()[hits_.FileOf(hit)];
+  const HitList::File& file = hits_->files()[hits_->FileOf(hit)];
   if (file.layout) {
     try {
-      line = reader_.Read(file.name, *file.layout, hits_[hit], context_);
+      line = reader_->Read(file.name, *file.layout, (*hits_)[hit], context_);
     } catch (const std::exception&) {
       // A file gone since the search shows its lines without text.
       line = {};
@@ -117,26 +115,29 @@ const ConcordanceLine& ConcordanceModel::Line(std::uint32_t hit) const {
 
 std::string ConcordanceModel::RowText(int row, RowFormat format) const {
   const std::uint32_t hit = HitAt(row);
-  return ConcordanceRow(hits_.files()[hits_.FileOf(hit)].name, hits_[hit].line, Line(hit), format);
+  return ConcordanceRow(hits_->files()[hits_->FileOf(hit)].name, (*hits_)[hit].line, Line(hit),
+                        format);
 }
 
 void ConcordanceModel::WriteAll(RowFormat format,
                                 const std::function<void(std::string_view)>& addLine) const {
   std::vector<std::uint32_t> order = shown_;
   if (order.empty()) {
-    order.resize(hits_.size());
+    order.resize(hits_->size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
   }
-  WriteConcordance(hits_, order, reader_, context_, format, addLine);
+  // Lines in position order go forward through each file.
+  ContextReader reader(encoding_, shown_.empty() ? ReadPattern::kForward : ReadPattern::kAnywhere);
+  WriteConcordance(*hits_, order, reader, context_, format, addLine);
 }
 
 ConcordanceModel::Excerpt ConcordanceModel::ExcerptOf(int row, std::uint64_t bytes) const {
   Excerpt excerpt;
   const std::uint32_t hit = HitAt(row);
-  const std::size_t fileIndex = hits_.FileOf(hit);
-  const HitList::File& file = hits_.files()[fileIndex];
+  const std::size_t fileIndex = hits_->FileOf(hit);
+  const HitList::File& file = hits_->files()[fileIndex];
   if (!file.layout) return excerpt;
-  const WordHit& node = hits_[hit];
+  const WordHit& node = (*hits_)[hit];
   const std::uint64_t start = file.layout->start;
   // Two-byte encodings start on a whole code unit; a UTF-8 sequence cut at either end is left
   // out when decoded.
@@ -144,14 +145,14 @@ ConcordanceModel::Excerpt ConcordanceModel::ExcerptOf(int row, std::uint64_t byt
   const bool twoBytes = file.layout->encoding == TextEncoding::kUtf16LittleEndian ||
                         file.layout->encoding == TextEncoding::kUtf16BigEndian;
   if (twoBytes && (from - start) % 2 != 0) ++from;
-  const std::string read = reader_.ReadBytes(
+  const std::string read = reader_->ReadBytes(
       file.name, from, static_cast<std::size_t>(node.offset - from + node.length + bytes));
   // The pieces between the hits decode on their own: every hit is whole code units.
   std::uint64_t at = from;
   const std::size_t first = file.firstHit;
-  const std::size_t end = first + hits_.HitsIn(fileIndex);
+  const std::size_t end = first + hits_->HitsIn(fileIndex);
   for (std::size_t i = first; i < end; ++i) {
-    const WordHit& other = hits_[i];
+    const WordHit& other = (*hits_)[i];
     if (other.offset < at) continue;
     if (other.offset + other.length > from + read.size()) break;
     AppendWithLineFeeds(excerpt.text,
@@ -170,7 +171,7 @@ ConcordanceModel::Excerpt ConcordanceModel::ExcerptOf(int row, std::uint64_t byt
 }
 
 int ConcordanceModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(hits_.size());
+  return parent.isValid() ? 0 : static_cast<int>(hits_->size());
 }
 
 int ConcordanceModel::columnCount(const QModelIndex& parent) const {
@@ -199,11 +200,11 @@ QVariant ConcordanceModel::data(const QModelIndex& index, int role) const {
   switch (column) {
     case kFile: {
       const QString name =
-          QString::fromStdString(VisibleName(hits_.files()[hits_.FileOf(hit)].name));
+          QString::fromStdString(VisibleName(hits_->files()[hits_->FileOf(hit)].name));
       return role == Qt::ToolTipRole ? name : QFileInfo(name).fileName();
     }
     case kLine:
-      return static_cast<qulonglong>(hits_[hit].line);
+      return static_cast<qulonglong>((*hits_)[hit].line);
     case kLeft:
       return Text(Line(hit).left);
     case kNode:

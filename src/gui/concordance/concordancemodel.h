@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,8 +28,8 @@ class ConcordanceModel : public QAbstractTableModel {
 
   explicit ConcordanceModel(QObject* parent = nullptr);
 
-  // Starts an empty concordance of files read with `format` and the case setting.
-  void Clear(int format, bool caseSensitive);
+  // Starts an empty concordance of files read with `format`, the case setting and `encoding`.
+  void Clear(int format, bool caseSensitive, const std::string& encoding);
   // The next file, then its hits as they are found, then its text's layout once it is read
   // (until then its lines show no context).
   void AddFile(const std::string& name, std::uint64_t size);
@@ -37,11 +38,17 @@ class ConcordanceModel : public QAbstractTableModel {
 
   void SetContext(const ContextSettings& settings);
   const ContextSettings& Context() const { return context_; }
-  // Orders the lines; `keepGoing` may end a long sort, leaving the order as it was. False then.
-  bool Sort(ConcordanceOrder order, const WordLess& less, const std::function<bool()>& keepGoing);
+  // Shows the lines in `order`: `shown` holds the hits so sorted (empty for position order).
+  void SetOrder(ConcordanceOrder order, std::vector<std::uint32_t> shown);
   ConcordanceOrder Order() const { return order_; }
 
-  const HitList& Hits() const { return hits_; }
+  const HitList& Hits() const { return *hits_; }
+  // The hits, to be sorted elsewhere: a new concordance starts a new list, so this one stays as
+  // it is once its search has ended.
+  std::shared_ptr<const HitList> SharedHits() const { return hits_; }
+  int Format() const { return format_; }
+  bool CaseSensitive() const { return caseSensitive_; }
+  const std::string& Encoding() const { return encoding_; }
   // The hit shown in row `row`.
   std::uint32_t HitAt(int row) const;
   // Row `row` as the exported files write it.
@@ -67,13 +74,14 @@ class ConcordanceModel : public QAbstractTableModel {
   // The text of the line of hit `hit`; empty while its file's layout is unknown.
   const ConcordanceLine& Line(std::uint32_t hit) const;
 
-  HitList hits_;
+  std::shared_ptr<HitList> hits_;
   std::vector<std::uint32_t> shown_;  // hit of each row when not in position order
   ConcordanceOrder order_ = ConcordanceOrder::kPosition;
   ContextSettings context_;
   int format_ = 0;
   bool caseSensitive_ = true;
-  mutable ContextReader reader_;
+  std::string encoding_{kAutoEncoding};
+  mutable std::unique_ptr<ContextReader> reader_;
   // The lines read last, so that painting a row and its cells reads it once.
   mutable std::map<std::uint32_t, ConcordanceLine> cache_;
 };

@@ -1,12 +1,13 @@
 #include "gui/concordance/hitsearch.h"
 
-#include <QMetaObject>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
 #include "core/corpus/hits/findhits.h"
 #include "core/corpus/input/chunkmeter.h"
+#include "core/corpus/input/encodingname.h"
+#include "core/corpus/input/listencoding.h"
 
 namespace termsift::gui {
 
@@ -30,51 +31,19 @@ class CancelMeter final : public ChunkMeter {
 
 }  // namespace
 
-HitSearch::HitSearch(QObject* parent) : QObject(parent) {}
-
-HitSearch::~HitSearch() {
-  Stop();
-}
-
-void HitSearch::Stop() {
-  if (cancel_) *cancel_ = true;
-  if (thread_.joinable()) thread_.join();
-}
-
-void HitSearch::Cancel() {
-  if (cancel_) *cancel_ = true;
-}
-
-void HitSearch::Abandon() {
-  Cancel();
-  ++search_;
-  finished_ = true;
-}
-
-template <class Call>
-void HitSearch::Post(std::uint64_t search, Call call) {
-  QMetaObject::invokeMethod(
-      this,
-      [this, search, call = std::move(call)]() mutable {
-        if (search == search_) call();
-      },
-      Qt::QueuedConnection);
-}
-
-void HitSearch::Start(FileList files, int format, bool caseSensitive, std::u16string wordType) {
-  Stop();
-  const std::uint64_t search = ++search_;
-  cancel_ = std::make_shared<std::atomic<bool>>(false);
-  finished_ = false;
-  thread_ = std::thread([this, search, cancel = cancel_, files = std::move(files), format,
-                         caseSensitive, wordType = std::move(wordType)] {
-    CancelMeter meter(*cancel);
+void HitSearch::Start(FileList files, int format, bool caseSensitive, std::string encoding,
+                      std::u16string wordType) {
+  Run([this, files = std::move(files), format, caseSensitive, encoding = std::move(encoding),
+       wordType = std::move(wordType)](std::uint64_t search, const std::atomic<bool>& cancel) {
+    CancelMeter meter(cancel);
     const ChunkMeterScope metered(&meter);
     QString error;
     bool cancelled = false;
     try {
+      CheckEncodingName(encoding);
+      const ListEncodingScope encoded(encoding);
       for (const std::string& file : files) {
-        if (*cancel) throw Cancelled{};
+        if (cancel) throw Cancelled{};
         std::error_code sizeError;
         const std::uintmax_t size = std::filesystem::file_size(file, sizeError);
         Post(search, [this, file, size = sizeError ? 0 : size] { emit FileStarted(file, size); });
@@ -85,7 +54,7 @@ void HitSearch::Start(FileList files, int format, bool caseSensitive, std::u16st
               if (batch.size() >= kBatch) {
                 Post(search, [this, hits = std::move(batch)] { emit HitsFound(hits); });
                 batch = {};
-                if (*cancel) throw Cancelled{};
+                if (cancel) throw Cancelled{};
               }
             });
         Post(search, [this, hits = std::move(batch)] { emit HitsFound(hits); });
@@ -96,10 +65,7 @@ void HitSearch::Start(FileList files, int format, bool caseSensitive, std::u16st
     } catch (const std::exception& e) {
       error = QString::fromUtf8(e.what());
     }
-    Post(search, [this, error, cancelled] {
-      finished_ = true;
-      emit Finished(error, cancelled);
-    });
+    PostEnd(search, [this, error, cancelled] { emit Finished(error, cancelled); });
   });
 }
 

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QCollator>
 #include <QComboBox>
 #include <QFile>
 #include <QHBoxLayout>
@@ -34,6 +33,7 @@
 #include "gui/common/resultsfolder.h"
 #include "gui/common/windowlook.h"
 #include "gui/concordance/concordancemodel.h"
+#include "gui/concordance/concordancesorter.h"
 #include "gui/concordance/dispersionplot.h"
 #include "gui/concordance/hitsearch.h"
 
@@ -62,6 +62,7 @@ TKonkordance::TKonkordance(Dialogs& dialogs, Preferences& preferences, QWidget* 
   ApplyWindowLook(*this);
   model_ = new ConcordanceModel(this);
   search_ = new HitSearch(this);
+  sorter_ = new ConcordanceSorter(this);
   BuildControls();
   BuildPlot();
   connect(search_, &HitSearch::FileStarted, this,
@@ -73,6 +74,11 @@ TKonkordance::TKonkordance(Dialogs& dialogs, Preferences& preferences, QWidget* 
   connect(search_, &HitSearch::FileDone, this,
           [this](std::optional<TextLayout> layout) { model_->SetLayout(layout); });
   connect(search_, &HitSearch::Finished, this, &TKonkordance::SearchFinished);
+  connect(sorter_, &ConcordanceSorter::Progress, this, [this](std::size_t read, std::size_t) {
+    sortRead_ = read;
+    UpdateCount();
+  });
+  connect(sorter_, &ConcordanceSorter::Finished, this, &TKonkordance::SortFinished);
   resize(900, 480);
 }
 
@@ -148,7 +154,10 @@ void TKonkordance::BuildControls() {
   connect(ChLineEnds, &QCheckBox::toggled, this, &TKonkordance::ContextChange);
   connect(ComboOrder, &QComboBox::activated, this, &TKonkordance::OrderChange);
   connect(BtnExport, &QPushButton::clicked, this, &TKonkordance::BtnExportClick);
-  connect(BtnCancel, &QPushButton::clicked, search_, &HitSearch::Cancel);
+  connect(BtnCancel, &QPushButton::clicked, this, [this] {
+    search_->Cancel();
+    sorter_->Cancel();
+  });
   connect(BtnPlot, &QPushButton::clicked, this, &TKonkordance::ShowPlot);
   connect(Lines, &QAbstractItemView::doubleClicked, this,
           [this](const QModelIndex& index) { ShowFile(index.row()); });
@@ -248,14 +257,23 @@ bool TKonkordance::Searching() const {
   return search_->IsRunning();
 }
 
+bool TKonkordance::Sorting() const {
+  return sorter_->IsRunning();
+}
+
 void TKonkordance::Search() {
   const bool reference = ComboWhere->currentIndex() == 1;
   word_ = EdSearch->text();
   const int format = !texts_ ? 0 : reference ? texts_->referenceFormat : texts_->exploredFormat;
   const bool caseSensitive = texts_ ? texts_->caseSensitive : true;
+  const std::string encoding = !texts_     ? std::string(kAutoEncoding)
+                               : reference ? texts_->referenceEncoding
+                                           : texts_->exploredEncoding;
   search_->Abandon();
+  sorter_->Abandon();
+  sortCancelled_ = false;
   BtnCancel->setEnabled(false);
-  model_->Clear(format, caseSensitive);
+  model_->Clear(format, caseSensitive, encoding);
   if (!texts_) {
     LblCount->setText(QStringLiteral("The texts of these results are not known."));
     return;
@@ -272,7 +290,8 @@ void TKonkordance::Search() {
   setWindowTitle(QStringLiteral("Concordance \u2013 ") + QString::fromStdU16String(wordType));
   cancelled_ = false;
   BtnCancel->setEnabled(true);
-  search_->Start(reference ? texts_->reference : texts_->explored, format, caseSensitive, wordType);
+  search_->Start(reference ? texts_->reference : texts_->explored, format, caseSensitive, encoding,
+                 wordType);
   UpdateCount();
 }
 
@@ -294,15 +313,19 @@ void TKonkordance::UpdateCount() {
     text += QStringLiteral(" so far...");
   } else if (cancelled_) {
     text += QStringLiteral(" (cancelled)");
+  } else if (sorter_->IsRunning()) {
+    text = QStringLiteral("Sorting: %1 of %2...")
+               .arg(QLocale().toString(static_cast<qsizetype>(sortRead_)), text);
+  } else if (sortCancelled_) {
+    text += QStringLiteral(" (sorting cancelled)");
   }
   LblCount->setText(text);
 }
 
 void TKonkordance::ContextChange() {
+  // The sort reads wide contexts of its own: the order stays.
   model_->SetContext(
       ContextSettings{static_cast<std::size_t>(EdWidth->value()), ChLineEnds->isChecked()});
-  // Words of the context sort the lines; wider contexts may hold other words.
-  if (!search_->IsRunning()) ApplyOrder();
 }
 
 void TKonkordance::OrderChange() {
@@ -312,17 +335,35 @@ void TKonkordance::OrderChange() {
 
 void TKonkordance::ApplyOrder() {
   const ConcordanceOrder order = kOrders[std::max(0, ComboOrder->currentIndex())];
-  if (order == ConcordanceOrder::kPosition && model_->Order() == order) return;
-  QCollator collator{QLocale()};
-  collator.setCaseSensitivity(Qt::CaseInsensitive);
-  // The results table's order of words: the user's language, letter case ignored.
-  const WordLess less = [&collator](std::u16string_view a, std::u16string_view b) {
-    return collator.compare(QStringView(a.data(), static_cast<qsizetype>(a.size())),
-                            QStringView(b.data(), static_cast<qsizetype>(b.size()))) < 0;
-  };
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  RunHandler(dialogs_, this, [&] { model_->Sort(order, less, [] { return true; }); });
-  QApplication::restoreOverrideCursor();
+  sorter_->Abandon();
+  sortCancelled_ = false;
+  if (order == model_->Order()) {
+    BtnCancel->setEnabled(false);
+  } else if (order == ConcordanceOrder::kPosition) {
+    model_->SetOrder(order, {});
+  } else {
+    sortRead_ = 0;
+    BtnCancel->setEnabled(true);
+    sorter_->Start(model_->SharedHits(), model_->Format(), model_->CaseSensitive(),
+                   model_->Encoding(), order);
+  }
+  UpdateCount();
+}
+
+void TKonkordance::SortFinished(const std::shared_ptr<const HitList>& hits, ConcordanceOrder order,
+                                const std::shared_ptr<std::vector<std::uint32_t>>& shown,
+                                const QString& error, bool cancelled) {
+  BtnCancel->setEnabled(false);
+  if (!error.isEmpty()) dialogs_.Error(this, ErrorBoxText(error));
+  if (error.isEmpty() && !cancelled && hits == model_->SharedHits()) {
+    model_->SetOrder(order, std::move(*shown));
+  } else {
+    // The lines stay in the order they had, and the choice says so.
+    sortCancelled_ = cancelled;
+    const auto kept = std::find(std::begin(kOrders), std::end(kOrders), model_->Order());
+    ComboOrder->setCurrentIndex(static_cast<int>(kept - std::begin(kOrders)));
+  }
+  UpdateCount();
 }
 
 void TKonkordance::CopySelection() {
@@ -353,6 +394,7 @@ void TKonkordance::BtnExportClick() {
 
 void TKonkordance::closeEvent(QCloseEvent* event) {
   search_->Cancel();
+  sorter_->Cancel();
   event->ignore();
   hide();
 }

@@ -2,8 +2,13 @@
 
 #include <QString>
 #include <QWidget>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "core/concordance/concordancesort.h"
+#include "core/concordance/hitlist.h"
 #include "core/results/resultlist.h"
 
 class QCheckBox;
@@ -22,6 +27,7 @@ class Dialogs;
 class DispersionPlot;
 class Preferences;
 class HitSearch;
+class ConcordanceSorter;
 
 // The concordance window "Concordance": every occurrence of a word type in the texts of the
 // last run, one line each with the file, the line number and the text on either side, found
@@ -42,6 +48,7 @@ class TKonkordance : public QWidget {
 
   const ConcordanceModel& Model() const { return *model_; }
   bool Searching() const;
+  bool Sorting() const;
 
   // Public for tests, as the windows' controls are.
   QLineEdit* EdSearch = nullptr;       // the word type
@@ -50,7 +57,7 @@ class TKonkordance : public QWidget {
   QCheckBox* ChLineEnds = nullptr;     // "Stop at line ends"
   QComboBox* ComboOrder = nullptr;     // "File and position", then 1L to 3L and 1R to 3R
   QPushButton* BtnExport = nullptr;    // "Export...": every line to TSV, or CSV by the extension
-  QPushButton* BtnCancel = nullptr;    // ends the search under way
+  QPushButton* BtnCancel = nullptr;    // ends the search or sort under way
   QPushButton* BtnPlot = nullptr;      // "Plot...": the dispersion plot of the lines
   DispersionPlot* Plot = nullptr;      // in a window of its own, with "Save..." as PNG or SVG
   QPlainTextEdit* FileView = nullptr;  // read-only, the file around a line's hit
@@ -85,16 +92,22 @@ class TKonkordance : public QWidget {
   void ApplyOrder();
   void UpdateCount();
   void SearchFinished(const QString& error, bool cancelled);
+  void SortFinished(const std::shared_ptr<const HitList>& hits, ConcordanceOrder order,
+                    const std::shared_ptr<std::vector<std::uint32_t>>& shown, const QString& error,
+                    bool cancelled);
 
   Dialogs& dialogs_;
   Preferences& preferences_;
   std::shared_ptr<const ResultTexts> texts_;
   ConcordanceModel* model_ = nullptr;
   HitSearch* search_ = nullptr;
+  ConcordanceSorter* sorter_ = nullptr;
   QWidget* plotWindow_ = nullptr;
   QWidget* fileWindow_ = nullptr;
   QString word_;  // of the lines shown
   bool cancelled_ = false;
+  bool sortCancelled_ = false;
+  std::size_t sortRead_ = 0;  // lines the sort under way has read
 };
 
 }  // namespace termsift::gui

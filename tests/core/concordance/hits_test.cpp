@@ -180,6 +180,73 @@ TEST(FindWordHitsTest, HitsStandWhereTheWordIsWritten) {
   }
 }
 
+// "Sea, sea! SEA / sea blue. Blue sea" in Russian, in two single-byte encodings.
+struct EncodedText {
+  std::string encoding;
+  std::string bytes;
+};
+
+const EncodedText kRussianTexts[] = {
+    {"windows-1251",
+     "\xCC\xEE\xF0\xE5, \xEC\xEE\xF0\xE5! \xCC\xCE\xD0\xC5\r\n\xEC\xEE\xF0\xE5 "
+     "\xF1\xE8\xED\xE5\xE5. \xD1\xE8\xED\xE5\xE5 \xEC\xEE\xF0\xE5"},
+    {"KOI8-R",
+     "\xED\xCF\xD2\xC5, \xCD\xCF\xD2\xC5! \xED\xEF\xF2\xE5\r\n\xCD\xCF\xD2\xC5 "
+     "\xD3\xC9\xCE\xC5\xC5. \xF3\xC9\xCE\xC5\xC5 \xCD\xCF\xD2\xC5"},
+};
+
+TEST(FindHitsTest, FilesInAChosenEncodingHaveTheHitsCountedInIt) {
+  const testing::TempDir dir;
+  for (const EncodedText& text : kRussianTexts) {
+    for (const bool caseSensitive : {true, false}) {
+      SCOPED_TRACE(text.encoding + (caseSensitive ? " case-sensitive" : " folded"));
+      FileList files{dir.Write("russian.txt", text.bytes)};
+      WordTable table;
+      zmer(table, files, 0, caseSensitive, SilentReadObserver(), text.encoding);
+      ASSERT_EQ(table.size(), caseSensitive ? 5U : 2U);
+      for (const WordTable::Entry& entry : table) {
+        HitList hits;
+        FindHits(files, 0, caseSensitive, entry.word, hits, SilentReadObserver(), text.encoding);
+        EXPECT_EQ(hits.size(), entry.cell.H) << ToUtf8(entry.word);
+        ContextReader reader(text.encoding);
+        for (std::size_t i = 0; i < hits.size(); ++i) {
+          const TextLayout& layout = *hits.files()[0].layout;
+          const ConcordanceLine line = reader.Read(files[0], layout, hits[i], {50, false});
+          EXPECT_EQ(SearchedWordType(line.node, 0, caseSensitive), entry.word);
+        }
+      }
+    }
+  }
+}
+
+TEST(ContextReaderTest, ShowsTextInAChosenEncodingDecoded) {
+  const testing::TempDir dir;
+  for (const EncodedText& text : kRussianTexts) {
+    const std::string file = dir.Write("russian.txt", text.bytes);
+    HitList hits;
+    FindHits({file}, 0, true, u"\u0441\u0438\u043D\u0435\u0435", hits, SilentReadObserver(),
+             text.encoding);
+    ASSERT_EQ(hits.size(), 1U) << text.encoding;
+    ContextReader reader(text.encoding);
+    const ConcordanceLine line = reader.Read(file, *hits.files()[0].layout, hits[0], {7, false});
+    EXPECT_EQ(line.left, u"\r\n\u043C\u043E\u0440\u0435 ") << text.encoding;
+    EXPECT_EQ(line.node, u"\u0441\u0438\u043D\u0435\u0435") << text.encoding;
+    EXPECT_EQ(line.right, u". \u0421\u0438\u043D\u0435\u0435") << text.encoding;
+  }
+}
+
+TEST(FindHitsTest, UnknownEncodingIsRefused) {
+  const testing::TempDir dir;
+  HitList hits;
+  try {
+    FindHits({dir.Write("a.txt", "sea")}, 0, true, u"sea", hits, SilentReadObserver(), "no-such");
+    FAIL() << "no error";
+  } catch (const Error& error) {
+    EXPECT_STREQ(error.what(), "Unknown encoding \"no-such\".");
+  }
+  EXPECT_TRUE(hits.files().empty());
+}
+
 TEST(FindWordHitsTest, FrequencyListsHoldNoText) {
   const testing::TempDir dir;
   const std::string file = dir.Write("list.txt", "sea\t3\n");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,6 +53,56 @@ TEST(TableMergeTest, StopsBeforeACountPastTheLargestAndNamesTheWordType) {
   } catch (const Error& error) {
     EXPECT_EQ(std::string(error.what()),
               "The count of the word type \"word\" would pass 9007199254740991.");
+  }
+}
+
+// A table of `types` word types drawn from a vocabulary twice its size, some of them long enough
+// to keep their length before their text, with counts from 1 to `largest`.
+WordTable RandomTable(std::mt19937& random, std::size_t types, Count largest) {
+  WordTable table;
+  while (table.size() < types) {
+    const auto number = static_cast<std::uint32_t>(random() % (2 * types + 1));
+    std::u16string word = u"w" + std::u16string(1 + number % 5, static_cast<char16_t>(number));
+    if (number % 97 == 0) word.append(2100, u'x');
+    table.AddCount(word, 1 + random() % largest);
+  }
+  return table;
+}
+
+// Adding a table in chunks must leave the table, its order and the positions handed out exactly
+// as adding its word types one at a time does, up to the same refused word type; and the
+// positions found by lookup must be those of a lookup word by word.
+TEST(TableMergeTest, PositionsAndAddedTablesMatchWordByWordLookups) {
+  std::mt19937 random(11);
+  for (const std::size_t types : {0, 1, 31, 33, 255, 257, 3000}) {
+    for (const Count largest : {Count{3}, kMaxCount / 3 * 2}) {
+      const WordTable part = RandomTable(random, types, largest);
+      WordTable chunked = RandomTable(random, types, largest);
+      WordTable single;
+      for (const WordTable::Entry& entry : chunked) single.AddCount(entry.word, entry.cell.H);
+
+      const std::vector<std::uint32_t> found = PositionsIn(chunked, part);
+      ASSERT_EQ(found.size(), part.size());
+      for (std::size_t i = 0; i < part.size(); ++i) {
+        EXPECT_EQ(found[i], chunked.Position(part[i].word)) << types << " " << i;
+      }
+
+      std::vector<std::uint32_t> positions;
+      const std::size_t stopped = AddTable(chunked, part, &positions);
+      std::size_t singleStopped = part.size();
+      std::vector<std::uint32_t> singlePositions;
+      for (std::size_t i = 0; i < part.size(); ++i) {
+        const std::size_t position = single.AddCountFindingPosition(part[i].word, part[i].cell.H);
+        if (position == WordTable::npos) {
+          singleStopped = i;
+          break;
+        }
+        singlePositions.push_back(static_cast<std::uint32_t>(position));
+      }
+      EXPECT_EQ(stopped, singleStopped) << types;
+      EXPECT_EQ(positions, singlePositions) << types;
+      EXPECT_EQ(testing::CountsOf(chunked), testing::CountsOf(single)) << types;
+    }
   }
 }
 

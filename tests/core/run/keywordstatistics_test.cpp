@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/common/error.h"
+#include "core/corpus/counts/tablemerge.h"
 #include "core/run/runchecks.h"
 #include "core/run/runcontext.h"
 #include "core/stats/confidencelimits.h"
@@ -135,11 +136,17 @@ TEST(KeywordStatisticsTest, SetsTotalsAfterTheMerge) {
 
 // --- Group map -------------------------------------------------------------------------------
 
+// The groups of two tables, the explored word types found in the reference by their text.
+GroupMap GroupsOf(const WordTable& reference, const WordTable& explored, Count N, Count n,
+                  bool positiveOnly) {
+  return BuildGroupMap(reference, explored, PositionsIn(reference, explored), N, n, positiveOnly);
+}
+
 TEST(GroupMapTest, PositiveOnlyKeepsWordsRelativelyMoreFrequentInTheExploredText) {
   // N = 1000, n = 100: n/N = 1/10.
   const WordTable reference = TableOf({{u"one", 10}, {u"two", 10}, {u"none", 10}, {u"rest", 970}});
   const WordTable explored = TableOf({{u"one", 1}, {u"two", 2}, {u"rest", 97}});
-  const GroupMap groups = BuildGroupMap(reference, explored, 1000, 100, true);
+  const GroupMap groups = GroupsOf(reference, explored, 1000, 100, true);
   ASSERT_EQ(groups.size(), 1u);
   const TPoleVystupni* group = groups.Find(10);
   ASSERT_NE(group, nullptr);
@@ -152,7 +159,7 @@ TEST(GroupMapTest, WithoutTheFilterEveryReferenceWordIsInItsOwnCountsGroup) {
   const WordTable reference =
       TableOf({{u"a", 5}, {u"b", 3}, {u"c", 5}, {u"d", 1}, {u"e", 3}, {u"f", 5}});
   const WordTable explored = TableOf({{u"c", 2}, {u"x", 4}});
-  const GroupMap groups = BuildGroupMap(reference, explored, 22, 6, false);
+  const GroupMap groups = GroupsOf(reference, explored, 22, 6, false);
   EXPECT_EQ(groups.MemberCount(), reference.size());
   std::vector<Count> keys;
   std::vector<std::u16string> words;
@@ -175,7 +182,7 @@ TEST(GroupMapTest, ADroppedWordLeavesNoTrace) {
   const WordTable reference =
       TableOf({{u"low", 3}, {u"first", 5}, {u"again", 10}, {u"late", 3}, {u"rest", 79}});
   const WordTable explored = TableOf({{u"first", 2}, {u"again", 1}, {u"late", 2}, {u"stray", 5}});
-  const GroupMap groups = BuildGroupMap(reference, explored, 100, 10, true);
+  const GroupMap groups = GroupsOf(reference, explored, 100, 10, true);
   std::vector<std::u16string> words;
   for (const TPoleVystupni& group : groups) {
     for (const TVystupni& member : group.Typ) words.emplace_back(member.Typ);
@@ -193,7 +200,7 @@ TEST(GroupMapTest, PositiveFilterComparesProductsPast64BitsAndKeepsTheReferenceO
   const WordTable reference =
       TableOf({{u"first", 12297}, {u"third", 3}, {u"second", 12297}, {u"rest", N - 24597}});
   const WordTable explored = TableOf({{u"second", 4100}, {u"third", 1}, {u"first", 4100}});
-  const GroupMap groups = BuildGroupMap(reference, explored, N, n, true);
+  const GroupMap groups = GroupsOf(reference, explored, N, n, true);
   ASSERT_EQ(groups.size(), 1u);
   const TPoleVystupni* group = groups.Find(12297);
   ASSERT_NE(group, nullptr);
@@ -247,7 +254,7 @@ TEST(GroupMapTest, PositiveMapEqualsTheFilteredWalkOverTheReference) {
       group->second.push_back(word);
     }
     std::vector<std::pair<Count, std::vector<std::u16string>>> built;
-    for (const TPoleVystupni& group : BuildGroupMap(reference, explored, N, n, true)) {
+    for (const TPoleVystupni& group : GroupsOf(reference, explored, N, n, true)) {
       built.push_back({group.FreqCelk, {}});
       for (const TVystupni& member : group.Typ) {
         built.back().second.emplace_back(member.Typ);
@@ -255,6 +262,61 @@ TEST(GroupMapTest, PositiveMapEqualsTheFilteredWalkOverTheReference) {
       }
     }
     EXPECT_EQ(built, expected) << round;
+  }
+}
+
+// Groups as a walk over the whole reference table makes them, looking each word type up in the
+// explored table.
+std::vector<std::pair<Count, std::vector<std::pair<std::u16string, Count>>>> WalkedGroups(
+    const WordTable& reference, const WordTable& explored, Count N, Count n, bool positiveOnly) {
+  std::vector<std::pair<Count, std::vector<std::pair<std::u16string, Count>>>> groups;
+  for (const WordTable::Entry& entry : reference) {
+    const Count K = entry.cell.H;
+    const Count k = explored.CountOf(entry.word);
+    // The tables here are small: the products fit in 64 bits.
+    if (positiveOnly && (k == 0 || n * K >= k * N)) {
+      continue;
+    }
+    auto group =
+        std::find_if(groups.begin(), groups.end(), [K](const auto& g) { return g.first == K; });
+    if (group == groups.end()) group = groups.insert(groups.end(), {K, {}});
+    group->second.emplace_back(entry.word, k);
+  }
+  return groups;
+}
+
+// Large tables whose counts come in runs and recur apart: the map built from the positions that
+// merging the explored table leaves must equal the walk, with and without the filter.
+TEST(GroupMapTest, MapsFromMergedPositionsEqualTheWalkOverTheReference) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 20; ++round) {
+    Pass pass({}, {});
+    const int types = 200 + static_cast<int>(random() % 3000);
+    Count K = 1 + random() % 50;
+    for (int w = 0; w < types; ++w) {
+      if (random() % 4 == 0) K = 1 + random() % 50;
+      const std::u16string word = u"w" + std::u16string(1 + w % 9, static_cast<char16_t>(w));
+      pass.context.reference.AddCount(word, K);
+      if (random() % 3 == 0) pass.context.explored.AddCount(word, 1 + random() % 20);
+    }
+    pass.context.explored.AddCount(u"stray", 1 + random() % 20);
+    MergeExplored(pass.context);
+    const WordTable& reference = pass.context.reference;
+    const WordTable& explored = pass.context.explored;
+    const Count N = SaturatedTokenTotal(reference);
+    const Count n = SaturatedTokenTotal(explored);
+    for (const bool positiveOnly : {true, false}) {
+      std::vector<std::pair<Count, std::vector<std::pair<std::u16string, Count>>>> built;
+      for (const TPoleVystupni& group :
+           BuildGroupMap(reference, explored, pass.context.exploredPositions, N, n, positiveOnly)) {
+        built.push_back({group.FreqCelk, {}});
+        for (const TVystupni& member : group.Typ) {
+          built.back().second.emplace_back(member.Typ, member.FreqVyber);
+        }
+      }
+      EXPECT_EQ(built, WalkedGroups(reference, explored, N, n, positiveOnly))
+          << round << positiveOnly;
+    }
   }
 }
 

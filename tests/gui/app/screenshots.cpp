@@ -61,6 +61,15 @@ bool WriteText(const QString& path, const char* text, int copies) {
   return true;
 }
 
+// The files of the corpus folder `dir` whose names match `pattern`, one a line, in name order.
+QString Files(const QDir& dir, const QString& pattern) {
+  QStringList paths;
+  for (const QString& name : dir.entryList({pattern}, QDir::Files, QDir::Name)) {
+    paths.append(dir.filePath(name));
+  }
+  return paths.join(u'\n');
+}
+
 bool Save(QWidget& window, const QDir& dir, const QString& name) {
   QApplication::processEvents();
   const QString path = dir.filePath(name);
@@ -79,6 +88,8 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("Termsift"));
   const QStringList args = QApplication::arguments();
   const QDir out(args.size() > 1 ? args[1] : QStringLiteral("/tmp/termsift-screenshots"));
+  // A folder that bench/prepare-corpora.sh prepared: the concordance is then shown on real texts.
+  const QString corpora = args.size() > 2 ? args[2] : QString();
   QTemporaryDir work;
   if (!QDir().mkpath(out.path()) || !work.isValid()) return 1;
 
@@ -140,21 +151,35 @@ int main(int argc, char* argv[]) {
   main.Vysledek->Tabulka->horizontalScrollBar()->setValue(300);
   saved = Save(*main.Vysledek, out, QStringLiteral("results-scrolled.png")) && saved;
 
-  // The concordance of "boat" in two texts, sorted by the word right of it, and its dispersion
-  // plot.
-  const QString lake = work.filePath(QStringLiteral("lake.txt"));
-  if (!WriteText(lake, kReference, 1)) return 1;
-  {
-    QFile more(lake);
-    if (!more.open(QIODevice::Append)) return 1;
-    more.write(kExplored);
+  // The concordance of a keyword, sorted by the word right of it, a line's file and the
+  // dispersion plot: of "horses" in the Brown corpus's adventure stories against its learned
+  // texts when a corpus folder is given, else of "boat" in two small texts.
+  QString word = QStringLiteral("boat");
+  if (corpora.isEmpty()) {
+    const QString lake = work.filePath(QStringLiteral("lake.txt"));
+    if (!WriteText(lake, kReference, 1)) return 1;
+    {
+      QFile more(lake);
+      if (!more.open(QIODevice::Append)) return 1;
+      more.write(kExplored);
+    }
+    main.JmenaVstupu->setPlainText(explored + u'\n' + lake);
+    main.JmenaVstupu2->setPlainText(reference);
+  } else {
+    const QDir brown(QDir(corpora).filePath(QStringLiteral("brown")));
+    word = QStringLiteral("horses");
+    main.JmenaVstupu->setPlainText(Files(brown, QStringLiteral("cn*.txt")));
+    main.JmenaVstupu2->setPlainText(Files(brown, QStringLiteral("cj*.txt")));
+    main.ChCaseSensitive->setChecked(false);
+    if (main.JmenaVstupu->toPlainText().isEmpty()) {
+      std::fprintf(stderr, "no Brown corpus in %s\n", qPrintable(corpora));
+      return 1;
+    }
   }
-  main.JmenaVstupu->setPlainText(explored + u'\n' + lake);
-  main.JmenaVstupu2->setPlainText(reference);
   finish(main);
   termsift::gui::TVysledek& results = *main.Vysledek;
   for (int row = 0; row < results.Tabulka->model()->rowCount(); ++row) {
-    if (results.Tabulka->model()->index(row, 0).data().toString() == QStringLiteral("boat")) {
+    if (results.Tabulka->model()->index(row, 0).data().toString() == word) {
       results.OpenConcordance(row);
     }
   }
@@ -164,6 +189,7 @@ int main(int argc, char* argv[]) {
   concordance->EdWidth->setValue(40);
   concordance->ComboOrder->setCurrentIndex(4);
   concordance->OrderChange();
+  while (concordance->Sorting()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   concordance->resize(860, 300);
   saved = Save(*concordance, out, QStringLiteral("concordance.png")) && saved;
   concordance->ShowFile(3);

@@ -77,6 +77,22 @@ void WaitForSearch(TKonkordance& window) {
   QCoreApplication::processEvents();
 }
 
+// The window's lines once its sort has ended.
+void WaitForSort(TKonkordance& window) {
+  QTRY_VERIFY_WITH_TIMEOUT(!window.Sorting(), 10000);
+}
+
+// The first word of each line's right context, in the order shown.
+QStringList FirstWordsRight(const QAbstractItemModel& model) {
+  QStringList words;
+  for (int row = 0; row < model.rowCount(); ++row) {
+    const QString right = Cell(model, row, 4);
+    words.append(right.mid(right.indexOf(QRegularExpression(QStringLiteral("\\w"))))
+                     .section(QRegularExpression(QStringLiteral("\\W")), 0, 0));
+  }
+  return words;
+}
+
 }  // namespace
 
 class TKonkordanceTest : public QObject {
@@ -135,6 +151,51 @@ class TKonkordanceTest : public QObject {
     QCOMPARE(Cell(model, 1, 2), QStringLiteral(""));
   }
 
+  // A list read in an encoding chosen for it is searched and shown in that encoding; the other
+  // list keeps its own.
+  void theLinesAndTheFileViewReadTheEncodingOfTheRun() {
+    Texts texts;
+    // "Sea, sea! SEA / sea blue" in Russian as Windows-1251 bytes.
+    const QString russian = texts.dir.filePath(QStringLiteral("russian.txt"));
+    WriteFile(russian,
+              "\xCC\xEE\xF0\xE5, \xEC\xEE\xF0\xE5! \xCC\xCE\xD0\xC5\r\n"
+              "\xEC\xEE\xF0\xE5 \xF1\xE8\xED\xE5\xE5");
+    ResultTexts read{{texts.a.toStdString()}, 0, {russian.toStdString()}, 0, false};
+    read.referenceEncoding = "windows-1251";
+    termsift::WordTable table;
+    termsift::FileList files = read.reference;
+    termsift::zmer(table, files, 0, false, termsift::SilentReadObserver(), read.referenceEncoding);
+    QCOMPARE(table.size(), std::size_t{2});
+    FakeDialogs dialogs;
+    TKonkordance window(dialogs, Prefs());
+    window.SetTexts(std::make_shared<const ResultTexts>(read));
+    window.ComboWhere->setCurrentIndex(1);
+    for (const termsift::WordTable::Entry& entry : table) {
+      window.ShowWord(QString::fromStdU16String(std::u16string(entry.word)));
+      WaitForSearch(window);
+      QCOMPARE(static_cast<termsift::Count>(window.Lines->model()->rowCount()), entry.cell.H);
+    }
+    const QString sea = QStringLiteral("\u043C\u043E\u0440\u0435");
+    window.ShowWord(sea);
+    WaitForSearch(window);
+    const QAbstractItemModel& model = *window.Lines->model();
+    QCOMPARE(model.rowCount(), 4);
+    QCOMPARE(Cell(model, 2, 3), QStringLiteral("\u041C\u041E\u0420\u0415"));
+    QCOMPARE(Cell(model, 3, 4), QStringLiteral(" \u0441\u0438\u043D\u0435\u0435"));
+    window.ShowFile(3);
+    QCOMPARE(window.FileView->toPlainText(),
+             QStringLiteral("\u041C\u043E\u0440\u0435, \u043C\u043E\u0440\u0435! "
+                            "\u041C\u041E\u0420\u0415\n\u043C\u043E\u0440\u0435 "
+                            "\u0441\u0438\u043D\u0435\u0435"));
+    QCOMPARE(window.FileView->extraSelections().size(), 4);
+    QCOMPARE(dialogs.errors, QStringList());
+    // The texts to explore are read by their own rule.
+    window.ComboWhere->setCurrentIndex(0);
+    window.ShowWord(QStringLiteral("sea"));
+    WaitForSearch(window);
+    QCOMPARE(model.rowCount(), 3);
+  }
+
   void aFrequencyListSaysItHoldsNoText() {
     Texts texts;
     FakeDialogs dialogs;
@@ -163,16 +224,33 @@ class TKonkordanceTest : public QObject {
     // sorted letter case ignored.
     window.ComboOrder->setCurrentIndex(4);
     window.OrderChange();
-    QStringList firstRight;
-    for (int row = 0; row < model.rowCount(); ++row) {
-      const QString right = Cell(model, row, 4);
-      firstRight.append(right.mid(right.indexOf(QRegularExpression(QStringLiteral("\\w"))))
-                            .section(QRegularExpression(QStringLiteral("\\W")), 0, 0));
-    }
-    QCOMPARE(firstRight, (QStringList{"a", "and", "birds", "No", "then"}));
+    // The sort runs on a thread of its own, with a count and Cancel.
+    QVERIFY(window.Sorting());
+    QVERIFY(window.BtnCancel->isEnabled());
+    QVERIFY(window.LblCount->text().startsWith(QStringLiteral("Sorting: ")));
+    WaitForSort(window);
+    QCOMPARE(FirstWordsRight(model), (QStringList{"a", "and", "birds", "No", "then"}));
+    QCOMPARE(window.LblCount->text(), QStringLiteral("5 lines"));
+    QVERIFY(!window.BtnCancel->isEnabled());
+    // Cancel leaves the lines in the order they had, and the sort choice shows that order.
+    window.ComboOrder->setCurrentIndex(1);
+    window.OrderChange();
+    window.BtnCancel->click();
+    WaitForSort(window);
+    QCOMPARE(FirstWordsRight(model), (QStringList{"a", "and", "birds", "No", "then"}));
+    QCOMPARE(window.ComboOrder->currentIndex(), 4);
+    QCOMPARE(window.LblCount->text(), QStringLiteral("5 lines (sorting cancelled)"));
     window.ComboOrder->setCurrentIndex(0);
     window.OrderChange();
     QCOMPARE(Cell(model, 0, 4).left(4), QStringLiteral(" and"));
+    // A new search drops a sort under way.
+    window.ComboOrder->setCurrentIndex(1);
+    window.OrderChange();
+    window.ShowWord(QStringLiteral("land"));
+    WaitForSearch(window);
+    WaitForSort(window);
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(dialogs.errors, QStringList());
   }
 
   void copyAndExportWriteTheLinesAsRows() {

@@ -11,6 +11,8 @@ namespace termsift {
 namespace {
 
 constexpr std::size_t kFirstSlotCount = 64;
+// Words looked up together, their loads overlapping.
+constexpr std::size_t kBatch = 32;
 
 template <typename T>
 T Load(const char* bytes) {
@@ -100,60 +102,97 @@ std::size_t WordTable::AddCountFindingPosition(std::u16string_view word, Count c
 }
 
 std::size_t WordTable::AddWords(std::span<const std::u16string_view> words) {
-  return AddBatched(words, [](std::size_t) { return Count{1}; });
+  return AddBatched(
+      words, [](std::size_t) { return Count{1}; }, [](std::size_t, std::size_t) {});
 }
 
 std::size_t WordTable::AddCounts(std::span<const std::u16string_view> words,
                                  std::span<const Count> counts) {
-  return AddBatched(words, [counts](std::size_t i) { return counts[i]; });
+  return AddBatched(
+      words, [counts](std::size_t i) { return counts[i]; }, [](std::size_t, std::size_t) {});
+}
+
+std::size_t WordTable::AddCountsFindingPositions(std::span<const std::u16string_view> words,
+                                                 std::span<const Count> counts,
+                                                 std::span<std::size_t> positions) {
+  return AddBatched(
+      words, [counts](std::size_t i) { return counts[i]; },
+      [positions](std::size_t i, std::size_t position) { positions[i] = position; });
 }
 
 // Each lookup waits on up to three loads that depend on each other: the slot, the entry and the
 // entry's text. For a batch of words each of the three is fetched for all of them before any is
 // used, so that the waits overlap.
-template <typename CountAt>
-std::size_t WordTable::AddBatched(std::span<const std::u16string_view> words, CountAt countAt) {
-  constexpr std::size_t kBatch = 32;
-  std::array<std::uint32_t, kBatch> hashes;
+void WordTable::Prefetch(const std::uint32_t* hashes, std::size_t count) const {
+  if (slots_.empty()) {
+    return;
+  }
   std::array<std::uint32_t, kBatch> homes;
+  const std::uint32_t mask = SlotMask();
+  for (std::size_t i = 0; i < count; ++i) {
+    __builtin_prefetch(&slots_[hashes[i] & mask]);
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    // The first few slots from the word's home, which mostly share its cache line.
+    homes[i] = 0;
+    for (std::uint32_t probe = 0, at = hashes[i] & mask; probe < 4; ++probe, at = (at + 1) & mask) {
+      const std::uint32_t slot = slots_[at];
+      if (slot == 0 || SameTag(slot, hashes[i], mask)) {
+        homes[i] = slot;
+        break;
+      }
+    }
+    if (homes[i] != 0) {
+      __builtin_prefetch(&entries_[EntryOf(homes[i], mask)]);
+    }
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    if (homes[i] != 0) {
+      __builtin_prefetch(entries_[EntryOf(homes[i], mask)].text);
+    }
+  }
+}
+
+template <typename CountAt, typename OnAdded>
+std::size_t WordTable::AddBatched(std::span<const std::u16string_view> words, CountAt countAt,
+                                  OnAdded onAdded) {
+  std::array<std::uint32_t, kBatch> hashes;
   for (std::size_t first = 0; first < words.size(); first += kBatch) {
     const std::size_t count = std::min(kBatch, words.size() - first);
     for (std::size_t i = 0; i < count; ++i) {
       hashes[i] = HashWord(words[first + i]);
     }
-    if (!slots_.empty()) {
-      const std::uint32_t mask = SlotMask();
-      for (std::size_t i = 0; i < count; ++i) {
-        __builtin_prefetch(&slots_[hashes[i] & mask]);
-      }
-      for (std::size_t i = 0; i < count; ++i) {
-        // The first few slots from the word's home, which mostly share its cache line.
-        homes[i] = 0;
-        for (std::uint32_t probe = 0, at = hashes[i] & mask; probe < 4;
-             ++probe, at = (at + 1) & mask) {
-          const std::uint32_t slot = slots_[at];
-          if (slot == 0 || SameTag(slot, hashes[i], mask)) {
-            homes[i] = slot;
-            break;
-          }
-        }
-        if (homes[i] != 0) {
-          __builtin_prefetch(&entries_[EntryOf(homes[i], mask)]);
-        }
-      }
-      for (std::size_t i = 0; i < count; ++i) {
-        if (homes[i] != 0) {
-          __builtin_prefetch(entries_[EntryOf(homes[i], mask)].text);
-        }
-      }
-    }
+    Prefetch(hashes.data(), count);
     for (std::size_t i = 0; i < count; ++i) {
-      if (AddHashed(words[first + i], countAt(first + i), hashes[i]) == npos) {
+      const std::size_t position = AddHashed(words[first + i], countAt(first + i), hashes[i]);
+      if (position == npos) {
         return first + i;
       }
+      onAdded(first + i, position);
     }
   }
   return words.size();
+}
+
+void WordTable::Positions(std::span<const std::u16string_view> words,
+                          std::span<std::size_t> positions) const {
+  if (slots_.empty()) {
+    std::fill_n(positions.begin(), words.size(), entries_.size());
+    return;
+  }
+  std::array<std::uint32_t, kBatch> hashes;
+  const std::uint32_t mask = SlotMask();
+  for (std::size_t first = 0; first < words.size(); first += kBatch) {
+    const std::size_t count = std::min(kBatch, words.size() - first);
+    for (std::size_t i = 0; i < count; ++i) {
+      hashes[i] = HashWord(words[first + i]);
+    }
+    Prefetch(hashes.data(), count);
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::uint32_t slot = slots_[Locate(words[first + i], hashes[i])];
+      positions[first + i] = slot == 0 ? entries_.size() : EntryOf(slot, mask);
+    }
+  }
 }
 
 std::size_t WordTable::AddHashed(std::u16string_view word, Count count, std::uint32_t hash) {

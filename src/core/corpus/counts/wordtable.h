@@ -56,6 +56,11 @@ class WordTable {
   std::size_t AddWords(std::span<const std::u16string_view> words);
   // As AddWords, each word with its own count (counts[i] >= 1).
   std::size_t AddCounts(std::span<const std::u16string_view> words, std::span<const Count> counts);
+  // As AddCounts, putting each added word type's position into positions[i] (positions.size() >=
+  // words.size()).
+  std::size_t AddCountsFindingPositions(std::span<const std::u16string_view> words,
+                                        std::span<const Count> counts,
+                                        std::span<std::size_t> positions);
 
   // Makes room for `types` word types in all, so that a table whose size is known beforehand
   // grows in one step instead of many.
@@ -66,6 +71,10 @@ class WordTable {
 
   // The position of `word` in enumeration order, or size() when the table lacks it.
   std::size_t Position(std::u16string_view word) const;
+  // Position(words[i]) into positions[i] for every word, looked up several at once as AddWords
+  // does (positions.size() >= words.size()).
+  void Positions(std::span<const std::u16string_view> words,
+                 std::span<std::size_t> positions) const;
   // Adds `count` occurrences to the word type at `position`; false, changing nothing, on overflow.
   bool AddCountAt(std::size_t position, Count count);
   Entry operator[](std::size_t position) const { return Unpack(entries_[position]); }
@@ -98,8 +107,12 @@ class WordTable {
 
   static Entry Unpack(const Stored& stored);
   std::size_t AddHashed(std::u16string_view word, Count count, std::uint32_t hash);
-  template <typename CountAt>
-  std::size_t AddBatched(std::span<const std::u16string_view> words, CountAt countAt);
+  template <typename CountAt, typename OnAdded>
+  std::size_t AddBatched(std::span<const std::u16string_view> words, CountAt countAt,
+                         OnAdded onAdded);
+  // Fetches what the lookups of `count` words with these hashes will load: their home slots,
+  // the entries those slots name and the entries' text.
+  void Prefetch(const std::uint32_t* hashes, std::size_t count) const;
   // Slot count - 1; slots_ must not be empty.
   std::uint32_t SlotMask() const { return static_cast<std::uint32_t>(slots_.size() - 1); }
   // The slot that holds `word`, or the free slot where it would go; slots_ must not be empty.

@@ -8,13 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/common/inputfile.h"
+#include "core/common/wordfield.h"
 #include "core/corpus/input/bytesource.h"
 
 namespace termsift {
-
-// The longest word or line, in UTF-16 code units, that a reader takes; a longer one is an error.
-// It bounds the memory a reader needs whatever a file holds.
-inline constexpr std::size_t kMaxWordLength = std::size_t{1} << 20;
 
 // Throws Error("Cannot read file \"<name>\". It holds a word or line longer than 1048576
 // characters.").
@@ -73,49 +71,9 @@ namespace detail {
 void SetChunkSize(std::size_t size);
 }  // namespace detail
 
-// The bytes of a whole file, held once in a buffer that is never zero-filled first.
-class FileBytes {
- public:
-  std::string_view view() const { return {data_.get(), size_}; }
-
- private:
-  friend FileBytes LoadFileBytes(const std::string& name);
-
-  void Reserve(std::size_t capacity);
-
-  std::unique_ptr<char[]> data_;
-  std::size_t size_ = 0;
-  std::size_t capacity_ = 0;
-};
-
 // The offset of the first `unit` in the file at or after `from`, at an offset a whole number of
 // units from `from`; nullopt when there is none. Throws as FileChunks does.
 std::optional<std::uint64_t> FindUnit(const std::string& name, std::uint64_t from,
                                       std::string_view unit);
-
-// Opens the input file `path` for reading, named `name` in messages, and returns its descriptor.
-// It is opened without waiting, so that a FIFO or device put in a listed file's place never
-// blocks the run, and refused unless it is a regular file: Error("Cannot open file \"<name>\".
-// <reason>"), or Error("Cannot read file \"<name>\". Is a directory") or ("... It is not a
-// regular file.").
-int OpenInputFile(const std::string& path, const std::string& name);
-
-// Error("<what> \"<name>\". <the system's text for `error`>").
-[[noreturn]] void ThrowFileError(const char* what, const std::string& name, int error);
-
-// Reads into `buffer` from `descriptor`, again when a signal interrupts; the byte count, 0 at the
-// end of the file. Throws Error("Cannot read file \"<name>\". <reason>").
-std::size_t ReadSome(int descriptor, char* buffer, std::size_t size, const std::string& name);
-
-// Error("Cannot read file \"<name>\". Cannot allocate memory"): the file, or what is read from
-// it, does not fit in memory.
-[[noreturn]] void ThrowOutOfMemory(const std::string& name);
-
-// All bytes of the file `name` (UTF-8). Throws Error("Cannot open file \"<name>\". <reason>") or
-// Error("Cannot read file \"<name>\". <reason>").
-FileBytes LoadFileBytes(const std::string& name);
-
-// As LoadFileBytes, as a string.
-std::string ReadFileBytes(const std::string& name);
 
 }  // namespace termsift

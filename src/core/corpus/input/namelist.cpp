@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "core/common/error.h"
+#include "core/common/inputfile.h"
+#include "core/common/strictutf8.h"
 #include "core/common/utf.h"
 #include "core/corpus/input/bytesource.h"
-#include "core/corpus/input/decoding.h"
-#include "core/corpus/input/filebytes.h"
 
 namespace termsift {
 

@@ -1,8 +1,6 @@
 #include "core/results/resulttable.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <string_view>
 
 #include "core/common/numbertext.h"
@@ -23,19 +21,12 @@ std::u16string LimitHeader(std::u16string_view name, const ResultSettings& setti
 }
 
 // Number texts are ASCII but for a decimal separator beyond it; the ASCII ones need no decoding.
-void AppendUtf8(std::u16string& out, std::string_view text) {
+void AppendNumberText(std::u16string& out, std::string_view text) {
   if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0; })) {
     out.append(text.begin(), text.end());
   } else {
     out += FromUtf8(text);
   }
-}
-
-void AppendCount(std::u16string& out, Count value) {
-  std::array<char, 20> digits{};
-  AppendUtf8(out, std::string_view(
-                      digits.data(),
-                      std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr));
 }
 
 }  // namespace
@@ -128,31 +119,43 @@ void ResultTable::AppendCell(std::u16string& out, std::size_t row, int column) c
   if (!filled_ || row >= RowCount() || column < 0 || column >= ColumnCount()) return;
   if (row == 0) {
     out += Header(column);
+  } else if (column == 0) {
+    out += Word(row);
+  } else {
+    std::string number;
+    AppendCellUtf8(number, row, column);
+    AppendNumberText(out, number);
+  }
+}
+
+void ResultTable::AppendCellUtf8(std::string& out, std::size_t row, int column) const {
+  if (!filled_ || row == 0 || row >= RowCount() || column < 0 || column >= ColumnCount()) {
+    AppendUtf8(out, Cell(row, column));
     return;
   }
   const TDatova& record = Record(row);
   switch (column) {
     case 0:
-      out += Word(row);
+      AppendUtf8(out, Word(row));
       return;
     case 1:
-      AppendUtf8(out, FormatReal(record.LPR, separator_));
+      out += FormatReal(record.LPR, separator_);
       return;
     case 2:
-      AppendCount(out, record.F);
+      out += FormatCount(record.F);
       return;
     case 3:
-      AppendCount(out, record.FSub);
+      out += FormatCount(record.FSub);
       return;
     case 4:
-      AppendCount(out, record.LCL);
+      out += FormatCount(record.LCL);
       return;
     case 5:
-      AppendCount(out, record.UCL);
+      out += FormatCount(record.UCL);
       return;
     default:
-      AppendUtf8(out, MeasureText(*measures_[static_cast<std::size_t>(column - kColumnCount)],
-                                  MeasureValue(row, column), separator_));
+      out += MeasureText(*measures_[static_cast<std::size_t>(column - kColumnCount)],
+                         MeasureValue(row, column), separator_);
   }
 }
 

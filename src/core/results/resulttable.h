@@ -37,6 +37,9 @@ class ResultTable {
   std::u16string Cell(std::size_t row, int column) const;
   // The same text appended to `out`, so that copying many cells makes no string for each.
   void AppendCell(std::u16string& out, std::size_t row, int column) const;
+  // The same cell text in UTF-8, appended to `out`: number cells are made in UTF-8 to begin
+  // with, so a writer saves their way through UTF-16 and back.
+  void AppendCellUtf8(std::string& out, std::size_t row, int column) const;
 
   // The values behind the cells of data row `row` (1 for the first entry).
   const TDatova& Record(std::size_t row) const { return records_[row - 1]; }

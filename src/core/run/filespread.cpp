@@ -28,13 +28,13 @@ class AnnouncingObserver final : public ReadObserver {
 };
 
 void CountEachFile(SpreadCounter& spread, const FileList& files, int format, bool caseSensitive,
-                   ReadObserver& observer) {
+                   const std::string& encoding, ReadObserver& observer) {
   AnnouncingObserver announcing(observer);
   WordTable file;
   for (const std::string& name : files) {
     file.clear();
     FileList one{name};
-    zmer(file, one, format, caseSensitive, announcing);
+    zmer(file, one, format, caseSensitive, announcing, encoding);
     spread.AddFile(file);
   }
 }
@@ -59,14 +59,14 @@ RunSpread CountRunSpread(const TRunContext& context, ProgressMeter& meter, ReadO
     meter.StartCounting(kCountingReferenceFiles, files);
     // Only the range is wanted here: without a token total the counter leaves DP out.
     CountEachFile(spread.reference.emplace(context.reference, 0), files, settings.referenceFormat,
-                  settings.caseSensitive, observer);
+                  settings.caseSensitive, settings.referenceEncoding, observer);
     meter.FinishStep();
   }
   if (settings.exploredTable == nullptr && settings.exploredFormat != kFrequencyListFormat) {
     meter.StartCounting(kCountingExploredFiles, settings.exploredFiles);
     CountEachFile(spread.text.emplace(context.explored, SaturatedTokenTotal(context.explored)),
                   settings.exploredFiles, settings.exploredFormat, settings.caseSensitive,
-                  observer);
+                  settings.exploredEncoding, observer);
     meter.FinishStep();
   }
   return spread;

@@ -21,11 +21,11 @@ struct RunSpread {
   std::optional<SpreadCounter> reference;  // over the reference table's word types
 };
 
-// Counts each file of both lists alone, with the lists' formats and case setting, once the
-// run has counted (and merged) the tables; the progress shows a step per side. When the reference
-// corpus contains the text to explore, its files that are also in the explored list are left
-// out, as its counts leave out the explored ones. The observer hears of every file before it is
-// read; warnings about a file were given when the run counted it and are not repeated.
+// Counts each file of both lists alone, with the lists' formats, encodings and case setting, once
+// the run has counted (and merged) the tables; the progress shows a step per side. When the
+// reference corpus contains the text to explore, its files that are also in the explored list are
+// left out, as its counts leave out the explored ones. The observer hears of every file before it
+// is read; warnings about a file were given when the run counted it and are not repeated.
 RunSpread CountRunSpread(const TRunContext& context, ProgressMeter& meter, ReadObserver& observer);
 
 // The spread of every word type of `data`; null when neither side was counted.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/common/inputfile.h"
 #include "core/run/keywordrun.h"
 #include "tests/core/run/recordinghost.h"
 #include "tests/support/tempdir.h"
@@ -67,6 +68,33 @@ TEST_F(FileSpreadTest, GivesRangesAndDpOfEveryWordType) {
       EXPECT_TRUE(std::isnan(d.dpText));
     } else {
       EXPECT_DOUBLE_EQ(d.dpText, e.dp);
+    }
+  }
+}
+
+// Each file is counted alone in the encoding chosen for its list, as the list was.
+TEST_F(FileSpreadTest, FilesInAChosenEncodingAreCountedInIt) {
+  Run();
+  const std::shared_ptr<const DispersionTable> plain = results_.dispersion;
+  for (const char* name : {"a.txt", "b.txt", "c.txt", "r1.txt", "r2.txt", "r3.txt"}) {
+    std::string wide;
+    for (const char byte : ReadFileBytes(Path(name))) {
+      wide += byte;
+      wide += '\0';
+    }
+    dir_.Write(name, wide);
+  }
+  settings_.exploredEncoding = "utf-16le";
+  settings_.referenceEncoding = "UTF-16LE";
+  Run();
+  for (const std::u16string word : {u"sea", u"land", u"sky", u"filler"}) {
+    const Dispersion d = Of(word);
+    const Dispersion expected = plain->Of(word);
+    EXPECT_EQ(d.rangeText, expected.rangeText);
+    EXPECT_EQ(d.rangeReference, expected.rangeReference);
+    EXPECT_EQ(std::isnan(d.dpText), std::isnan(expected.dpText));
+    if (!std::isnan(expected.dpText)) {
+      EXPECT_DOUBLE_EQ(d.dpText, expected.dpText);
     }
   }
 }

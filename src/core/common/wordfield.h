@@ -17,6 +17,8 @@ inline constexpr std::size_t kMaxWordLength = std::size_t{1} << 20;
 std::u16string WordTypeAsField(std::u16string_view word);
 // The same field in UTF-8, as the program's files hold it.
 std::string WordField(std::u16string_view word);
+// WordField(word) appended to `out`.
+void AppendWordField(std::string& out, std::u16string_view word);
 
 // The word type a field stands for: the inverse of WordTypeAsField. A word type that itself
 // held one of the three control pictures reads back with the control character instead.

@@ -31,11 +31,20 @@ void ForEachResultRow(Count D, Count Subd, const ResultTable& table, AddRows&& a
     AppendRow(row, {FormatCount(total)});
     addRows(row);
   }
+  // Reused from row to row, so that a million rows make no million strings.
   std::vector<std::string> cells(static_cast<std::size_t>(table.ColumnCount()));
   for (std::size_t at = 0; at < table.RowCount(); ++at) {
+    const bool dataRow = at >= 1 && at <= table.DataRowCount();
     for (int column = 0; column < table.ColumnCount(); ++column) {
-      const std::u16string cell = table.Cell(at, column);
-      cells[static_cast<std::size_t>(column)] = column == 0 ? WordField(cell) : ToUtf8(cell);
+      std::string& cell = cells[static_cast<std::size_t>(column)];
+      cell.clear();
+      if (column != 0) {
+        table.AppendCellUtf8(cell, at, column);
+      } else if (dataRow) {
+        AppendWordField(cell, table.Word(at));
+      } else {
+        AppendWordField(cell, table.Cell(at, column));
+      }
     }
     row.clear();
     AppendRow(row, cells, kFieldSeparator, kLineEnd);

@@ -100,23 +100,40 @@ std::u16string ResultTable::Header(int column) const {
 std::u16string ResultTable::Cell(std::size_t row, int column) const {
   if (!filled_ || row >= RowCount() || column < 0 || column >= ColumnCount()) return {};
   if (row == 0) return Header(column);
+  if (column == 0) return std::u16string(Word(row));
+  std::string text;
+  AppendCellUtf8(text, row, column);
+  return FromUtf8(text);
+}
+
+void ResultTable::AppendCellUtf8(std::string& out, std::size_t row, int column) const {
+  if (!filled_ || row == 0 || row >= RowCount() || column < 0 || column >= ColumnCount()) {
+    AppendUtf8(out, Cell(row, column));
+    return;
+  }
   const TDatova& record = Record(row);
   switch (column) {
     case 0:
-      return std::u16string(Word(row));
+      AppendUtf8(out, Word(row));
+      return;
     case 1:
-      return FromUtf8(FormatReal(record.LPR, separator_));
+      out += FormatReal(record.LPR, separator_);
+      return;
     case 2:
-      return FromUtf8(FormatCount(record.F));
+      out += FormatCount(record.F);
+      return;
     case 3:
-      return FromUtf8(FormatCount(record.FSub));
+      out += FormatCount(record.FSub);
+      return;
     case 4:
-      return FromUtf8(FormatCount(record.LCL));
+      out += FormatCount(record.LCL);
+      return;
     case 5:
-      return FromUtf8(FormatCount(record.UCL));
+      out += FormatCount(record.UCL);
+      return;
     default:
-      return FromUtf8(MeasureText(*measures_[static_cast<std::size_t>(column - kColumnCount)],
-                                  MeasureValue(row, column), separator_));
+      out += MeasureText(*measures_[static_cast<std::size_t>(column - kColumnCount)],
+                         MeasureValue(row, column), separator_);
   }
 }
 

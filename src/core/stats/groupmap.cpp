@@ -45,7 +45,10 @@ GroupMap PositiveGroupMap(const WordTable& reference, const WordTable& explored,
     std::size_t position;
     Count k;
   };
+  // Room for every word type at once: grown step by step, the list would be copied to fresh
+  // memory at each step.
   std::vector<Candidate> candidates;
+  candidates.reserve(explored.size());
   for (std::size_t i = 0; i < explored.size(); ++i) {
     const std::size_t position = positions[i];
     const Count k = explored[i].cell.H;

@@ -9,11 +9,14 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/common/error.h"
+#include "core/common/utf.h"
+#include "core/common/wordfield.h"
 
 namespace termsift {
 namespace {
@@ -99,6 +102,58 @@ TEST_F(ResultFileTest, AWordTypeWithTabCrAndLfStaysOneField) {
   std::ostringstream stream;
   WriteResultFile(stream, list.D, list.Subd, table);
   EXPECT_EQ(stream.str(), ReadBytes(Path("out.txt")));
+}
+
+// The file holds each cell as the table shows it, in UTF-8: random word types (control
+// characters, surrogate pairs and lone halves among them), numbers of every kind, every measure
+// and separators from ASCII to a lone surrogate.
+TEST_F(ResultFileTest, WritesEveryCellAsTheTableShowsIt) {
+  std::mt19937 random(3);
+  const std::u16string units = u"ab\t\n\r\u00E9\u4E00\xD83D\xDE00\xDC00\xD800\u2409";
+  const double reals[] = {0.0,
+                          -0.0,
+                          7.0 / 3,
+                          -1e-300,
+                          1e300,
+                          std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::quiet_NaN(),
+                          0.1,
+                          123456789.125};
+  TableView view;
+  for (const Measure& measure : AllMeasures()) {
+    for (const MeasureColumn& column : measure.columns) view.measures.push_back(&column);
+  }
+  for (const char16_t separator : {u'.', u',', u'\u066B', u'\xD800'}) {
+    ResultList list;
+    list.Data.emplace();
+    for (int row = 0; row < 300; ++row) {
+      std::u16string word;
+      for (std::size_t length = random() % 8; length > 0; --length) {
+        word += units[random() % units.size()];
+      }
+      const Count k = random() % 50;
+      list.Data->push_back({word,
+                            {reals[random() % std::size(reals)], random() % 1000, k, random() % 100,
+                             kMaxCount - random() % 3}});
+    }
+    list.D = 1000000;
+    list.Subd = 5000;
+    ResultTable table;
+    table.Fill(list, separator, view);
+    std::string expected = std::string(kUtf8ByteOrderMark) + "1000000\r\n5000\r\n";
+    for (std::size_t row = 0; row < table.RowCount(); ++row) {
+      for (int column = 0; column < table.ColumnCount(); ++column) {
+        if (column > 0) expected += '\t';
+        const std::u16string cell = table.Cell(row, column);
+        expected += ToUtf8(column == 0 ? WordTypeAsField(cell) : cell);
+      }
+      expected += "\r\n";
+    }
+    std::ostringstream stream;
+    WriteResultFile(stream, list.D, list.Subd, table);
+    EXPECT_EQ(stream.str(), expected) << static_cast<int>(separator);
+  }
 }
 
 TEST_F(ResultFileTest, SavingTheBlankTableWritesTheTotalsAndTwoLinesOfTabs) {

@@ -49,17 +49,28 @@ void SortByFoldedText(ResultData& data) {
   std::u16string pool;
   std::vector<Item<FoldedKey>> items;
   items.reserve(data.size());
+  std::size_t length = 0;
+  for (const ResultEntry& entry : data) length += entry.text.size();
+  pool.reserve(length);
   for (std::size_t i = 0; i < data.size(); ++i) {
-    const QString folded = QString::fromStdU16String(data[i].text).toCaseFolded();
-    std::uint64_t prefix = 0;
-    for (qsizetype k = 0; k < 4; ++k) {
-      prefix = (prefix << 16) | (k < folded.size() ? folded[k].unicode() : 0u);
+    const std::u16string& text = data[i].text;
+    const std::size_t start = pool.size();
+    // Case folding maps ASCII letters to small ones and nothing else of ASCII; other texts go
+    // through Qt's full folding.
+    if (std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x80; })) {
+      for (const char16_t unit : text) {
+        pool += unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
+      }
+    } else {
+      const QString folded = QString::fromStdU16String(text).toCaseFolded();
+      pool.append(reinterpret_cast<const char16_t*>(folded.utf16()),
+                  static_cast<std::size_t>(folded.size()));
     }
-    items.push_back({{prefix, static_cast<std::uint32_t>(pool.size()),
-                      static_cast<std::uint32_t>(folded.size())},
+    const std::size_t size = pool.size() - start;
+    std::uint64_t prefix = 0;
+    for (std::size_t k = 0; k < 4; ++k) prefix = (prefix << 16) | (k < size ? pool[start + k] : 0u);
+    items.push_back({{prefix, static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(size)},
                      static_cast<std::uint32_t>(i)});
-    pool.append(reinterpret_cast<const char16_t*>(folded.utf16()),
-                static_cast<std::size_t>(folded.size()));
   }
   const std::u16string_view texts(pool);
   SortItems(data, items, [texts](const FoldedKey& a, const FoldedKey& b) {

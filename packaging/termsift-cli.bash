@@ -45,7 +45,8 @@ _termsift_cli() {
       # A comma-separated list: the names complete after the last comma.
       local chosen=
       [[ $cur == *,* ]] && chosen=${cur%,*},
-      COMPREPLY=($(compgen -P "$chosen" -W 'pmw ll p log_ratio pct_diff bic simple_maths' \
+      COMPREPLY=($(compgen -P "$chosen" -W 'pmw ll p log_ratio pct_diff bic simple_maths range_text
+        range_reference dp_text tdk' \
         -- "${cur##*,}"))
       compopt -o nospace 2>/dev/null
       return

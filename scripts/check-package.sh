@@ -92,6 +92,8 @@ complete_line() {
   "position 1L 2L 3L 1R 2R 3R " ] || fail "completion of a sort"
 [ "$(complete_line termsift-cli --measures ll,lo | tr '\n' ' ')" = "ll,log_ratio " ] ||
   fail "completion of a measure"
+[ "$(complete_line termsift-cli --measures ll,ra | sort | tr '\n' ' ')" = \
+  "ll,range_reference ll,range_text " ] || fail "completion of a dispersion measure"
 [ "$(complete_line termsift-cli --output-format '' | tr '\n' ' ')" = "tsv csv xlsx " ] ||
   fail "completion of an output format"
 

@@ -124,24 +124,28 @@ std::optional<double> ReadMinimalRatio(std::string_view text, char16_t separator
   if (text == "NAN") return std::numeric_limits<double>::quiet_NaN();
   // Either separator: the file may come from a system with other regional settings. Failing
   // those, any other separator that the command line may write.
-  const std::optional<char16_t> written = SeparatorAfterDigits(text);
-  for (const std::optional<char16_t> candidate :
-       {std::optional<char16_t>(separator), std::optional<char16_t>(u'.'),
-        std::optional<char16_t>(u','), written}) {
-    if (!candidate || !FitDecimalSeparator(*candidate)) continue;
+  for (const char16_t candidate : {separator, u'.', u','}) {
+    if (!FitDecimalSeparator(candidate)) continue;
     try {
-      return ReadReal(text, *candidate);
+      return ReadReal(text, candidate);
     } catch (const Error&) {
     }
   }
-  return std::nullopt;
+  // Looked for only now: nearly every file has one of the separators above.
+  const std::optional<char16_t> written = SeparatorAfterDigits(text);
+  if (!written || !FitDecimalSeparator(*written)) return std::nullopt;
+  try {
+    return ReadReal(text, *written);
+  } catch (const Error&) {
+    return std::nullopt;
+  }
 }
 
 // Reads one file; every error names the file and the line.
 class ResultFileReader {
  public:
   ResultFileReader(const std::filesystem::path& path, std::string_view text, char16_t separator)
-      : path_(path), lines_(text), separator_(separator) {}
+      : path_(path), text_(text), lines_(text), separator_(separator) {}
 
   // The measure columns the header names, once Read has run.
   const std::vector<const MeasureColumn*>& Measures() const { return measures_; }
@@ -162,6 +166,8 @@ class ResultFileReader {
       Fail("the header row is missing; this line is a row of results");
     }
     measures_ = MeasuresOfHeader(line, list.settings.measures);
+    // Room for a row per line end, so that a million rows are not moved as the list grows.
+    data.reserve(static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n')));
     while (NextLine(line)) {
       const Fields fields = SplitFields(line);
       if (fields.count < kFieldCount) {
@@ -242,6 +248,7 @@ class ResultFileReader {
   }
 
   const std::filesystem::path& path_;
+  std::string_view text_;
   ByteLines lines_;
   char16_t separator_;
   std::vector<const MeasureColumn*> measures_;

@@ -1,5 +1,8 @@
 #include "core/results/resulttable.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "core/common/numbertext.h"
 #include "core/common/utf.h"
 
@@ -15,6 +18,15 @@ std::u16string LimitHeader(std::u16string_view name, const ResultSettings& setti
               FromUtf8(FormatCount(settings.testedTypes)) + u")";
   }
   return header;
+}
+
+// Number texts are ASCII but for a decimal separator beyond it; the ASCII ones need no decoding.
+void AppendNumberText(std::u16string& out, std::string_view text) {
+  if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0; })) {
+    out.append(text.begin(), text.end());
+  } else {
+    out += FromUtf8(text);
+  }
 }
 
 }  // namespace
@@ -98,12 +110,22 @@ std::u16string ResultTable::Header(int column) const {
 }
 
 std::u16string ResultTable::Cell(std::size_t row, int column) const {
-  if (!filled_ || row >= RowCount() || column < 0 || column >= ColumnCount()) return {};
-  if (row == 0) return Header(column);
-  if (column == 0) return std::u16string(Word(row));
-  std::string text;
-  AppendCellUtf8(text, row, column);
-  return FromUtf8(text);
+  std::u16string text;
+  AppendCell(text, row, column);
+  return text;
+}
+
+void ResultTable::AppendCell(std::u16string& out, std::size_t row, int column) const {
+  if (!filled_ || row >= RowCount() || column < 0 || column >= ColumnCount()) return;
+  if (row == 0) {
+    out += Header(column);
+  } else if (column == 0) {
+    out += Word(row);
+  } else {
+    std::string number;
+    AppendCellUtf8(number, row, column);
+    AppendNumberText(out, number);
+  }
 }
 
 void ResultTable::AppendCellUtf8(std::string& out, std::size_t row, int column) const {

@@ -35,6 +35,8 @@ class ResultTable {
   int ColumnCount() const { return kColumnCount + static_cast<int>(measures_.size()); }
   // Cell text, UTF-16 as the table shows it.
   std::u16string Cell(std::size_t row, int column) const;
+  // The same text appended to `out`, so that copying many cells makes no string for each.
+  void AppendCell(std::u16string& out, std::size_t row, int column) const;
   // The same cell text in UTF-8, appended to `out`: number cells are made in UTF-8 to begin
   // with, so a writer saves their way through UTF-16 and back.
   void AppendCellUtf8(std::string& out, std::size_t row, int column) const;

@@ -36,10 +36,12 @@ void DispersionPlot::SetHits(const HitList& hits, const QString& word) {
     strip.size = about.size;
     strip.hits = hits.HitsIn(file);
     strip.ticks.assign(kBins, false);
+    // Offsets count the text as read: decoded, for a compressed file or a chosen encoding.
+    const std::uint64_t extent =
+        about.layout && about.layout->end > 0 ? about.layout->end : about.size;
     for (std::size_t i = about.firstHit; i < about.firstHit + strip.hits; ++i) {
       const double share =
-          about.size == 0 ? 0.0
-                          : static_cast<double>(hits[i].offset) / static_cast<double>(about.size);
+          extent == 0 ? 0.0 : static_cast<double>(hits[i].offset) / static_cast<double>(extent);
       strip.ticks[static_cast<std::size_t>(std::clamp(share * kBins, 0.0, kBins - 1.0))] = true;
     }
     bytes += about.size;
@@ -70,6 +72,15 @@ QString DispersionPlot::Summary() const {
     text += QStringLiteral("; DP by file sizes in bytes %1").arg(QLocale().toString(dp_, 'f', 3));
   }
   return text;
+}
+
+std::vector<int> DispersionPlot::TickPositions(int strip) const {
+  std::vector<int> positions;
+  const std::vector<bool>& ticks = strips_[static_cast<std::size_t>(strip)].ticks;
+  for (std::size_t bin = 0; bin < ticks.size(); ++bin) {
+    if (ticks[bin]) positions.push_back(static_cast<int>(bin));
+  }
+  return positions;
 }
 
 QSize DispersionPlot::sizeHint() const {

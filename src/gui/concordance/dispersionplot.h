@@ -24,6 +24,8 @@ class DispersionPlot : public QWidget {
   // "Range: r of n files; DP by file sizes: d" as the plot shows it above the strips.
   QString Summary() const;
   int StripCount() const { return static_cast<int>(strips_.size()); }
+  // The positions along strip `strip` (0 to 999) that hold a hit.
+  std::vector<int> TickPositions(int strip) const;
 
   QSize sizeHint() const override;
 

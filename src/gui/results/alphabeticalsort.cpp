@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "core/results/resultsort.h"
@@ -49,17 +51,28 @@ void SortByFoldedText(ResultData& data) {
   std::u16string pool;
   std::vector<Item<FoldedKey>> items;
   items.reserve(data.size());
+  std::size_t length = 0;
+  for (const ResultEntry& entry : data) length += entry.text.size();
+  pool.reserve(length);
   for (std::size_t i = 0; i < data.size(); ++i) {
-    const QString folded = QString::fromStdU16String(data[i].text).toCaseFolded();
-    std::uint64_t prefix = 0;
-    for (qsizetype k = 0; k < 4; ++k) {
-      prefix = (prefix << 16) | (k < folded.size() ? folded[k].unicode() : 0u);
+    const std::u16string& text = data[i].text;
+    const std::size_t start = pool.size();
+    // Case folding maps ASCII letters to small ones and nothing else of ASCII; other texts go
+    // through Qt's full folding.
+    if (std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x80; })) {
+      for (const char16_t unit : text) {
+        pool += unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
+      }
+    } else {
+      const QString folded = QString::fromStdU16String(text).toCaseFolded();
+      pool.append(reinterpret_cast<const char16_t*>(folded.utf16()),
+                  static_cast<std::size_t>(folded.size()));
     }
-    items.push_back({{prefix, static_cast<std::uint32_t>(pool.size()),
-                      static_cast<std::uint32_t>(folded.size())},
+    const std::size_t size = pool.size() - start;
+    std::uint64_t prefix = 0;
+    for (std::size_t k = 0; k < 4; ++k) prefix = (prefix << 16) | (k < size ? pool[start + k] : 0u);
+    items.push_back({{prefix, static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(size)},
                      static_cast<std::uint32_t>(i)});
-    pool.append(reinterpret_cast<const char16_t*>(folded.utf16()),
-                static_cast<std::size_t>(folded.size()));
   }
   const std::u16string_view texts(pool);
   SortItems(data, items, [texts](const FoldedKey& a, const FoldedKey& b) {
@@ -104,14 +117,17 @@ int Compare(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
   return std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
 }
 
-PackedKeys MakeKeys(const UCollator* collator, const ResultData& data) {
+// The keys of entries [first, last).
+PackedKeys MakeKeys(const UCollator* collator, const ResultData& data, std::size_t first,
+                    std::size_t last) {
   // Room for a typical key of a short word; longer ones grow the buffer.
   constexpr std::size_t kMinRoom = 64;
   PackedKeys keys;
-  keys.starts.reserve(data.size() + 1);
-  keys.bytes.reserve(data.size() * 16 + kMinRoom);
+  keys.starts.reserve(last - first + 1);
+  keys.bytes.reserve((last - first) * 16 + kMinRoom);
   keys.starts.push_back(0);
-  for (const ResultEntry& entry : data) {
+  for (std::size_t i = first; i < last; ++i) {
+    const ResultEntry& entry = data[i];
     const std::size_t start = keys.bytes.size();
     const auto length = static_cast<std::int32_t>(entry.text.size());
     std::size_t room = std::max(kMinRoom, entry.text.size() * 4 + 8);
@@ -130,6 +146,48 @@ PackedKeys MakeKeys(const UCollator* collator, const ResultData& data) {
     }
     keys.bytes.resize(start + static_cast<std::size_t>(size));
     keys.starts.push_back(keys.bytes.size());
+  }
+  return keys;
+}
+
+// Lists shorter than this make their keys on one thread: a second would cost more to start
+// than it saves.
+constexpr std::size_t kRowsForTwoThreads = 2048;
+
+// Making the keys is most of the sort's work, so with two processors each makes half, the
+// second with a collator of its own (a collator is not to be shared between threads); the keys
+// are the same either way.
+PackedKeys MakeKeys(const UCollator* collator, const ResultData& data) {
+  if (data.size() < kRowsForTwoThreads || std::thread::hardware_concurrency() < 2) {
+    return MakeKeys(collator, data, 0, data.size());
+  }
+  UErrorCode status = U_ZERO_ERROR;
+  const Collator clone(ucol_clone(collator, &status));
+  if (U_FAILURE(status) || !clone) return MakeKeys(collator, data, 0, data.size());
+  const std::size_t half = data.size() / 2;
+  PackedKeys second;
+  std::exception_ptr failure;
+  std::thread worker([&] {
+    try {
+      second = MakeKeys(clone.get(), data, half, data.size());
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  });
+  PackedKeys keys;
+  try {
+    keys = MakeKeys(collator, data, 0, half);
+  } catch (...) {
+    worker.join();
+    throw;
+  }
+  worker.join();
+  if (failure) std::rethrow_exception(failure);
+  const std::size_t offset = keys.bytes.size();
+  keys.bytes.insert(keys.bytes.end(), second.bytes.begin(), second.bytes.end());
+  keys.starts.reserve(data.size() + 1);
+  for (std::size_t i = 1; i < second.starts.size(); ++i) {
+    keys.starts.push_back(offset + second.starts[i]);
   }
   return keys;
 }

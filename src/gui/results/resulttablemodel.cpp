@@ -22,17 +22,22 @@ QVariant ResultTableModel::data(const QModelIndex& index, int role) const {
   // The whole word, for words wider than their column.
   const bool wordTip = role == Qt::ToolTipRole && index.column() == 0;
   if (role != Qt::DisplayRole && !wordTip) return {};
-  QString text = QString::fromStdU16String(
-      table_.Cell(static_cast<std::size_t>(index.row()) + 1, index.column()));
+  std::u16string text;
+  AppendDisplayText(text, index.row(), index.column());
+  return QString::fromStdU16String(text);
+}
+
+void ResultTableModel::AppendDisplayText(std::u16string& out, int row, int column) const {
+  const std::size_t start = out.size();
+  table_.AppendCell(out, static_cast<std::size_t>(row) + 1, column);
   // A word longer than any screen is wide is shown cut, so that no row costs the painter more
   // than a screenful; the table keeps it whole for copying and saving.
-  if (text.size() > kShownWordLength) {
-    const qsizetype cut =
-        text[kShownWordLength - 1].isHighSurrogate() ? kShownWordLength - 1 : kShownWordLength;
-    text.truncate(cut);
-    text += QChar(0x2026);
+  const auto shown = static_cast<std::size_t>(kShownWordLength);
+  if (out.size() - start > shown) {
+    const bool splitsPair = (out[start + shown - 1] & 0xFC00) == 0xD800;
+    out.resize(start + shown - (splitsPair ? 1 : 0));
+    out += u'\u2026';
   }
-  return text;
 }
 
 QVariant ResultTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <string>
 
 #include "core/results/resulttable.h"
 
@@ -21,6 +22,9 @@ class ResultTableModel : public QAbstractTableModel {
   // Rewrites every cell from the list; the table keeps its own copy of the entries.
   void Fill(const ResultList& list, char16_t decimalSeparator, const TableView& view = {});
   const ResultTable& Table() const { return table_; }
+  // Appends what data() shows for the cell in `row` and `column`, without a QVariant or a
+  // QString, for copying many cells at once.
+  void AppendDisplayText(std::u16string& out, int row, int column) const;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -5,28 +5,61 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/common/rowtext.h"
 #include "core/common/wordfield.h"
+#include "gui/results/resulttablemodel.h"
 
 namespace termsift::gui {
 
 namespace {
 
-// A word type with a TAB or a line break in it is written as in the program's files, with the
-// control pictures, so it stays one cell; one that starts with a quotation mark is quoted the way
-// spreadsheets read pasted text, or they would take the mark as the start of a quoted cell.
-std::u16string Field(const QString& cell) {
-  std::u16string field = WordTypeAsField(cell.toStdU16String());
-  if (!field.starts_with(u'"')) return field;
-  std::u16string quoted = u"\"";
-  for (const char16_t unit : field) {
-    quoted += unit;
-    if (unit == u'"') quoted += u'"';
+// Makes the text appended from `start` on a field: a word type with a TAB or a line break in it
+// is written as in the program's files, with the control pictures, so it stays one cell; one
+// that starts with a quotation mark is quoted the way spreadsheets read pasted text, or they
+// would take the mark as the start of a quoted cell.
+void MakeField(std::u16string& text, std::size_t start) {
+  const std::u16string_view cell = std::u16string_view(text).substr(start);
+  if (!cell.starts_with(u'"') && cell.find_first_of(u"\t\n\r") == std::u16string_view::npos) {
+    return;
   }
-  return quoted + u'"';
+  const std::u16string field = WordTypeAsField(std::u16string_view(text).substr(start));
+  text.resize(start);
+  if (!field.starts_with(u'"')) {
+    text += field;
+    return;
+  }
+  text += u'"';
+  for (const char16_t unit : field) {
+    text += unit;
+    if (unit == u'"') text += u'"';
+  }
+  text += u'"';
 }
+
+// Appends a cell's display text: the results table's model gives it directly, any other model
+// through data().
+class CellTexts {
+ public:
+  explicit CellTexts(const QAbstractItemModel& model)
+      : model_(model), table_(qobject_cast<const ResultTableModel*>(&model)) {}
+
+  void Append(std::u16string& text, int row, int column) const {
+    if (table_) {
+      table_->AppendDisplayText(text, row, column);
+      return;
+    }
+    const QString cell = model_.index(row, column).data().toString();
+    text.append(reinterpret_cast<const char16_t*>(cell.utf16()),
+                static_cast<std::size_t>(cell.size()));
+  }
+
+ private:
+  const QAbstractItemModel& model_;
+  const ResultTableModel* table_;
+};
 
 }  // namespace
 
@@ -47,28 +80,54 @@ QString SelectionText(const QAbstractItemModel& model, const QItemSelection& sel
     }
     anyRow |= bits;
   }
-  std::u16string text;
-  std::vector<std::u16string> fields;
+  const CellTexts cells(model);
+  // Grown in place: a QString reallocates where a std::u16string would copy, and it needs no
+  // copy at the end.
+  QString text;
+  std::u16string line;
+  // A row's fields one after another in `cellText`, each a view into it once the row is done.
+  std::u16string cellText;
+  std::vector<std::size_t> ends;
+  std::vector<std::u16string_view> fields;
+  const auto appendRow = [&] {
+    fields.clear();
+    std::size_t start = 0;
+    for (const std::size_t end : ends) {
+      fields.push_back(std::u16string_view(cellText).substr(start, end - start));
+      start = end;
+    }
+    // Pasted text ends its lines with LF alone, as the clipboard expects.
+    line.clear();
+    AppendRow(line, fields, u'\t', std::u16string_view(u"\n"));
+    text.append(reinterpret_cast<const QChar*>(line.data()), static_cast<qsizetype>(line.size()));
+    cellText.clear();
+    ends.clear();
+  };
   if (withHeader && anyRow != 0) {
     for (int column = 0; column < columns; ++column) {
       if ((anyRow >> column & 1) == 0) continue;
-      fields.push_back(Field(model.headerData(column, Qt::Horizontal).toString()));
+      const std::size_t start = cellText.size();
+      cellText += model.headerData(column, Qt::Horizontal).toString().toStdU16String();
+      MakeField(cellText, start);
+      ends.push_back(cellText.size());
     }
-    AppendRow(text, fields, u'\t', std::u16string_view(u"\n"));
+    appendRow();
   }
   for (int row = 0; row < rows; ++row) {
     const std::uint64_t mask = selected[static_cast<std::size_t>(row)];
     if (mask == 0) continue;
-    fields.clear();
     for (int column = 0; column < columns; ++column) {
       if ((anyRow >> column & 1) == 0) continue;
-      fields.push_back(mask >> column & 1 ? Field(model.index(row, column).data().toString())
-                                          : std::u16string());
+      if (mask >> column & 1) {
+        const std::size_t start = cellText.size();
+        cells.Append(cellText, row, column);
+        MakeField(cellText, start);
+      }
+      ends.push_back(cellText.size());
     }
-    // Pasted text ends its lines with LF alone, as the clipboard expects.
-    AppendRow(text, fields, u'\t', std::u16string_view(u"\n"));
+    appendRow();
   }
-  return QString::fromStdU16String(text);
+  return text;
 }
 
 }  // namespace termsift::gui

@@ -227,6 +227,12 @@ TEST(ContextReaderTest, ShowsTextInAChosenEncodingDecoded) {
     FindHits({file}, 0, true, u"\u0441\u0438\u043D\u0435\u0435", hits, SilentReadObserver(),
              text.encoding);
     ASSERT_EQ(hits.size(), 1U) << text.encoding;
+    // The text ends where its UTF-8 form does: a Cyrillic letter takes two bytes.
+    std::size_t decodedSize = 0;
+    for (const char byte : text.bytes) {
+      decodedSize += static_cast<unsigned char>(byte) < 0x80 ? 1 : 2;
+    }
+    EXPECT_EQ(hits.files()[0].layout->end, decodedSize) << text.encoding;
     ContextReader reader(text.encoding);
     const ConcordanceLine line = reader.Read(file, *hits.files()[0].layout, hits[0], {7, false});
     EXPECT_EQ(line.left, u"\r\n\u043C\u043E\u0440\u0435 ") << text.encoding;
@@ -274,6 +280,7 @@ TEST(FindHitsTest, KeepsTheHitsOfEveryFileOfTheList) {
   FindHits(files, 0, false, u"sea", hits);
   ASSERT_EQ(hits.size(), 3U);
   ASSERT_EQ(hits.files().size(), 3U);
+  EXPECT_EQ(hits.files()[0].layout->end, 11U);
   EXPECT_EQ(hits.FileOf(0), 0U);
   EXPECT_EQ(hits.FileOf(1), 0U);
   EXPECT_EQ(hits.FileOf(2), 2U);

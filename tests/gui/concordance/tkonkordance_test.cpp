@@ -21,6 +21,7 @@
 #include <QTest>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/corpus/counts/wordtable.h"
 #include "core/corpus/zmer.h"
@@ -188,6 +189,12 @@ class TKonkordanceTest : public QObject {
                             "\u041C\u041E\u0420\u0415\n\u043C\u043E\u0440\u0435 "
                             "\u0441\u0438\u043D\u0435\u0435"));
     QCOMPARE(window.FileView->extraSelections().size(), 4);
+    // The plot places each hit along the text as read: the last "sea" before the last word.
+    window.ShowPlot();
+    const std::vector<int> ticks = window.Plot->TickPositions(0);
+    QCOMPARE(ticks.size(), std::size_t{4});
+    QCOMPARE(ticks.front(), 0);
+    QVERIFY(ticks.back() > 600 && ticks.back() < 900);
     QCOMPARE(dialogs.errors, QStringList());
     // The texts to explore are read by their own rule.
     window.ComboWhere->setCurrentIndex(0);

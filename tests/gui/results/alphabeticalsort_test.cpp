@@ -185,6 +185,46 @@ INSTANTIATE_TEST_SUITE_P(
                   {u"_", u"a", u"A", u"B", u"b", u"~"}}),
     [](const testing::TestParamInfo<OrderCase>& param) { return std::string(param.param.name); });
 
+// The C locale's order, made the plainest way: each text folded by Qt, the folded texts
+// compared unit by unit, a stable sort.
+ResultData SortedByFoldedText(ResultData data, bool descending) {
+  const auto folded = [](const ResultEntry& entry) {
+    return QString::fromStdU16String(entry.text).toCaseFolded().toStdU16String();
+  };
+  std::stable_sort(data.begin(), data.end(), [&](const ResultEntry& a, const ResultEntry& b) {
+    return descending ? folded(b) < folded(a) : folded(a) < folded(b);
+  });
+  return data;
+}
+
+// Every ASCII character, letters in both cases, and a few beyond ASCII whose folding differs
+// from simple lowering (ß, the fi ligature, final sigma, a character beyond the BMP), many
+// texts tying once folded.
+TEST(SortAlphabetically, TheCLocaleOrdersAsFoldedTextsInEitherDirection) {
+  std::u16string units;
+  for (char16_t unit = 0; unit < 0x80; ++unit) units += unit;
+  units += u"ÄäßẞﬁΣσς𝐀";
+  std::mt19937 random(5);
+  std::uniform_int_distribution<std::size_t> unit(0, units.size() - 1);
+  std::uniform_int_distribution<int> length(0, 6);
+  std::uniform_int_distribution<int> ascii(0, 3);
+  std::vector<std::u16string> texts;
+  for (int i = 0; i < 4000; ++i) {
+    std::u16string text;
+    for (int k = length(random); k > 0; --k) {
+      text += ascii(random) == 0 ? units[unit(random)] : static_cast<char16_t>(u'a' + k % 3);
+      if (ascii(random) == 0 && text.back() >= u'a' && text.back() <= u'z') text.back() -= 32;
+    }
+    texts.push_back(text);
+  }
+  for (const bool descending : {false, true}) {
+    ResultData data = Entries(texts);
+    const ResultData expected = SortedByFoldedText(data, descending);
+    SortAlphabetically(data, QLocale::c(), descending);
+    EXPECT_EQ(TextsAndPositions(data), TextsAndPositions(expected));
+  }
+}
+
 TEST(SortAlphabetically, LeavesAnEmptyListEmpty) {
   ResultData data;
   SortAlphabetically(data, kEnglish);

@@ -391,7 +391,7 @@ std::optional<TextLayout> FindInUtf8File(const std::string& file, HitSink& sink,
     sink.EndChunk(bytes.size() - keep);
     return keep;
   });
-  return TextLayout{TextEncoding::kUtf8, skip};
+  return TextLayout{TextEncoding::kUtf8, skip, chunks.offset() + chunks.bytes().size()};
 }
 
 }  // namespace

@@ -208,6 +208,7 @@ std::optional<TextLayout> FindTextHits(const std::string& file, bool caseSensiti
       [&](const auto& scanner, std::size_t skip, std::string_view lineEnd, TextEncoding encoding) {
         layout = TextLayout{encoding, skip};
         FindWith(scanner, chunks, *layout, lineEnd, wordType, !caseSensitive, onHit);
+        layout->end = chunks.offset() + chunks.bytes().size();
         return ReadShortfall{};
       });
   return layout;

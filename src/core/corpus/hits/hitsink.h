@@ -30,6 +30,9 @@ using OnHit = std::function<void(const WordHit&)>;
 struct TextLayout {
   TextEncoding encoding = TextEncoding::kUtf8;
   std::uint64_t start = 0;
+  // Just past the last byte read, counted as the hits' offsets are: in the text as the reader
+  // took it, decoded from a compression or an encoding chosen for its list.
+  std::uint64_t end = 0;
 };
 
 // How a text writes its code units: one byte each (UTF-8, Windows-1252) or two in either order.

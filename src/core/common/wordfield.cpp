@@ -55,9 +55,8 @@ void AppendWordField(std::string& out, std::u16string_view word) {
   AppendUtf8(out, word.substr(start));
 }
 
-std::u16string WordTypeFromField(std::u16string_view field) {
-  std::u16string word(field);
-  for (char16_t& unit : word) {
+std::u16string WordTypeFromField(std::u16string field) {
+  for (char16_t& unit : field) {
     if (unit == kTabPicture) {
       unit = u'\t';
     } else if (unit == kLineFeedPicture) {
@@ -66,7 +65,7 @@ std::u16string WordTypeFromField(std::u16string_view field) {
       unit = u'\r';
     }
   }
-  return word;
+  return field;
 }
 
 }  // namespace termsift

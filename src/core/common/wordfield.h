@@ -21,7 +21,8 @@ std::string WordField(std::u16string_view word);
 void AppendWordField(std::string& out, std::u16string_view word);
 
 // The word type a field stands for: the inverse of WordTypeAsField. A word type that itself
-// held one of the three control pictures reads back with the control character instead.
-std::u16string WordTypeFromField(std::u16string_view field);
+// held one of the three control pictures reads back with the control character instead. The
+// field is taken by value and turned into its word in place, so a decoded field is not copied.
+std::u16string WordTypeFromField(std::u16string field);
 
 }  // namespace termsift

@@ -125,20 +125,14 @@ bool LetterKeys::Append(std::vector<std::uint8_t>& bytes, std::u16string_view te
   // Without checked letters there are no lengths either.
   const std::size_t n = text.size();
   if (n == 0 || n >= tailStarts_.size()) return false;
-  const std::size_t start = bytes.size();
-  const std::size_t tail = tailStarts_[n - 1];
-  const std::size_t tailSize = tailStarts_[n] - tail;
-  bytes.resize(start + n + tailSize);
-  std::uint8_t* out = bytes.data() + start;
-  for (const char16_t unit : text) {
-    const std::uint8_t byte = unit < primary_.size() ? primary_[unit] : 0;
-    if (byte == 0) {
-      bytes.resize(start);
-      return false;
-    }
-    *out++ = byte;
+  if (std::any_of(text.begin(), text.end(), [this](char16_t unit) {
+        return unit >= primary_.size() || primary_[unit] == 0;
+      })) {
+    return false;
   }
-  std::copy_n(tails_.data() + tail, tailSize, out);
+  for (const char16_t unit : text) bytes.push_back(primary_[unit]);
+  bytes.insert(bytes.end(), tails_.begin() + static_cast<std::ptrdiff_t>(tailStarts_[n - 1]),
+               tails_.begin() + static_cast<std::ptrdiff_t>(tailStarts_[n]));
   return true;
 }
 

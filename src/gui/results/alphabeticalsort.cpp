@@ -40,12 +40,14 @@ void AppendUnits(std::vector<std::uint8_t>& bytes, std::u16string_view units) {
 void FoldedKey(std::u16string_view text, std::vector<std::uint8_t>& key) {
   key.clear();
   // Case folding maps ASCII letters to small ones and nothing else of ASCII; other texts go
-  // through Qt's full folding.
+  // through Qt's full folding. Each step over an ASCII text is a plain loop the compiler can
+  // run on many units at once.
   if (std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x80; })) {
-    for (const char16_t unit : text) {
-      key.push_back(
-          static_cast<std::uint8_t>(unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit));
-    }
+    key.resize(text.size());
+    std::transform(text.begin(), text.end(), key.begin(), [](char16_t unit) {
+      const auto byte = static_cast<std::uint8_t>(unit);
+      return static_cast<std::uint8_t>(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte);
+    });
   } else {
     const QString folded =
         QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())).toCaseFolded();

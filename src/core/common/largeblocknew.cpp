@@ -3,6 +3,7 @@
 // rows, orders, frequency groups) are filled once, right after they are allocated, and in 2 MiB
 // pages they take one page fault where 4 KiB pages take 512. Smaller blocks come from malloc.
 // Every block is freed by free(), as the standard operator delete does.
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstdlib>
@@ -11,6 +12,12 @@
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+// Every block from 2 MiB up is mapped for itself and given back when freed. Left alone, malloc
+// raises this threshold to the largest block freed so far and serves later large blocks from its
+// heap, where freed huge pages stay resident and the peak grows by them.
+[[maybe_unused]] const bool kLargeBlocksMapped =
+    ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHugePage)) == 1;
 
 void* Allocate(std::size_t bytes) {
   if (bytes < kHugePage) {

@@ -27,14 +27,6 @@ namespace fs = std::filesystem;
 const char* const kBatchExportCsvName = "BatchKeywords.csv";
 const char* const kBatchExportXlsxName = "BatchKeywords.xlsx";
 
-// The window sorts its table by MR, largest first, when it shows new results; so does the file.
-ResultTable SortedTable(ResultList& results, char16_t decimalSeparator, const TableView& view) {
-  SortByNumericKey(*results.Data, -1, true);
-  ResultTable table;
-  table.Fill(results, decimalSeparator, view);
-  return table;
-}
-
 // Where a batch run writes: "-" stays standard output, any other name is made absolute.
 fs::path BatchOutputPath(const CliArguments& arguments) {
   if (arguments.output == kStandardOutputName) return fs::path(kStandardOutputName);
@@ -100,7 +92,9 @@ int RunCli(CliArguments arguments, std::ostream& out, std::ostream& messages,
       exported->Commit(DescribeRun(settings, arguments.view, &results));
       return kExitSuccess;
     }
-    const ResultTable table = SortedTable(results, settings.decimalSeparator, arguments.view);
+    // The window sorts its table by MR, largest first, when it shows new results; so does the
+    // file.
+    const ResultTable table = MrSortedTable(results, settings.decimalSeparator, arguments.view);
     if (resultFile) {
       WriteResultFile(*resultFile, results.D, results.Subd, table);
     } else {

@@ -112,6 +112,14 @@ std::string FormatReal(double value, char16_t decimalSeparator) {
   if (value == 0) {
     return "0";
   }
+  // A whole number below 10^15 (MR is most often 1) is its own rounding to 15 digits and is
+  // written without a point: its digits are the integer's.
+  if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+    std::array<char, 24> text{};
+    return std::string(text.data(), std::to_chars(text.data(), text.data() + text.size(),
+                                                  static_cast<std::int64_t>(value))
+                                        .ptr);
+  }
   const RoundedDecimal rounded = RoundTo15Digits(std::fabs(value));
   std::string_view digits(rounded.digits.data(), rounded.digits.size());
   digits = digits.substr(0, digits.find_last_not_of('0') + 1);

@@ -46,12 +46,9 @@ void ExportTableRows(const ResultTable& table, std::optional<std::u16string_view
   }
 }
 
-void ExportResultRows(ResultList& results, char16_t decimalSeparator, const TableView& view,
+void ExportResultRows(const ResultList& results, char16_t decimalSeparator, const TableView& view,
                       std::optional<std::u16string_view> file, ExportSink& sink) {
-  SortByNumericKey(*results.Data, -1, true);
-  ResultTable table;
-  table.Fill(results, decimalSeparator, view);
-  ExportTableRows(table, file, sink);
+  ExportTableRows(MrSortedTable(results, decimalSeparator, view), file, sink);
 }
 
 }  // namespace termsift

@@ -33,8 +33,9 @@ void ExportTableRows(const ResultTable& table, std::optional<std::u16string_view
                      ExportSink& sink);
 
 // The rows of one run's results as an export has them: sorted by MR, largest first, as the
-// result file is, then as `view` shows them; `file` first in every row when given.
-void ExportResultRows(ResultList& results, char16_t decimalSeparator, const TableView& view,
+// result file is, then as `view` shows them; `file` first in every row when given. The results
+// keep their order.
+void ExportResultRows(const ResultList& results, char16_t decimalSeparator, const TableView& view,
                       std::optional<std::u16string_view> file, ExportSink& sink);
 
 }  // namespace termsift

@@ -27,9 +27,11 @@ struct Item {
   std::uint32_t position;
 };
 
+// The positions of the entries in the order of their keys, smaller first unless `descending`;
+// equal keys keep the entries' order.
 template <class Key, class KeyOf>
-void StableSortBy(ResultData& data, bool descending, KeyOf keyOf) {
-  // Sorting small (key, position) items and moving each entry once keeps a million rows fast.
+std::vector<std::uint32_t> StableOrderBy(const ResultData& data, bool descending, KeyOf keyOf) {
+  // Sorting small (key, position) items keeps a million rows fast.
   std::vector<Item<Key>> items;
   items.reserve(data.size());
   for (std::size_t i = 0; i < data.size(); ++i) {
@@ -45,7 +47,17 @@ void StableSortBy(ResultData& data, bool descending, KeyOf keyOf) {
   std::vector<std::uint32_t> order;
   order.reserve(items.size());
   for (const Item<Key>& item : items) order.push_back(item.position);
-  ApplyOrder(data, order);
+  return order;
+}
+
+// Moves each entry once, to its place in the order of its key.
+template <class Key, class KeyOf>
+void StableSortBy(ResultData& data, bool descending, KeyOf keyOf) {
+  ApplyOrder(data, StableOrderBy<Key>(data, descending, keyOf));
+}
+
+std::uint64_t MrKeyOf(const ResultEntry& e) {
+  return MrKey(e.record.LPR);
 }
 
 }  // namespace
@@ -82,8 +94,7 @@ bool SortByNumericKey(ResultData& data, int podleCeho, bool descending) {
   switch (podleCeho) {
     case -1:
     case 1:
-      StableSortBy<std::uint64_t>(data, descending,
-                                  [](const ResultEntry& e) { return MrKey(e.record.LPR); });
+      StableSortBy<std::uint64_t>(data, descending, MrKeyOf);
       return true;
     case 2:
       StableSortBy<Count>(data, descending, [](const ResultEntry& e) { return e.record.F; });
@@ -100,6 +111,21 @@ bool SortByNumericKey(ResultData& data, int podleCeho, bool descending) {
     default:
       return false;
   }
+}
+
+std::vector<std::uint32_t> MrOrder(const ResultData& data) {
+  return StableOrderBy<std::uint64_t>(data, true, MrKeyOf);
+}
+
+ResultTable MrSortedTable(const ResultList& results, char16_t decimalSeparator,
+                          const TableView& view) {
+  ResultTable table;
+  if (results.Data) {
+    table.Fill(results, decimalSeparator, view, MrOrder(*results.Data));
+  } else {
+    table.Fill(results, decimalSeparator, view);
+  }
+  return table;
 }
 
 }  // namespace termsift

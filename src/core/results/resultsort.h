@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "core/results/resultlist.h"
+#include "core/results/resulttable.h"
 #include "core/stats/measures.h"
 
 namespace termsift {
@@ -18,6 +20,15 @@ inline constexpr int kSortAlphabetical = 0;
 // one of the allowed orders and keeps results deterministic. Returns false for keys other
 // than -1 and 1 to 5, leaving the data unchanged.
 bool SortByNumericKey(ResultData& data, int podleCeho, bool descending);
+
+// The positions of the entries in the order SortByNumericKey(data, -1, true) gives them: MR,
+// largest first, ties in the entries' order.
+std::vector<std::uint32_t> MrOrder(const ResultData& data);
+
+// The table of the results sorted by MR, largest first, as a result file and an export show
+// them; the results keep their order.
+ResultTable MrSortedTable(const ResultList& results, char16_t decimalSeparator,
+                          const TableView& view);
 
 // Sorts by the value of a measure column (smaller first unless `descending`), stable, as the MR
 // sort orders its values; `dispersion` (may be null) gives the spread over the files.

@@ -29,6 +29,12 @@ void AppendNumberText(std::u16string& out, std::string_view text) {
   }
 }
 
+// What a table shows of an absent list.
+const ResultData& NoEntries() {
+  static const ResultData kNone;
+  return kNone;
+}
+
 }  // namespace
 
 KeynessCounts CountsOf(const TDatova& record, Count D, Count Subd) {
@@ -48,9 +54,19 @@ MeasureInput MeasureInputOf(std::u16string_view word, const TDatova& record, Cou
 }
 
 void ResultTable::Fill(const ResultList& list, char16_t decimalSeparator, const TableView& view) {
-  static const ResultData kNone;
-  const ResultData& entries = list.Data ? *list.Data : kNone;
-  const std::vector<std::uint32_t> shown = ShownRows(entries, view.filter);
+  const ResultData& entries = list.Data ? *list.Data : NoEntries();
+  Take(list, ShownRows(entries, view.filter), decimalSeparator, view);
+}
+
+void ResultTable::Fill(const ResultList& list, char16_t decimalSeparator, const TableView& view,
+                       std::span<const std::uint32_t> order) {
+  const ResultData& entries = list.Data ? *list.Data : NoEntries();
+  Take(list, ShownRows(entries, view.filter, order), decimalSeparator, view);
+}
+
+void ResultTable::Take(const ResultList& list, std::span<const std::uint32_t> shown,
+                       char16_t decimalSeparator, const TableView& view) {
+  const ResultData& entries = list.Data ? *list.Data : NoEntries();
   std::size_t length = 0;
   for (const std::uint32_t i : shown) length += entries[i].text.size();
   texts_.clear();

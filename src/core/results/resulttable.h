@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ class ResultTable {
 
   // Rewrites every cell from the list (an absent list counts as empty).
   void Fill(const ResultList& list, char16_t decimalSeparator, const TableView& view = {});
+  // The same, taking the list's entries in `order` (a permutation of their positions) as if the
+  // list were sorted so, without changing it.
+  void Fill(const ResultList& list, char16_t decimalSeparator, const TableView& view,
+            std::span<const std::uint32_t> order);
 
   std::size_t RowCount() const;
   // The data rows, 1 to DataRowCount(); none before the first Fill.
@@ -54,6 +59,9 @@ class ResultTable {
 
  private:
   std::u16string Header(int column) const;
+  // Keeps the entries at `shown`, in that order, with the list's totals and the view.
+  void Take(const ResultList& list, std::span<const std::uint32_t> shown, char16_t decimalSeparator,
+            const TableView& view);
 
   bool filled_ = false;
   // The entries' texts one after another, so a refill copies two arrays and not a million

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "core/results/resultlist.h"
@@ -18,5 +19,9 @@ struct RowFilter {
 
 // The positions of the entries the filter keeps, in the order of `data`.
 std::vector<std::uint32_t> ShownRows(const ResultData& data, const RowFilter& filter);
+// The same, taking the entries in `order` (a permutation of their positions) as if the data were
+// sorted so; the positions come in that order.
+std::vector<std::uint32_t> ShownRows(const ResultData& data, const RowFilter& filter,
+                                     std::span<const std::uint32_t> order);
 
 }  // namespace termsift

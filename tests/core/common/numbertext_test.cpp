@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/common/error.h"
 
@@ -99,6 +104,38 @@ TEST(FormatRealTest, WritesTheSeparatorAsUtf8) {
             "2\xD9\xAB"
             "5");
   EXPECT_EQ(FormatReal(1000.0, u','), "1000");
+}
+
+// Whole numbers up to 15 digits are written as printf writes them without decimals, on both
+// sides of 10^15 - 1 and of every power of ten.
+TEST(FormatRealTest, WritesWholeNumbersAsTheirDigits) {
+  std::vector<double> values{1,
+                             -1,
+                             2,
+                             9,
+                             10,
+                             99,
+                             100,
+                             101,
+                             999999999999999,
+                             -999999999999999,
+                             100000000000000,
+                             123456789012345};
+  for (double power = 1; power < 1e15; power *= 10) {
+    for (const double value : {power - 1, power, power + 1}) {
+      values.push_back(value);
+      values.push_back(-value);
+    }
+  }
+  std::mt19937_64 random(17);
+  std::uniform_int_distribution<std::int64_t> whole(-999999999999999, 999999999999999);
+  for (int i = 0; i < 2000; ++i) values.push_back(static_cast<double>(whole(random)));
+  for (const double value : values) {
+    if (value == 0) continue;
+    std::array<char, 32> expected{};
+    std::snprintf(expected.data(), expected.size(), "%.0f", value);
+    EXPECT_EQ(FormatReal(value, u','), expected.data());
+  }
 }
 
 TEST(FormatCountTest, CountsReadTheSameThroughEitherFormat) {

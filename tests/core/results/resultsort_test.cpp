@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,55 @@ TEST(SortByNumericKeyTest, EmptyAndSingleEntryListsAreFine) {
   ResultData one = Entries({Counts(4, 4, 4, 4)});
   EXPECT_TRUE(SortByNumericKey(one, 3, false));
   EXPECT_EQ(Order(one), u"a");
+}
+
+// Every cell of a table, row by row.
+std::vector<std::u16string> Cells(const ResultTable& table) {
+  std::vector<std::u16string> cells;
+  for (std::size_t row = 0; row < table.RowCount(); ++row) {
+    for (int column = 0; column < table.ColumnCount(); ++column) {
+      cells.push_back(table.Cell(row, column));
+    }
+  }
+  return cells;
+}
+
+// The table in MR order made without moving the entries must show exactly the table of the
+// list sorted in place: rows, their order among ties (equal MR, -0 and 0, NaN), the filters' cut.
+TEST(MrSortedTableTest, EqualsTheTableOfTheListSortedInPlace) {
+  std::mt19937 random(3);
+  const double mrs[] = {1.0,
+                        -0.0,
+                        0.0,
+                        2.5,
+                        -3.0,
+                        1.0 + 1e-12,
+                        std::numeric_limits<double>::quiet_NaN(),
+                        std::numeric_limits<double>::infinity()};
+  ResultList list;
+  ResultData& data = list.Ensure();
+  for (int i = 0; i < 3000; ++i) {
+    const std::string number = std::to_string(i);
+    data.push_back({u"w" + std::u16string(number.begin(), number.end()),
+                    {mrs[random() % std::size(mrs)], random() % 9, random() % 9, random() % 5,
+                     random() % 50}});
+  }
+  list.D = 100000;
+  list.Subd = 900;
+  const ResultData before = data;
+  for (const RowFilter& filter : {RowFilter{}, RowFilter{3, std::nullopt, true},
+                                  RowFilter{0, 100, false}, RowFilter{5, 0, true}}) {
+    const TableView view{{FindMeasureColumn("log_ratio")}, filter};
+    ResultList sorted = list;
+    ASSERT_TRUE(SortByNumericKey(*sorted.Data, -1, true));
+    ResultTable expected;
+    expected.Fill(sorted, u',', view);
+    EXPECT_EQ(Cells(MrSortedTable(list, u',', view)), Cells(expected));
+  }
+  ASSERT_EQ(data.size(), before.size());
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    ASSERT_EQ(data[i].text, before[i].text) << i;
+  }
 }
 
 }  // namespace

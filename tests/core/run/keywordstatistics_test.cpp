@@ -286,12 +286,13 @@ std::vector<std::pair<Count, std::vector<std::pair<std::u16string, Count>>>> Wal
 }
 
 // Large tables whose counts come in runs and recur apart: the map built from the positions that
-// merging the explored table leaves must equal the walk, with and without the filter.
+// merging the explored table leaves must equal the walk, with and without the filter. The first
+// round's reference has more than 2^16 word types, and a quarter of them in the explored text.
 TEST(GroupMapTest, MapsFromMergedPositionsEqualTheWalkOverTheReference) {
   std::mt19937 random(7);
   for (int round = 0; round < 20; ++round) {
     Pass pass({}, {});
-    const int types = 200 + static_cast<int>(random() % 3000);
+    const int types = round == 0 ? 70000 : 200 + static_cast<int>(random() % 3000);
     Count K = 1 + random() % 50;
     for (int w = 0; w < types; ++w) {
       if (random() % 4 == 0) K = 1 + random() % 50;

@@ -44,12 +44,13 @@ std::vector<std::u16string> Texts(const ResultData& data) {
 }
 
 // The order Qt's own collator gives, letter case ignored, ties in their original order.
-ResultData SortedByQCollator(ResultData data, const QLocale& locale) {
+ResultData SortedByQCollator(ResultData data, const QLocale& locale, bool descending = false) {
   QCollator collator(locale);
   collator.setCaseSensitivity(Qt::CaseInsensitive);
-  std::stable_sort(data.begin(), data.end(), [&collator](const auto& a, const auto& b) {
-    return collator.sortKey(QString::fromStdU16String(a.text))
-               .compare(collator.sortKey(QString::fromStdU16String(b.text))) < 0;
+  std::stable_sort(data.begin(), data.end(), [&](const auto& a, const auto& b) {
+    const int order = collator.sortKey(QString::fromStdU16String(a.text))
+                          .compare(collator.sortKey(QString::fromStdU16String(b.text)));
+    return descending ? order > 0 : order < 0;
   });
   return data;
 }
@@ -109,6 +110,30 @@ TEST_P(AgreesWithQCollator, OnVariedWords) {
   const ResultData expected = SortedByQCollator(data, locale);
   SortAlphabetically(data, locale);
   EXPECT_EQ(TextsAndPositions(data), TextsAndPositions(expected));
+}
+
+// Words of ASCII letters only, in both cases, short and long, many alike in their beginnings
+// or spelling a contraction, among the varied words: the keys made from letters order with the
+// collator's keys of the others as QCollator's keys do, in both directions.
+TEST_P(AgreesWithQCollator, OnLetterWordsAmongOthersInEitherDirection) {
+  std::vector<std::u16string> words = VariedWords();
+  const std::u16string letters = u"aAbBcChHiIlLsSzZ";
+  std::mt19937 random(9);
+  std::uniform_int_distribution<std::size_t> letter(0, letters.size() - 1);
+  std::uniform_int_distribution<int> length(1, 60);
+  for (int i = 0; i < 3000; ++i) {
+    std::u16string word = i % 4 == 0 ? u"Understand" : u"";
+    for (int k = length(random); k > 0; --k) word += letters[letter(random)];
+    words.push_back(word);
+  }
+  std::shuffle(words.begin(), words.end(), random);
+  const QLocale& locale = GetParam().locale;
+  for (const bool descending : {false, true}) {
+    ResultData data = Entries(words);
+    const ResultData expected = SortedByQCollator(data, locale, descending);
+    SortAlphabetically(data, locale, descending);
+    EXPECT_EQ(TextsAndPositions(data), TextsAndPositions(expected)) << "descending " << descending;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

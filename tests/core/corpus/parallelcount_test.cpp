@@ -383,5 +383,97 @@ TEST(CountPiecesTest, GivesTheTableOfCountingFrontToBack) {
   }
 }
 
+// The i-th of many word types: letters of several scripts, some folding to others, some too long
+// for a short key.
+std::u16string ManyTypesWord(std::size_t i) {
+  static const std::vector<std::u16string> letters = {u"a",      u"B",      u"\u00E9", u"\u00C9",
+                                                      u"\u0436", u"\u0416", u"q",      u"z"};
+  std::u16string word;
+  for (std::size_t n = i + 1; n > 0; n /= letters.size()) {
+    word += letters[n % letters.size()];
+  }
+  if (i % 5 == 0) {
+    word += u"longerthansixteenbytes";
+  }
+  return word;
+}
+
+// Running text of very many word types, counted on several threads in shares of its word types,
+// gives the table of counting it front to back, in every encoding: also when the text ends at a
+// zero unit and when a word is too long.
+TEST(CountSharesTest, GivesTheTableOfCountingFrontToBack) {
+  const testing::TempDir dir;
+  const SmallPieces small(16 << 10);
+  std::u16string text;
+  for (std::size_t i = 0; i < 12000; ++i) {
+    // Each word type comes again a little later, once in another case.
+    text += ManyTypesWord(i) + u" " + ManyTypesWord(i / 2) + (i % 3 ? u" " : u"\n");
+    if (i % 7 == 0) {
+      text += ManyTypesWord(i / 3) + u"\r\n";
+    }
+  }
+  const std::string utf8 = ToUtf8(text);
+  std::string wide = "\xFF\xFE";
+  std::string bigEndian = "\xFE\xFF";
+  for (const char16_t unit : text) {
+    wide += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+    bigEndian += {static_cast<char>(unit >> 8), static_cast<char>(unit & 0xFF)};
+  }
+  std::string windows1252;
+  for (std::size_t i = 0; windows1252.size() < utf8.size(); ++i) {
+    for (std::size_t n = i + 1; n > 0; n /= 26) windows1252 += static_cast<char>('a' + n % 26);
+    windows1252 += i % 4 ? "" : "\xE9";
+    windows1252 += i % 3 ? " Caf\xC9 " : "\r\n";
+  }
+  std::string zeroLate = utf8;
+  zeroLate.insert(zeroLate.size() * 3 / 4, 1, '\0');
+  std::string zeroEarly = utf8;
+  zeroEarly.insert(zeroEarly.size() / 5, 1, '\0');
+  const std::string tooLong = utf8 + std::string(kMaxWordLength + 1, 'a') + "\nword\n";
+  const std::vector<std::pair<std::string, std::string>> texts = {
+      {"utf8.txt", utf8},
+      {"marked.txt", "\xEF\xBB\xBF" + utf8},
+      {"wide.txt", wide},
+      {"big.txt", bigEndian},
+      {"cp1252.txt", windows1252},
+      {"zero-late.txt", zeroLate},
+      {"zero-early.txt", zeroEarly},
+      {"too-long.txt", tooLong}};
+  std::size_t countedInShares = 0;
+  for (const auto& [name, bytes] : texts) {
+    const FileList files = {dir.Write(name, bytes)};
+    for (const int format : {0, 1}) {
+      for (const bool caseSensitive : {true, false}) {
+        const Outcome whole = CountList(format, caseSensitive, files, Way::kOneAfterTheOther);
+        for (const unsigned threads : {2U, 3U, 8U}) {
+          const std::size_t sharedBefore = detail::TextsCountedInShares();
+          Outcome shared;
+          WordTable table;
+          HearingObserver observer(shared.heard);
+          try {
+            (format == 0 ? ReadStandardText : ReadArabicText)(table, files, caseSensitive, observer,
+                                                              threads);
+          } catch (const Error& error) {
+            shared.error = error.what();
+          }
+          shared.table = testing::Contents(table);
+          const std::string label = name + ", format " + std::to_string(format) +
+                                    (caseSensitive ? "" : ", folded") + ", threads " +
+                                    std::to_string(threads);
+          EXPECT_EQ(shared, whole) << label;
+          // A text that fails is counted again front to back, to fail in the same place. (Folded,
+          // some of the texts have too few word types for shares to pay.)
+          const std::size_t shares = detail::TextsCountedInShares() - sharedBefore;
+          if (caseSensitive || !whole.error.empty()) {
+            EXPECT_EQ(shares, whole.error.empty() && !whole.table.empty() ? 1U : 0U) << label;
+          }
+          countedInShares += shares;
+        }
+      }
+    }
+  }
+  EXPECT_GE(countedInShares, 15U);
+}
+
 }  // namespace
 }  // namespace termsift

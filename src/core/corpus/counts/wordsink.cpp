@@ -14,8 +14,9 @@ namespace {
 
 constexpr std::size_t kFirstArenaSize = std::size_t{1} << 14;
 
-// The key of a word of units: its UTF-8, when that fits in 16 bytes; else zero.
-ShortWordCounter::Key UnitsKey(const char16_t* word, std::size_t length) {
+// The key of a word of units: its UTF-8, when that fits in 16 bytes; else zero. Words with
+// surrogates have none unless `pairs` asks for the key of their surrogate pairs.
+ShortWordCounter::Key UnitsKey(const char16_t* word, std::size_t length, bool pairs = false) {
   if (length > 16) {
     return {};
   }
@@ -35,6 +36,14 @@ ShortWordCounter::Key UnitsKey(const char16_t* word, std::size_t length) {
       bytes[size++] = static_cast<unsigned char>(0xE0 | (unit >> 12));
       bytes[size++] = static_cast<unsigned char>(0x80 | ((unit >> 6) & 0x3F));
       bytes[size++] = static_cast<unsigned char>(0x80 | (unit & 0x3F));
+    } else if (pairs && unit <= 0xDBFF && i + 1 < length && word[i + 1] >= 0xDC00 &&
+               word[i + 1] <= 0xDFFF) {
+      if (size + 4 > 16) return {};
+      const char32_t code = 0x10000 + ((unit - 0xD800) << 10) + (word[++i] - 0xDC00);
+      bytes[size++] = static_cast<unsigned char>(0xF0 | (code >> 18));
+      bytes[size++] = static_cast<unsigned char>(0x80 | ((code >> 12) & 0x3F));
+      bytes[size++] = static_cast<unsigned char>(0x80 | ((code >> 6) & 0x3F));
+      bytes[size++] = static_cast<unsigned char>(0x80 | (code & 0x3F));
     } else {
       return {};  // surrogate pairs keep to the table
     }
@@ -47,9 +56,29 @@ ShortWordCounter::Key UnitsKey(const char16_t* word, std::size_t length) {
 }  // namespace
 
 WordSink::WordSink(WordTable& table, ShortWordCounter& shortWords, const std::string& file,
-                   bool lowerCase)
-    : table_(table), shortWords_(shortWords), file_(file), lowerCase_(lowerCase) {
+                   bool lowerCase, const WordShare& share)
+    : table_(table),
+      shortWords_(shortWords),
+      file_(file),
+      lowerCase_(lowerCase),
+      share_(share),
+      nextNew_(table.size()) {
   run_.reserve(kBatchSize);
+  runOrdinals_.reserve(kBatchSize);
+}
+
+unsigned WordSink::ShareOfUnits(std::u16string_view word) const {
+  // A word type that fits a key may come as one, from the UTF-8 of the text.
+  const Key key = UnitsKey(word.data(), word.size(), true);
+  if (key.low != 0) {
+    return ShareOfKey(key);
+  }
+  std::uint64_t hash = 0x9E3779B97F4A7C15ULL;
+  for (const char16_t unit : word) {
+    hash = (hash ^ unit) * 0xBF58476D1CE4E5B9ULL;
+  }
+  hash ^= hash >> 29;
+  return static_cast<unsigned>(((hash >> 32) * share_.parts) >> 32);
 }
 
 void WordSink::AddLongAscii(const unsigned char* word, std::size_t length) {
@@ -86,14 +115,18 @@ void WordSink::Commit(const char16_t* word, std::size_t length) {
     Hold(key);
     return;
   }
-  tokens_[held_++] = Token{Key{}, std::u16string_view(word, length)};
+  const std::uint32_t ordinal = ordinal_++;
+  if (share_.parts > 1 && ShareOfUnits({word, length}) != share_.part) {
+    return;
+  }
+  tokens_[held_++] = Token{Key{}, std::u16string_view(word, length), ordinal};
   arenaUsed_ += length;
   if (held_ == kBatchSize) {
     Flush();
   }
 }
 
-bool WordSink::CountKeyed(const Key& key) {
+bool WordSink::CountKeyed(const Key& key, std::uint32_t ordinal) {
   switch (shortWords_.Count(key)) {
     case ShortWordCounter::Result::kCounted:
       ++keyedHits_;
@@ -112,8 +145,16 @@ bool WordSink::CountKeyed(const Key& key) {
   if (position == WordTable::npos) {
     ThrowCountOverflow(word, file_);
   }
+  NoteIfNew(position, ordinal);
   shortWords_.Remember(key, position);
   return true;
+}
+
+void WordSink::NoteIfNew(std::size_t position, std::uint32_t ordinal) {
+  if (share_.firstSeen != nullptr && position == nextNew_) {
+    share_.firstSeen->push_back(ordinal);
+    ++nextNew_;
+  }
 }
 
 void WordSink::GiveUpKeysIfMostlyMissed() {
@@ -157,11 +198,13 @@ void WordSink::Flush() {
   // the order of entry stays that of the text.
   try {
     run_.clear();
+    runOrdinals_.clear();
     char16_t* widened = runText_.data();
     for (std::size_t i = 0; i < held_; ++i) {
       const Token& token = tokens_[i];
       if (token.key.low == 0) {
         run_.push_back(token.word);
+        runOrdinals_.push_back(token.ordinal);
         continue;
       }
       if (useKeys_) {
@@ -169,10 +212,11 @@ void WordSink::Flush() {
           CountRun();
           widened = runText_.data();
         }
-        if (CountKeyed(token.key)) {
+        if (CountKeyed(token.key, token.ordinal)) {
           continue;
         }
       }
+      runOrdinals_.push_back(token.ordinal);
       run_.push_back(WidenInto(token.key, widened));
       widened += run_.back().size();
     }
@@ -187,11 +231,26 @@ void WordSink::Flush() {
 }
 
 void WordSink::CountRun() {
-  const std::size_t added = table_.AddWords(run_);
+  std::size_t added = 0;
+  if (share_.firstSeen == nullptr) {
+    added = table_.AddWords(run_);
+  } else {
+    static constexpr std::array<Count, kBatchSize> kOnes = [] {
+      std::array<Count, kBatchSize> ones{};
+      ones.fill(1);
+      return ones;
+    }();
+    added =
+        table_.AddCountsFindingPositions(run_, std::span(kOnes).first(run_.size()), runPositions_);
+    for (std::size_t i = 0; i < added; ++i) {
+      NoteIfNew(runPositions_[i], runOrdinals_[i]);
+    }
+  }
   if (added < run_.size()) {
     ThrowCountOverflow(run_[added], file_);
   }
   run_.clear();
+  runOrdinals_.clear();
 }
 
 void WordSink::Finish() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,17 @@
 #include "core/corpus/counts/wordtable.h"
 
 namespace termsift {
+
+// A share of the word types of a text, so that several threads can count one text at once, each
+// reading all of it and counting the word types of its own share into a table of its own: share
+// `part` of `parts`, told apart by a hash of the word type. `firstSeen` then gets, for each word
+// type as it enters the table, the number of words of the text (of every share) before it, so
+// that the tables can be joined in the order in which the word types first occur.
+struct WordShare {
+  unsigned part = 0;
+  unsigned parts = 1;
+  std::vector<std::uint32_t>* firstSeen = nullptr;
+};
 
 // Takes the words of one file, in order, and counts them in the table as one AddWord each would,
 // only faster: a word type whose UTF-8 fits in 16 bytes is counted by a ShortWordCounter keyed by
@@ -27,8 +39,10 @@ namespace termsift {
 //   sink.Finish();
 class WordSink {
  public:
-  // `shortWords` counts in front of `table`.
-  WordSink(WordTable& table, ShortWordCounter& shortWords, const std::string& file, bool lowerCase);
+  // `shortWords` counts in front of `table`. With a share, only the word types of the share
+  // count.
+  WordSink(WordTable& table, ShortWordCounter& shortWords, const std::string& file, bool lowerCase,
+           const WordShare& share = {});
 
   // A word of `length` ASCII bytes, lower-cased here when asked. The 16 bytes from `word` are
   // read when `textEnd - word` allows.
@@ -76,10 +90,12 @@ class WordSink {
 
   static constexpr std::size_t kBatchSize = 64;
 
-  // A word held back: by its key, or, with a zero key, by its text in the arena.
+  // A word held back: by its key, or, with a zero key, by its text in the arena; with the
+  // number of words given before it.
   struct Token {
     Key key;
     std::u16string_view word;
+    std::uint32_t ordinal = 0;
   };
 
   // Adds 0x20 to the bytes from 'A' to 'Z', eight at once; the bytes must be ASCII.
@@ -112,19 +128,34 @@ class WordSink {
   }
 
   void Hold(const Key& key) {
-    tokens_[held_++] = Token{key, {}};
+    const std::uint32_t ordinal = ordinal_++;
+    if (share_.parts > 1 && ShareOfKey(key) != share_.part) {
+      return;
+    }
+    tokens_[held_++] = Token{key, {}, ordinal};
     if (held_ == kBatchSize) {
       Flush();
     }
   }
 
+  // The share of the word type with this key.
+  unsigned ShareOfKey(const Key& key) const {
+    const std::uint64_t mixed =
+        (key.low + key.high * 0xD6E8FEB86659FD93ULL) * 0xFF51AFD7ED558CCDULL;
+    return static_cast<unsigned>(((mixed >> 32) * share_.parts) >> 32);
+  }
+  // The share of a word type given by its units: that of its key where its UTF-8 fits one.
+  unsigned ShareOfUnits(std::u16string_view word) const;
+
   void AddLongAscii(const unsigned char* word, std::size_t length);
   void AddLongUtf8(const unsigned char* word, std::size_t length);
   // Counts the word in the short-word counter, taking it in there if there is room; false when
   // the counter is full and lacks it, so that it goes to the table.
-  bool CountKeyed(const Key& key);
+  bool CountKeyed(const Key& key, std::uint32_t ordinal);
   // Counts the words of run_ in the table and clears it.
   void CountRun();
+  // Adds the word types that entered the table at `position` on to firstSeen.
+  void NoteIfNew(std::size_t position, std::uint32_t ordinal);
   // A text of very many word types misses the full short-word counter for most short words,
   // paying for a lookup there and in the table: once that is so, all words go to the table.
   void GiveUpKeysIfMostlyMissed();
@@ -138,8 +169,13 @@ class WordSink {
   bool lowerCase_;
   std::array<Token, kBatchSize> tokens_{};
   std::size_t held_ = 0;
+  WordShare share_;
+  std::uint32_t ordinal_ = 0;             // words given so far, of every share
   std::vector<std::u16string_view> run_;  // consecutive words looked up by their text
-  std::unique_ptr<char16_t[]> arena_;     // the text of the words held back
+  std::vector<std::uint32_t> runOrdinals_;
+  std::size_t nextNew_;  // the position of the next word type to enter the table
+  std::array<std::size_t, kBatchSize> runPositions_{};
+  std::unique_ptr<char16_t[]> arena_;  // the text of the words held back
   std::size_t arenaSize_ = 0;
   std::size_t arenaUsed_ = 0;
   std::array<char16_t, 16> widened_{};

@@ -225,13 +225,44 @@ void WordTable::Reserve(std::size_t types) {
     // Geometric, so that many small reservations cost no more than growing would.
     entries_.reserve(std::max(types, entries_.capacity() * 2));
   }
+  if (const std::size_t slotCount = SlotsFor(types); slotCount > slots_.size()) {
+    Rehash(slotCount);
+  }
+}
+
+std::size_t WordTable::SlotsFor(std::size_t types) const {
   std::size_t slotCount = std::max(kFirstSlotCount, slots_.size());
   while (types * 8 > slotCount * 5) {
     slotCount *= 2;
   }
-  if (slotCount > slots_.size()) {
-    Rehash(slotCount);
+  return slotCount;
+}
+
+WordTable WordTable::Interleave(std::span<WordTable> parts, std::span<const std::uint8_t> from) {
+  WordTable joined;
+  for (WordTable& part : parts) {
+    decltype(slots_)().swap(part.slots_);
+    joined.largestCount_ = std::max(joined.largestCount_, part.largestCount_);
   }
+  joined.entries_.reserve(from.size());
+  std::vector<const Stored*> next;
+  for (const WordTable& part : parts) {
+    next.push_back(part.entries_.data());
+  }
+  for (const std::uint8_t p : from) {
+    joined.entries_.push_back(*next[p]++);
+  }
+  for (WordTable& part : parts) {
+    decltype(entries_)().swap(part.entries_);
+    for (auto& block : part.textBlocks_) {
+      joined.textBlocks_.push_back(std::move(block));
+    }
+    part.clear();
+  }
+  if (!joined.entries_.empty()) {
+    joined.Rehash(joined.SlotsFor(joined.entries_.size()));
+  }
+  return joined;
 }
 
 Count WordTable::CountOf(std::u16string_view word) const {
@@ -323,13 +354,22 @@ void WordTable::Rehash(std::size_t slotCount) {
   }
   decltype(slots_) slots(slotCount, 0);
   const auto mask = static_cast<std::uint32_t>(slotCount - 1);
-  for (std::size_t index = 0; index < entries_.size(); ++index) {
-    const std::uint32_t hash = HashWord(Unpack(entries_[index]).word);
-    std::size_t position = hash & mask;
-    while (slots[position] != 0) {
-      position = (position + 1) & mask;
+  // A batch of words is hashed and its slots fetched before any is placed, so that the waits for
+  // the slots overlap.
+  std::array<std::uint32_t, kBatch> hashes;
+  for (std::size_t first = 0; first < entries_.size(); first += kBatch) {
+    const std::size_t count = std::min(kBatch, entries_.size() - first);
+    for (std::size_t i = 0; i < count; ++i) {
+      hashes[i] = HashWord(Unpack(entries_[first + i]).word);
+      __builtin_prefetch(&slots[hashes[i] & mask], 1);
     }
-    slots[position] = SlotOf(hash, index, mask);
+    for (std::size_t i = 0; i < count; ++i) {
+      std::size_t position = hashes[i] & mask;
+      while (slots[position] != 0) {
+        position = (position + 1) & mask;
+      }
+      slots[position] = SlotOf(hashes[i], first + i, mask);
+    }
   }
   slots_ = std::move(slots);
 }

@@ -62,6 +62,11 @@ class WordTable {
                                         std::span<const Count> counts,
                                         std::span<std::size_t> positions);
 
+  // Tables of disjoint word types joined into one: from[i] names the part whose next word type, in
+  // its order of entry, is the i-th of the whole. The parts' text moves over, the rest of their
+  // memory is given back, and they are left empty.
+  static WordTable Interleave(std::span<WordTable> parts, std::span<const std::uint8_t> from);
+
   // Makes room for `types` word types in all, so that a table whose size is known beforehand
   // grows in one step instead of many.
   void Reserve(std::size_t types);
@@ -124,6 +129,8 @@ class WordTable {
   std::size_t Locate(std::u16string_view word, std::uint32_t hash) const;
   // Rebuilds the slots from the entries, hashing their text again.
   void Rehash(std::size_t slotCount);
+  // The slot count that keeps `types` word types within the load.
+  std::size_t SlotsFor(std::size_t types) const;
   // A copy of `word` in the table's own text store, whose blocks never move.
   const char16_t* Store(std::u16string_view word);
 

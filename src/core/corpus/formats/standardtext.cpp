@@ -13,6 +13,7 @@
 #include "core/corpus/formats/scan/utf8.h"
 #include "core/corpus/formats/scan/windows1252.h"
 #include "core/corpus/hits/hitsink.h"
+#include "core/corpus/input/chunkmeter.h"
 #include "core/corpus/input/decoding.h"
 #include "core/corpus/input/encodingguess.h"
 #include "core/corpus/input/filebytes.h"
@@ -55,9 +56,31 @@ struct TextCount {
   unsigned threads;
 };
 
+// Whether the first words of the text, counted apart with `scanner`, bring new word types at a
+// rate that makes counting the text in shares of its word types pay (CountInShares). Reading
+// them is not progress of the count, and a fault there is left to the count to meet.
+template <typename Scanner>
+bool ManyWordTypes(const Scanner& scanner, std::size_t skip, std::string_view lineEnd,
+                   const TextCount& count) {
+  constexpr std::uint64_t kSampleBytes = std::uint64_t{1} << 20;
+  const ChunkMeterScope unmetered(nullptr);
+  WordTable sample;
+  ShortWordCounter shortWords(sample);
+  try {
+    FileChunks chunks(count.file, skip, skip + kSampleBytes);
+    WordSink sink(sample, shortWords, count.file, count.lowerCase);
+    CountWith(scanner, chunks, 0, lineEnd.size(), sink);
+  } catch (...) {
+    return false;
+  }
+  return CountInShares(sample);
+}
+
 // Counts the text after the first `skip` bytes with `scanner`. A large text is
 // cut after line ends (`lineEnd`, one code unit) into pieces counted on several
-// threads at once. Says where a zero code unit ended the text, if one did.
+// threads at once; one of very many word types, counted into an empty table, is
+// counted on several threads in shares of its word types instead. Says where a
+// zero code unit ended the text, if one did.
 template <typename Scanner>
 ReadShortfall CountText(const Scanner& scanner, std::optional<FileChunks>& chunks, std::size_t skip,
                         std::string_view lineEnd, const TextCount& count) {
@@ -68,9 +91,28 @@ ReadShortfall CountText(const Scanner& scanner, std::optional<FileChunks>& chunk
   const auto shortfall = [](std::optional<std::uint64_t> zero) {
     return zero ? ReadShortfall{ReadShortfall::Kind::kZeroUnit, *zero} : ReadShortfall{};
   };
-  if (cuts.empty()) {
+  const auto countWhole = [&] {
     WordSink sink(count.table, count.shortWords, count.file, count.lowerCase);
     return shortfall(CountWith(scanner, *chunks, skip, lineEnd.size(), sink));
+  };
+  if (cuts.empty()) {
+    return countWhole();
+  }
+  if (count.table.empty() && ManyWordTypes(scanner, skip, lineEnd, count)) {
+    chunks.reset();  // every share reads through chunks of its own
+    const SharesCounted shares = CountSharesInParallel(
+        count.table, count.file, skip, count.threads,
+        [&](WordTable& table, ShortWordCounter& shortWords, FileChunks& shareChunks,
+            const WordShare& share) {
+          WordSink sink(table, shortWords, count.file, count.lowerCase, share);
+          return CountWith(scanner, shareChunks, 0, lineEnd.size(), sink);
+        });
+    if (shares.counted) {
+      count.shortWords.TableChangedElsewhere();
+      return shortfall(shares.endedAtZero);
+    }
+    chunks.emplace(count.file);
+    return countWhole();
   }
   chunks.reset();  // every piece reads through chunks of its own
   return shortfall(CountPiecesInParallel(

@@ -269,6 +269,12 @@ void SetSmallestGroup(std::uint64_t size) {
 }
 }  // namespace detail
 
+namespace {
+
+std::atomic<std::size_t> textsCountedInShares{0};
+
+}  // namespace
+
 std::vector<std::uint64_t> CutsAfterLineEnds(const std::string& file, std::uint64_t skip,
                                              std::string_view lineEnd, unsigned threads) {
   std::error_code error;
@@ -343,6 +349,141 @@ std::optional<std::uint64_t> CountPiecesInParallel(WordTable& table, ShortWordCo
     count.table.clear();
   }
   return ended;
+}
+
+}  // namespace termsift
+
+namespace termsift {
+
+bool CountInShares(const WordTable& sample) {
+  Count words = 0;
+  for (const WordTable::Entry& entry : sample) {
+    words += entry.cell.H;
+  }
+  // Over a quarter of the words bring a new word type.
+  return sample.size() * 4 > words;
+}
+
+namespace {
+
+// Stops a share's count between two chunks once another count failed.
+class StopMeter : public ChunkMeter {
+ public:
+  explicit StopMeter(const std::atomic<bool>& stop) : stop_(stop) {}
+  void ChunkRead(std::size_t) override {
+    if (stop_.load(std::memory_order_relaxed)) {
+      throw Stopped();
+    }
+  }
+
+ private:
+  struct Stopped {};
+  const std::atomic<bool>& stop_;
+};
+
+struct ShareCount {
+  WordTable table;
+  std::vector<std::uint32_t> firstSeen;
+  std::optional<std::uint64_t> endedAtZero;
+  bool failed = false;
+};
+
+// For each word type of the joined table in order, the share it comes from: the shares' word
+// types merged by the word at which each first occurs.
+std::vector<std::uint8_t> JoinOrder(std::span<const ShareCount> counts) {
+  std::size_t total = 0;
+  for (const ShareCount& count : counts) {
+    total += count.firstSeen.size();
+  }
+  std::vector<std::uint8_t> from;
+  from.reserve(total);
+  std::vector<std::size_t> next(counts.size(), 0);
+  for (std::size_t i = 0; i < total; ++i) {
+    std::size_t earliest = counts.size();
+    for (std::size_t share = 0; share < counts.size(); ++share) {
+      const std::vector<std::uint32_t>& seen = counts[share].firstSeen;
+      if (next[share] < seen.size() &&
+          (earliest == counts.size() ||
+           seen[next[share]] < counts[earliest].firstSeen[next[earliest]])) {
+        earliest = share;
+      }
+    }
+    from.push_back(static_cast<std::uint8_t>(earliest));
+    ++next[earliest];
+  }
+  return from;
+}
+
+}  // namespace
+
+SharesCounted CountSharesInParallel(WordTable& table, const std::string& file, std::uint64_t skip,
+                                    unsigned threads, const CountShare& countShare) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  const auto shares = static_cast<unsigned>(std::min<std::uint64_t>(threads, kMostTables));
+  // Each word is numbered in 32 bits, and a text has fewer words than bytes.
+  if (error || size - skip > std::numeric_limits<std::uint32_t>::max() || shares < 2 ||
+      !table.empty()) {
+    return {};
+  }
+  std::vector<ShareCount> counts(shares);
+  const auto countInto = [&](std::size_t share) {
+    ShareCount& count = counts[share];
+    ShortWordCounter shortWords(count.table);
+    FileChunks chunks(file, skip, std::numeric_limits<std::uint64_t>::max());
+    count.endedAtZero =
+        countShare(count.table, shortWords, chunks,
+                   WordShare{static_cast<unsigned>(share), shares, &count.firstSeen});
+  };
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> threadsRunning;
+  {
+    Joined joined(threadsRunning);
+    const std::string& encoding = CurrentListEncoding();
+    for (std::size_t share = 1; share < shares; ++share) {
+      try {
+        threadsRunning.emplace_back([&, share, encoding] {
+          StopMeter stopMeter(stop);
+          const ChunkMeterScope metered(&stopMeter);
+          const ListEncodingScope encoded(encoding);
+          try {
+            countInto(share);
+          } catch (...) {
+            counts[share].failed = true;
+            stop = true;
+          }
+        });
+      } catch (const std::system_error&) {
+        stop = true;
+        return {};
+      }
+    }
+    try {
+      countInto(0);
+    } catch (...) {
+      counts[0].failed = true;
+      stop = true;
+    }
+  }
+  for (const ShareCount& count : counts) {
+    if (count.failed) {
+      return {};
+    }
+  }
+  const std::vector<std::uint8_t> from = JoinOrder(counts);
+  std::vector<WordTable> parts;
+  parts.reserve(shares);
+  for (ShareCount& count : counts) {
+    std::vector<std::uint32_t>().swap(count.firstSeen);
+    parts.push_back(std::move(count.table));
+  }
+  table = WordTable::Interleave(parts, from);
+  textsCountedInShares.fetch_add(1, std::memory_order_relaxed);
+  return {true, counts.front().endedAtZero};
+}
+
+std::size_t detail::TextsCountedInShares() {
+  return textsCountedInShares.load(std::memory_order_relaxed);
 }
 
 }  // namespace termsift

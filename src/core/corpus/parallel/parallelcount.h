@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/corpus/counts/shortwordcounter.h"
+#include "core/corpus/counts/wordsink.h"
 #include "core/corpus/counts/wordtable.h"
 #include "core/corpus/input/filebytes.h"
 #include "core/corpus/input/readobserver.h"
@@ -26,6 +27,12 @@ using CountFiles =
 // the piece there, so that nothing after it counts.
 using CountPiece = std::function<std::optional<std::uint64_t>(
     WordTable& table, ShortWordCounter& shortWords, FileChunks& chunks)>;
+
+// Counts one share of the word types of a file's text, read through `chunks` from its start, into
+// `table` through `shortWords`, as a reader counts a whole file; the file offset of the zero code
+// unit when the text ended there.
+using CountShare = std::function<std::optional<std::uint64_t>(
+    WordTable& table, ShortWordCounter& shortWords, FileChunks& chunks, const WordShare& share)>;
 
 // How many threads may count at once: the processors this process may run on.
 unsigned CountingThreads();
@@ -68,11 +75,36 @@ std::optional<std::uint64_t> CountPiecesInParallel(WordTable& table, ShortWordCo
                                                    std::span<const std::uint64_t> cuts,
                                                    const CountPiece& countPiece);
 
+// Whether counting a text in shares of its word types (CountSharesInParallel) beats counting it in
+// pieces: when `sample`, a table of the first words of the text, shows that new word types keep
+// coming, as the pieces would each make a table nearly as large as the whole and take long to
+// merge.
+bool CountInShares(const WordTable& sample);
+
+// What CountSharesInParallel did: whether it counted the text, and where a zero code unit ended
+// it.
+struct SharesCounted {
+  bool counted = false;
+  std::optional<std::uint64_t> endedAtZero;
+};
+
+// Counts the text of `file` from `skip` on `threads` threads at once (at most four), each reading
+// all of it and counting the word types of its own share into a table of its own, and joins the
+// tables into `table`, which must be empty, in the order in which the word types first occur:
+// the table of counting the text front to back, with one thread's memory. The calling thread
+// counts the first share and alone tells the chunk meter of the chunks read. Counts nothing and
+// leaves the table empty when a count failed or was stopped, or the text is too long for it, so
+// that the caller counts the text itself and meets the failure in its place.
+SharesCounted CountSharesInParallel(WordTable& table, const std::string& file, std::uint64_t skip,
+                                    unsigned threads, const CountShare& countShare);
+
 namespace detail {
 // The smallest piece CutsAfterLineEnds makes (16 MiB unless changed), and the smallest group
 // GroupsForThreads makes (8 MiB); tests make them small.
 void SetSmallestPiece(std::uint64_t size);
 void SetSmallestGroup(std::uint64_t size);
+// How many texts CountSharesInParallel counted so far, so that tests see which way was taken.
+std::size_t TextsCountedInShares();
 }  // namespace detail
 
 }  // namespace termsift

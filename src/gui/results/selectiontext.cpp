@@ -1,5 +1,7 @@
 #include "gui/results/selectiontext.h"
 
+#include <sys/mman.h>
+
 #include <QAbstractItemModel>
 #include <QItemSelection>
 #include <algorithm>
@@ -61,6 +63,23 @@ class CellTexts {
   const ResultTableModel* table_;
 };
 
+// After this many rows the length of the whole text is judged.
+constexpr std::size_t kRowsToJudgeBy = 4096;
+
+// Gives the text room for `rows` rows like those it holds, and offers that room to the system
+// for huge pages: filled once from start to end, it then takes a page fault every 2 MiB instead
+// of every 4 KiB. Room never written costs next to nothing.
+void MakeRoom(QString& text, std::size_t rowsDone, std::size_t rows) {
+  const double perRow = static_cast<double>(text.size()) / static_cast<double>(rowsDone);
+  text.reserve(static_cast<qsizetype>(perRow * static_cast<double>(rows) * 1.25));
+  constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+  const auto start = reinterpret_cast<std::uintptr_t>(text.constData());
+  const std::uintptr_t end = start + static_cast<std::uintptr_t>(text.capacity()) * sizeof(QChar);
+  const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
+  const std::uintptr_t last = end & ~(kHugePage - 1);
+  if (first < last) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
 }  // namespace
 
 QString SelectionText(const QAbstractItemModel& model, const QItemSelection& selection,
@@ -113,9 +132,17 @@ QString SelectionText(const QAbstractItemModel& model, const QItemSelection& sel
     }
     appendRow();
   }
+  const auto selectedRows = static_cast<std::size_t>(std::count_if(
+      selected.begin(), selected.end(), [](std::uint64_t mask) { return mask != 0; }));
+  std::size_t rowsDone = 0;
   for (int row = 0; row < rows; ++row) {
     const std::uint64_t mask = selected[static_cast<std::size_t>(row)];
     if (mask == 0) continue;
+    // A long text is given its room at once instead of growing step by step, each step into
+    // fresh memory.
+    if (rowsDone++ == kRowsToJudgeBy && selectedRows > 2 * kRowsToJudgeBy) {
+      MakeRoom(text, kRowsToJudgeBy, selectedRows);
+    }
     for (int column = 0; column < columns; ++column) {
       if ((anyRow >> column & 1) == 0) continue;
       if (mask >> column & 1) {

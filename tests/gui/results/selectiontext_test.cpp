@@ -203,4 +203,24 @@ TEST(SelectionText, EqualsTheTextMadeCellByCell) {
   }
 }
 
+// A selection of many rows gets the same text once it is given room for the whole of it.
+TEST(SelectionText, OfManyRowsEqualsTheTextMadeCellByCell) {
+  std::mt19937 random(13);
+  ResultList list;
+  list.Data = RandomRows(random, 20000);
+  list.D = 2'000'000'000'000;
+  list.Subd = 1'000'000'000'000;
+  ResultTableModel model;
+  model.Fill(list, u',');
+  QItemSelection all;
+  all.select(model.index(0, 0), model.index(model.rowCount() - 1, model.columnCount() - 1));
+  QItemSelection someRows;
+  for (int row = 0; row < model.rowCount(); row += 2) {
+    someRows.select(model.index(row, 1), model.index(row, 3));
+  }
+  for (const QItemSelection& selection : {all, someRows}) {
+    EXPECT_EQ(SelectionText(model, selection, true), ExpectedText(model, selection, true, u','));
+  }
+}
+
 }  // namespace

@@ -308,6 +308,50 @@ class SmallPieces {
   }
 };
 
+// The text in every encoding the running-text readers take, each as a file's bytes under a name,
+// with the Windows-1252 text given apart; a zero unit late and early; a word too long at the end.
+std::vector<std::pair<std::string, std::string>> TextsInEveryEncoding(const std::u16string& text,
+                                                                      const std::string& cp1252) {
+  const std::string utf8 = ToUtf8(text);
+  std::string wide = "\xFF\xFE";
+  std::string bigEndian = "\xFE\xFF";
+  for (const char16_t unit : text) {
+    wide += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+    bigEndian += {static_cast<char>(unit >> 8), static_cast<char>(unit & 0xFF)};
+  }
+  std::string zeroLate = utf8;
+  zeroLate.insert(zeroLate.size() * 3 / 4, 1, '\0');
+  std::string zeroEarly = utf8;
+  zeroEarly.insert(zeroEarly.size() / 5, 1, '\0');
+  const std::string tooLong = utf8 + std::string(kMaxWordLength + 1, 'a') + "\nword\n";
+  return {{"utf8.txt", utf8},
+          {"marked.txt", "\xEF\xBB\xBF" + utf8},
+          {"wide.txt", wide},
+          {"big.txt", bigEndian},
+          {"cp1252.txt", cp1252},
+          {"zero-late.txt", zeroLate},
+          {"zero-early.txt", zeroEarly},
+          {"too-long.txt", tooLong}};
+}
+
+// Counts running text (format 0 or 1) on `threads` threads after `before` was added to a fresh
+// table.
+Outcome CountOnThreads(int format, bool caseSensitive, const FileList& files, unsigned threads,
+                       const std::vector<std::pair<std::u16string, Count>>& before = {}) {
+  Outcome outcome;
+  WordTable table;
+  for (const auto& [word, count] : before) table.AddCount(word, count);
+  HearingObserver observer(outcome.heard);
+  try {
+    (format == 0 ? ReadStandardText : ReadArabicText)(table, files, caseSensitive, observer,
+                                                      threads);
+  } catch (const Error& error) {
+    outcome.error = error.what();
+  }
+  outcome.table = testing::Contents(table);
+  return outcome;
+}
+
 // Running text of every encoding, cut into pieces counted on several threads, gives the table of
 // counting it front to back: also when the text ends at a zero unit in one piece, when a word in
 // a later piece is too long, and when a count passes the limit in any piece.
@@ -320,29 +364,10 @@ TEST(CountPiecesTest, GivesTheTableOfCountingFrontToBack) {
             (line % 2 ? u" caf\u00E9 \u0623\u064E\u062D\r\n"
                       : u"\tnew" + FromUtf8(std::to_string(line)) + u"\n");
   }
-  const std::string utf8 = ToUtf8(text);
-  std::string wide = "\xFF\xFE";
-  std::string bigEndian = "\xFE\xFF";
-  for (const char16_t unit : text) {
-    wide += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
-    bigEndian += {static_cast<char>(unit >> 8), static_cast<char>(unit & 0xFF)};
-  }
   std::string windows1252 = "Caf\xE9 ";
-  while (windows1252.size() < utf8.size()) windows1252 += "na\xEFve WORD word\r\n";
-  std::string zeroLate = utf8;
-  zeroLate.insert(zeroLate.size() * 3 / 4, 1, '\0');
-  std::string zeroEarly = utf8;
-  zeroEarly.insert(zeroEarly.size() / 5, 1, '\0');
-  const std::string tooLong = utf8 + std::string(kMaxWordLength + 1, 'a') + "\nword\n";
-  const std::vector<std::pair<std::string, std::string>> texts = {
-      {"utf8.txt", utf8},
-      {"marked.txt", "\xEF\xBB\xBF" + utf8},
-      {"wide.txt", wide},
-      {"big.txt", bigEndian},
-      {"cp1252.txt", windows1252},
-      {"zero-late.txt", zeroLate},
-      {"zero-early.txt", zeroEarly},
-      {"too-long.txt", tooLong}};
+  while (windows1252.size() < ToUtf8(text).size()) windows1252 += "na\xEFve WORD word\r\n";
+  const std::vector<std::pair<std::string, std::string>> texts =
+      TextsInEveryEncoding(text, windows1252);
   for (const auto& [name, bytes] : texts) {
     const FileList files = {dir.Write(name, bytes)};
     for (const int format : {0, 1}) {
@@ -350,18 +375,7 @@ TEST(CountPiecesTest, GivesTheTableOfCountingFrontToBack) {
         const Outcome whole = CountList(format, caseSensitive, files, Way::kOneAfterTheOther);
         for (const unsigned threads : {2U, 3U, 8U}) {
           const auto inPieces = [&](const std::vector<std::pair<std::u16string, Count>>& before) {
-            Outcome outcome;
-            WordTable table;
-            for (const auto& [word, count] : before) table.AddCount(word, count);
-            HearingObserver observer(outcome.heard);
-            try {
-              (format == 0 ? ReadStandardText : ReadArabicText)(table, files, caseSensitive,
-                                                                observer, threads);
-            } catch (const Error& error) {
-              outcome.error = error.what();
-            }
-            outcome.table = testing::Contents(table);
-            return outcome;
+            return CountOnThreads(format, caseSensitive, files, threads, before);
           };
           const std::string label = name + ", format " + std::to_string(format) +
                                     (caseSensitive ? "" : ", folded") + ", threads " +
@@ -412,33 +426,14 @@ TEST(CountSharesTest, GivesTheTableOfCountingFrontToBack) {
       text += ManyTypesWord(i / 3) + u"\r\n";
     }
   }
-  const std::string utf8 = ToUtf8(text);
-  std::string wide = "\xFF\xFE";
-  std::string bigEndian = "\xFE\xFF";
-  for (const char16_t unit : text) {
-    wide += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
-    bigEndian += {static_cast<char>(unit >> 8), static_cast<char>(unit & 0xFF)};
-  }
   std::string windows1252;
-  for (std::size_t i = 0; windows1252.size() < utf8.size(); ++i) {
+  for (std::size_t i = 0; windows1252.size() < text.size(); ++i) {
     for (std::size_t n = i + 1; n > 0; n /= 26) windows1252 += static_cast<char>('a' + n % 26);
     windows1252 += i % 4 ? "" : "\xE9";
     windows1252 += i % 3 ? " Caf\xC9 " : "\r\n";
   }
-  std::string zeroLate = utf8;
-  zeroLate.insert(zeroLate.size() * 3 / 4, 1, '\0');
-  std::string zeroEarly = utf8;
-  zeroEarly.insert(zeroEarly.size() / 5, 1, '\0');
-  const std::string tooLong = utf8 + std::string(kMaxWordLength + 1, 'a') + "\nword\n";
-  const std::vector<std::pair<std::string, std::string>> texts = {
-      {"utf8.txt", utf8},
-      {"marked.txt", "\xEF\xBB\xBF" + utf8},
-      {"wide.txt", wide},
-      {"big.txt", bigEndian},
-      {"cp1252.txt", windows1252},
-      {"zero-late.txt", zeroLate},
-      {"zero-early.txt", zeroEarly},
-      {"too-long.txt", tooLong}};
+  const std::vector<std::pair<std::string, std::string>> texts =
+      TextsInEveryEncoding(text, windows1252);
   std::size_t countedInShares = 0;
   for (const auto& [name, bytes] : texts) {
     const FileList files = {dir.Write(name, bytes)};
@@ -447,16 +442,7 @@ TEST(CountSharesTest, GivesTheTableOfCountingFrontToBack) {
         const Outcome whole = CountList(format, caseSensitive, files, Way::kOneAfterTheOther);
         for (const unsigned threads : {2U, 3U, 8U}) {
           const std::size_t sharedBefore = detail::TextsCountedInShares();
-          Outcome shared;
-          WordTable table;
-          HearingObserver observer(shared.heard);
-          try {
-            (format == 0 ? ReadStandardText : ReadArabicText)(table, files, caseSensitive, observer,
-                                                              threads);
-          } catch (const Error& error) {
-            shared.error = error.what();
-          }
-          shared.table = testing::Contents(table);
+          const Outcome shared = CountOnThreads(format, caseSensitive, files, threads);
           const std::string label = name + ", format " + std::to_string(format) +
                                     (caseSensitive ? "" : ", folded") + ", threads " +
                                     std::to_string(threads);

@@ -525,6 +525,21 @@ TEST(ChunkedReadingTest, GivesWhatDecodingTheWholeFileGivesForArabicWithAndWitho
   }
 }
 
+// A character of four UTF-8 bytes (never a letter) after a word, at every offset from the end of
+// a chunk of just over two blocks of 64 bytes, with enough text after it for the next chunk to be
+// taken in blocks too: a chunk that ends inside it must leave its last bytes to the next.
+TEST(ChunkedReadingTest, GivesWhatDecodingTheWholeFileGivesAroundFourByteCharacters) {
+  const testing::TempDir dir;
+  const std::string after = ToUtf8(u"b \u0436\u00E9 " + std::u16string(100, u'c') + u" d");
+  for (std::size_t prefix = 120; prefix < 132; ++prefix) {
+    const std::string bytes = std::string(prefix, 'a') + ToUtf8(u"\U00010400") + after;
+    const ChunkSize size(130);
+    ExpectSameAsReference(dir, bytes, "after " + std::to_string(prefix) + " bytes");
+    ExpectSameAsReference(dir, "\xEF\xBB\xBF" + bytes,
+                          "after a mark and " + std::to_string(prefix) + " bytes");
+  }
+}
+
 TEST(ChunkedReadingTest, GivesWhatDecodingTheWholeFileGivesForManyWordTypes) {
   const testing::TempDir dir;
   for (const bool cyrillicToo : {false, true}) {

@@ -70,12 +70,13 @@ class Utf8Scanner {
                                               bool atEnd, Sink& sink) const {
     std::size_t wordStart = 0;
     bool inWord = false;
-    // 64 bytes at a time, while two more bytes follow them: a mask of the bytes
+    // 64 bytes at a time, while three more bytes follow them, so that every
+    // sequence that begins in a block ends in the chunk: a mask of the bytes
     // that belong to letters, then one step per word boundary.
     std::size_t block = 0;
     std::uint64_t previous = 0;  // the bit of the byte before the block
     std::uint64_t spill = 0;     // bytes at the start of the block of a sequence that is no letter
-    for (; size >= 66 && block <= size - 66; block += 64) {
+    for (; size >= 67 && block <= size - 67; block += 64) {
       std::uint64_t letters = 0;
       if (!SequenceLetters(data + block, spill, letters)) {
         // Each byte's bit by one table look-up on it and the next byte; a

@@ -352,6 +352,28 @@ Outcome CountOnThreads(int format, bool caseSensitive, const FileList& files, un
   return outcome;
 }
 
+// Calls check(files, format, caseSensitive, threads, whole, label) for every text of `texts`,
+// written to `dir`, counted in formats 0 and 1, folded or not, on 2, 3 and 8 threads; `whole` is
+// the outcome of counting it front to back on one thread.
+template <typename Check>
+void ForEveryCount(const testing::TempDir& dir,
+                   const std::vector<std::pair<std::string, std::string>>& texts, Check check) {
+  for (const auto& [name, bytes] : texts) {
+    const FileList files = {dir.Write(name, bytes)};
+    for (const int format : {0, 1}) {
+      for (const bool caseSensitive : {true, false}) {
+        const Outcome whole = CountList(format, caseSensitive, files, Way::kOneAfterTheOther);
+        for (const unsigned threads : {2U, 3U, 8U}) {
+          const std::string label = name + ", format " + std::to_string(format) +
+                                    (caseSensitive ? "" : ", folded") + ", threads " +
+                                    std::to_string(threads);
+          check(files, format, caseSensitive, threads, whole, label);
+        }
+      }
+    }
+  }
+}
+
 // Running text of every encoding, cut into pieces counted on several threads, gives the table of
 // counting it front to back: also when the text ends at a zero unit in one piece, when a word in
 // a later piece is too long, and when a count passes the limit in any piece.
@@ -366,35 +388,25 @@ TEST(CountPiecesTest, GivesTheTableOfCountingFrontToBack) {
   }
   std::string windows1252 = "Caf\xE9 ";
   while (windows1252.size() < ToUtf8(text).size()) windows1252 += "na\xEFve WORD word\r\n";
-  const std::vector<std::pair<std::string, std::string>> texts =
-      TextsInEveryEncoding(text, windows1252);
-  for (const auto& [name, bytes] : texts) {
-    const FileList files = {dir.Write(name, bytes)};
-    for (const int format : {0, 1}) {
-      for (const bool caseSensitive : {true, false}) {
-        const Outcome whole = CountList(format, caseSensitive, files, Way::kOneAfterTheOther);
-        for (const unsigned threads : {2U, 3U, 8U}) {
-          const auto inPieces = [&](const std::vector<std::pair<std::u16string, Count>>& before) {
-            return CountOnThreads(format, caseSensitive, files, threads, before);
-          };
-          const std::string label = name + ", format " + std::to_string(format) +
-                                    (caseSensitive ? "" : ", folded") + ", threads " +
-                                    std::to_string(threads);
-          EXPECT_EQ(inPieces({}), whole) << label;
-          // The word of every line, near enough to the limit to pass it at the start, in the
-          // middle and at the end of the text.
-          const auto word = caseSensitive ? u"Word" : u"word";
-          for (const Count headroom : {Count{1}, Count{1500}, Count{2999}}) {
-            const std::vector<std::pair<std::u16string, Count>> before = {
-                {word, kMaxCount - headroom}};
-            EXPECT_EQ(inPieces(before),
-                      CountList(format, caseSensitive, files, Way::kOneAfterTheOther, before))
-                << label << ", headroom " << headroom;
-          }
+  ForEveryCount(
+      dir, TextsInEveryEncoding(text, windows1252),
+      [](const FileList& files, int format, bool caseSensitive, unsigned threads,
+         const Outcome& whole, const std::string& label) {
+        const auto inPieces = [&](const std::vector<std::pair<std::u16string, Count>>& before) {
+          return CountOnThreads(format, caseSensitive, files, threads, before);
+        };
+        EXPECT_EQ(inPieces({}), whole) << label;
+        // The word of every line, near enough to the limit to pass it at the start, in
+        // the middle and at the end of the text.
+        const auto word = caseSensitive ? u"Word" : u"word";
+        for (const Count headroom : {Count{1}, Count{1500}, Count{2999}}) {
+          const std::vector<std::pair<std::u16string, Count>> before = {
+              {word, kMaxCount - headroom}};
+          EXPECT_EQ(inPieces(before),
+                    CountList(format, caseSensitive, files, Way::kOneAfterTheOther, before))
+              << label << ", headroom " << headroom;
         }
-      }
-    }
-  }
+      });
 }
 
 // The i-th of many word types: letters of several scripts, some folding to others, some too long
@@ -432,32 +444,21 @@ TEST(CountSharesTest, GivesTheTableOfCountingFrontToBack) {
     windows1252 += i % 4 ? "" : "\xE9";
     windows1252 += i % 3 ? " Caf\xC9 " : "\r\n";
   }
-  const std::vector<std::pair<std::string, std::string>> texts =
-      TextsInEveryEncoding(text, windows1252);
   std::size_t countedInShares = 0;
-  for (const auto& [name, bytes] : texts) {
-    const FileList files = {dir.Write(name, bytes)};
-    for (const int format : {0, 1}) {
-      for (const bool caseSensitive : {true, false}) {
-        const Outcome whole = CountList(format, caseSensitive, files, Way::kOneAfterTheOther);
-        for (const unsigned threads : {2U, 3U, 8U}) {
-          const std::size_t sharedBefore = detail::TextsCountedInShares();
-          const Outcome shared = CountOnThreads(format, caseSensitive, files, threads);
-          const std::string label = name + ", format " + std::to_string(format) +
-                                    (caseSensitive ? "" : ", folded") + ", threads " +
-                                    std::to_string(threads);
-          EXPECT_EQ(shared, whole) << label;
-          // A text that fails is counted again front to back, to fail in the same place. (Folded,
-          // some of the texts have too few word types for shares to pay.)
-          const std::size_t shares = detail::TextsCountedInShares() - sharedBefore;
-          if (caseSensitive || !whole.error.empty()) {
-            EXPECT_EQ(shares, whole.error.empty() && !whole.table.empty() ? 1U : 0U) << label;
-          }
-          countedInShares += shares;
-        }
-      }
-    }
-  }
+  ForEveryCount(dir, TextsInEveryEncoding(text, windows1252),
+                [&](const FileList& files, int format, bool caseSensitive, unsigned threads,
+                    const Outcome& whole, const std::string& label) {
+                  const std::size_t sharedBefore = detail::TextsCountedInShares();
+                  EXPECT_EQ(CountOnThreads(format, caseSensitive, files, threads), whole) << label;
+                  // A text that fails is counted again front to back, to fail in the same place.
+                  // (Folded, some of the texts have too few word types for shares to pay.)
+                  const std::size_t shares = detail::TextsCountedInShares() - sharedBefore;
+                  if (caseSensitive || !whole.error.empty()) {
+                    EXPECT_EQ(shares, whole.error.empty() && !whole.table.empty() ? 1U : 0U)
+                        << label;
+                  }
+                  countedInShares += shares;
+                });
   EXPECT_GE(countedInShares, 15U);
 }
 

@@ -3,7 +3,8 @@
 #   a text of 250 MB drawn from 5 million word types (format 0),
 #   20,000 files of 5 KB in one list (format 0),
 #   a frequency list of 5 million lines (format 5),
-#   8 files of 30 MB in one list (format 0), on one core (taskset -c 0) against all.
+#   8 files of 30 MB in one list (format 0), on one core (taskset -c 0) against all;
+# then each shape as the reference corpus of a whole keyword run against brown_ca.txt.
 # Each command runs RUNS times (default 3), the two sides taking turns; the minimum and median
 # wall time of each side are printed, with the minimum and median of the ratios taken pair by
 # pair, and termsift's peak memory against the size of the files.
@@ -95,3 +96,32 @@ compare "8 files of 30 MB, one core (B wc -w)" "$(size_of_list "$WORK/large.list
   -- taskset -c 0 "$DRIVER" "@$WORK/large.list" -- taskset -c 0 wc -w --files0-from="$WORK/large.list0"
 compare "8 files of 30 MB, both cores (B one core)" "$(size_of_list "$WORK/large.list")" \
   -- "$DRIVER" "@$WORK/large.list" -- taskset -c 0 "$DRIVER" "@$WORK/large.list"
+
+# The same shapes as the reference corpus of whole keyword runs (counting, statistics and the
+# result file) against a small text to explore, next to `wc -w` on both. Needs termsift-cli in
+# BUILD.
+CLI=$BUILD/src/cli/termsift-cli
+if [[ ! -x $CLI ]]; then
+  echo "no $CLI: whole keyword runs left out" >&2
+  exit 0
+fi
+EXPLORE=$CORPORA/brown_ca.txt
+OUT=$WORK/keywords.tsv
+with_explored() { cat "$1" && printf '%s\0' "$EXPLORE"; }
+with_explored "$WORK/many.list0" >"$WORK/many-run.list0"
+with_explored "$WORK/large.list0" >"$WORK/large-run.list0"
+RUN=("$CLI" --explore "$EXPLORE" --output "$OUT")
+compare "5M word types, keyword run (B wc -w)" "$(stat -c %s "$WORK/vocabulary.txt")" \
+  -- "${RUN[@]}" --reference "$WORK/vocabulary.txt" -- wc -w "$WORK/vocabulary.txt" "$EXPLORE"
+compare "20,000 files of 5 KB, keyword run (B wc -w)" "$(size_of_list "$WORK/many.list")" \
+  -- "${RUN[@]}" --reference-list "$WORK/many.list" \
+  -- wc -w --files0-from="$WORK/many-run.list0"
+compare "format 5, 5M lines, keyword run (B wc -w)" "$(stat -c %s "$WORK/list.txt")" \
+  -- "${RUN[@]}" --reference-format 5 --reference "$WORK/list.txt" \
+  -- wc -w "$WORK/list.txt" "$EXPLORE"
+compare "8 files, keyword run, both cores (B wc -w)" "$(size_of_list "$WORK/large.list")" \
+  -- "${RUN[@]}" --reference-list "$WORK/large.list" \
+  -- wc -w --files0-from="$WORK/large-run.list0"
+compare "8 files, keyword run, both cores (B one)" "$(size_of_list "$WORK/large.list")" \
+  -- "${RUN[@]}" --reference-list "$WORK/large.list" \
+  -- taskset -c 0 "${RUN[@]}" --reference-list "$WORK/large.list"

@@ -143,7 +143,8 @@ int RunCount(const CountArguments& arguments, std::ostream& out, std::ostream& m
     ReportingOutOfMemory(meter, [&] {
       const ChunkMeterScope metered(&meter);
       CountObserver observer(host, meter);
-      meter.StartCounting(kCountingFiles, Tidied(files));
+      const TidiedList tidied = Tidied(files);
+      meter.StartCounting(kCountingFiles, tidied.files, SizesOf(tidied.facts));
       zmer(table, files, arguments.format, arguments.caseSensitive, observer, arguments.encoding);
       meter.FinishStep();
       namedSomething = observer.namedSomething;

@@ -50,10 +50,10 @@ void zmer(WordTable& Slovnik, FileList& JmenavStupuAktualne, int DruhVstupu, boo
           ReadObserver& observer, const std::string& encoding) {
   CheckEncodingName(encoding);
   const ListEncodingScope encoded(encoding);
-  TidyFileList(JmenavStupuAktualne, observer);
+  const std::vector<FileFacts> facts = TidyFileListSeeing(JmenavStupuAktualne, observer);
   const FileList& files = JmenavStupuAktualne;
   const unsigned threads = CountingThreads();
-  const std::vector<FileList> groups = GroupsForThreads(files, threads);
+  const std::vector<FileList> groups = GroupsForThreads(files, SizesOf(facts), threads);
   if (groups.empty()) {
     // One file at a time, each large one on every thread.
     if (const Reader reader = ReaderOf(DruhVstupu, threads)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,5 +17,25 @@ using FileList = std::vector<std::string>;
 // stays as it is; ".txt" is appended to one that names nothing (or a folder, when the longer
 // name names something) before the existence test.
 void TidyFileList(FileList& list, ReadObserver& observer = SilentReadObserver());
+
+// What tidying saw of a file it kept, so that later steps need not look again: its size and its
+// identity (device and inode). `found` is false where the name named no regular file then (an
+// empty name, standard input).
+struct FileFacts {
+  bool found = false;
+  std::uint64_t size = 0;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+};
+
+// The FileFacts of `name` as they are now.
+FileFacts FactsOf(const std::string& name);
+
+// As TidyFileList, giving the facts of each file kept, in the order of the tidied list.
+std::vector<FileFacts> TidyFileListSeeing(FileList& list,
+                                          ReadObserver& observer = SilentReadObserver());
+
+// The size of each file, in order.
+std::vector<std::uint64_t> SizesOf(std::span<const FileFacts> facts);
 
 }  // namespace termsift

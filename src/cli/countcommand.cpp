@@ -145,7 +145,8 @@ int RunCount(const CountArguments& arguments, std::ostream& out, std::ostream& m
       CountObserver observer(host, meter);
       const TidiedList tidied = Tidied(files);
       meter.StartCounting(kCountingFiles, tidied.files, SizesOf(tidied.facts));
-      zmer(table, files, arguments.format, arguments.caseSensitive, observer, arguments.encoding);
+      zmer(table, files, arguments.format, arguments.caseSensitive, observer, arguments.encoding,
+           &tidied);
       meter.FinishStep();
       namedSomething = observer.namedSomething;
     });

@@ -20,11 +20,12 @@ namespace {
 
 // Fills an empty table from the files of the list, or with the table counted beforehand.
 void CountOrCopy(WordTable& table, const WordTable* counted, FileList& files, int format,
-                 bool caseSensitive, ReadObserver& observer, const std::string& encoding) {
+                 bool caseSensitive, ReadObserver& observer, const std::string& encoding,
+                 const TidiedList* tidiedAhead = nullptr) {
   if (counted) {
     AddTable(table, *counted);
   } else {
-    zmer(table, files, format, caseSensitive, observer, encoding);
+    zmer(table, files, format, caseSensitive, observer, encoding, tidiedAhead);
   }
 }
 
@@ -145,9 +146,10 @@ std::size_t KeywordRun(RunSettings& settings, ResultList& results, RunHost& host
     MeteredReadObserver observer(host, meter);
     reported = ReportingOutOfMemory(meter, [&] {
       meter.StartCounting(kCountingReference, referenceFiles.files, SizesOf(referenceFiles.facts));
+      // The reference is counted at once, so its files are as tidying just saw them.
       CountOrCopy(context.reference, settings.referenceTable, settings.referenceFiles,
                   settings.referenceFormat, settings.caseSensitive, observer,
-                  settings.referenceEncoding);
+                  settings.referenceEncoding, &referenceFiles);
       meter.FinishStep();
       return settings.batchMode
                  ? BatchPath(context, observer, meter, exploredFiles, output ? &*output : nullptr)

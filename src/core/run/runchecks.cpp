@@ -26,11 +26,6 @@ std::optional<FileIdentity> IdentityOf(const std::string& file, const FileFacts&
 
 }  // namespace
 
-TidiedList Tidied(FileList list) {
-  std::vector<FileFacts> facts = TidyFileListSeeing(list);
-  return {std::move(list), std::move(facts)};
-}
-
 TidiedList TidiedLines(const FileList& lines) {
   TidiedList tidied;
   for (const std::string& line : lines) {

@@ -3,21 +3,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/corpus/counts/wordtable.h"
 #include "core/corpus/input/filelist.h"
 
 namespace termsift {
-
-// A list as counting will tidy it, with what tidying saw of each file.
-struct TidiedList {
-  FileList files;
-  std::vector<FileFacts> facts;
-};
-
-// The list as counting will tidy it, without telling anyone what tidying passes over.
-TidiedList Tidied(FileList list);
 
 // Every line of a batch as counting will tidy it: its file, or an empty name where it has none.
 TidiedList TidiedLines(const FileList& lines);

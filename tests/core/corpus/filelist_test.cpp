@@ -193,6 +193,40 @@ TEST_F(TidyFileListTest, GivesTheSizeAndIdentityOfEachFileKept) {
   EXPECT_FALSE(FactsOf(dir_.Path("")).found);
 }
 
+// A list tidied ahead is tidied as it was then, its passed-over entries told again, even once the
+// files changed; any other list is tidied afresh.
+TEST_F(TidyFileListTest, TakesATidyingDoneAheadForTheSameListOnly) {
+  const std::string file = dir_.Write("file.txt", "four");
+  dir_.Write("noext.txt", "x");
+  fs::create_directory(dir_.Path("dir.txt"));
+  const FileList given = {dir_.Path("gone.txt"), file, dir_.Path("dir.txt"), "",
+                          dir_.Path("noext")};
+  const TidiedList ahead = Tidied(given);
+  EXPECT_EQ(ahead.given, given);
+  EXPECT_EQ(ahead.files, (FileList{file, dir_.Path("noext.txt")}));
+  ASSERT_EQ(ahead.facts.size(), 2U);
+  using enum PassOverReason;
+  const std::vector<std::pair<std::string, PassOverReason>> passedOver = {
+      {dir_.Path("gone.txt"), kNoSuchFile}, {dir_.Path("dir.txt"), kDirectory}};
+  EXPECT_EQ(ahead.passedOver, passedOver);
+
+  dir_.Write("gone.txt", "now here");
+  FileList list = given;
+  PassedOverRecorder recorder;
+  const std::vector<FileFacts> facts = TidyFileListAsAhead(list, ahead, recorder);
+  EXPECT_EQ(list, ahead.files);
+  EXPECT_EQ(SizesOf(facts), (std::vector<std::uint64_t>{4, 1}));
+  EXPECT_EQ(recorder.passedOver, passedOver);
+
+  FileList other = {dir_.Path("gone.txt"), dir_.Path("dir.txt")};
+  PassedOverRecorder afresh;
+  EXPECT_EQ(SizesOf(TidyFileListAsAhead(other, ahead, afresh)), (std::vector<std::uint64_t>{8}));
+  EXPECT_EQ(other, (FileList{dir_.Path("gone.txt")}));
+  EXPECT_EQ(
+      afresh.passedOver,
+      (std::vector<std::pair<std::string, PassOverReason>>{{dir_.Path("dir.txt"), kDirectory}}));
+}
+
 TEST_F(TidyFileListTest, LeavesAnEmptyListEmpty) {
   FileList list;
   TidyFileList(list);

@@ -104,6 +104,35 @@ std::vector<FileFacts> TidyFileListSeeing(FileList& list, ReadObserver& observer
   return facts;
 }
 
+TidiedList Tidied(FileList list) {
+  class Recording : public ReadObserver {
+   public:
+    explicit Recording(TidiedList& tidied) : tidied_(tidied) {}
+    void EntryPassedOver(const std::string& entry, PassOverReason reason) override {
+      tidied_.passedOver.emplace_back(entry, reason);
+    }
+
+   private:
+    TidiedList& tidied_;
+  };
+  TidiedList tidied{list, std::move(list), {}, {}};
+  Recording recording(tidied);
+  tidied.facts = TidyFileListSeeing(tidied.files, recording);
+  return tidied;
+}
+
+std::vector<FileFacts> TidyFileListAsAhead(FileList& list, const TidiedList& ahead,
+                                           ReadObserver& observer) {
+  if (list != ahead.given) {
+    return TidyFileListSeeing(list, observer);
+  }
+  for (const auto& [entry, reason] : ahead.passedOver) {
+    observer.EntryPassedOver(entry, reason);
+  }
+  list = ahead.files;
+  return ahead.facts;
+}
+
 std::vector<std::uint64_t> SizesOf(std::span<const FileFacts> facts) {
   std::vector<std::uint64_t> sizes;
   sizes.reserve(facts.size());

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/corpus/input/readobserver.h"
@@ -37,5 +38,23 @@ std::vector<FileFacts> TidyFileListSeeing(FileList& list,
 
 // The size of each file, in order.
 std::vector<std::uint64_t> SizesOf(std::span<const FileFacts> facts);
+
+// A list tidied ahead of counting: the list as given, as tidying left it, with what tidying saw
+// of each file kept and what it passed over, so that counting it soon after need not look at
+// every file again.
+struct TidiedList {
+  FileList given;
+  FileList files;
+  std::vector<FileFacts> facts;
+  std::vector<std::pair<std::string, PassOverReason>> passedOver;
+};
+
+// The list as counting will tidy it, without telling anyone what tidying passes over.
+TidiedList Tidied(FileList list);
+
+// When `list` is `ahead.given`, tidies it as `ahead` says, telling `observer` what tidying passed
+// over, and returns the facts of the files kept; otherwise tidies it afresh.
+std::vector<FileFacts> TidyFileListAsAhead(FileList& list, const TidiedList& ahead,
+                                           ReadObserver& observer);
 
 }  // namespace termsift

@@ -178,6 +178,12 @@ class WordTable::const_iterator {
   const Stored* stored_ = nullptr;
 };
 
+namespace detail {
+// The fewest word types a thread takes when a table's lookup is built on several (2^18 unless
+// changed); tests make it small.
+void SetFewestTypesPerThread(std::size_t types);
+}  // namespace detail
+
 inline WordTable::Entry WordTable::Unpack(const Stored& stored) {
   std::size_t size = stored.countAndSize >> kCountBits;
   if (size == kLongSize) {

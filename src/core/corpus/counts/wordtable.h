@@ -64,7 +64,7 @@ class WordTable {
 
   // Tables of disjoint word types joined into one: from[i] names the part whose next word type, in
   // its order of entry, is the i-th of the whole. The parts' text moves over, the rest of their
-  // memory is given back, and they are left empty.
+  // memory is given back, and they are left empty. Up to one thread a part builds the lookup.
   static WordTable Interleave(std::span<WordTable> parts, std::span<const std::uint8_t> from);
 
   // Makes room for `types` word types in all, so that a table whose size is known beforehand
@@ -127,8 +127,8 @@ class WordTable {
   std::uint32_t SlotMask() const { return static_cast<std::uint32_t>(slots_.size() - 1); }
   // The slot that holds `word`, or the free slot where it would go; slots_ must not be empty.
   std::size_t Locate(std::u16string_view word, std::uint32_t hash) const;
-  // Rebuilds the slots from the entries, hashing their text again.
-  void Rehash(std::size_t slotCount);
+  // Rebuilds the slots from the entries, hashing their text again, on up to `threads` threads.
+  void Rehash(std::size_t slotCount, unsigned threads = 1);
   // The slot count that keeps `types` word types within the load.
   std::size_t SlotsFor(std::size_t types) const;
   // A copy of `word` in the table's own text store, whose blocks never move.
@@ -177,6 +177,12 @@ class WordTable::const_iterator {
  private:
   const Stored* stored_ = nullptr;
 };
+
+namespace detail {
+// The fewest word types a thread takes when a table's lookup is built on several (2^18 unless
+// changed); tests make it small.
+void SetFewestTypesPerThread(std::size_t types);
+}  // namespace detail
 
 inline WordTable::Entry WordTable::Unpack(const Stored& stored) {
   std::size_t size = stored.countAndSize >> kCountBits;

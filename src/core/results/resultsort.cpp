@@ -64,17 +64,29 @@ std::uint64_t MrKeyOf(const ResultEntry& e) {
 
 void ApplyOrder(ResultData& data, std::span<const std::uint32_t> order) {
   // Follows each cycle of the permutation, so every entry moves once and no second list is built.
+  // A cycle visits entries scattered over the list: a second cursor runs up to kAhead steps
+  // ahead along it and fetches the entries to come, so their loads overlap instead of waiting in
+  // turn. It gains two steps for each one taken until it is that far ahead, so cycles of one
+  // entry cost nothing extra.
+  constexpr int kAhead = 16;
   std::vector<bool> placed(order.size());
   for (std::size_t start = 0; start < order.size(); ++start) {
     if (placed[start]) continue;
     ResultEntry held = std::move(data[start]);
     std::size_t to = start;
+    std::size_t ahead = start;
+    int lead = 0;
     for (;;) {
       placed[to] = true;
       const std::size_t from = order[to];
       if (from == start) {
         data[to] = std::move(held);
         break;
+      }
+      for (int step = lead < kAhead ? 2 : 1; step > 0; --step) {
+        ahead = order[ahead];
+        __builtin_prefetch(&data[ahead]);
+        ++lead;
       }
       data[to] = std::move(data[from]);
       to = from;

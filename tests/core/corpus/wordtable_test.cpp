@@ -69,6 +69,42 @@ TEST(WordTableTest, KeepsEveryKeyWhileGrowing) {
   EXPECT_EQ(table.Position(key(kWords)), table.size());
 }
 
+// Tables of many word types, joined, take their entries in the order given and find every word
+// type again, also when the lookup is built on a thread a part.
+TEST(WordTableTest, InterleavesPartsAndFindsEveryWordType) {
+  constexpr std::size_t kWords = 700000;
+  const auto key = [](std::size_t i) {
+    std::u16string word = u"w";
+    for (; i > 0; i /= 10) word += static_cast<char16_t>(u'0' + i % 10);
+    return word;
+  };
+  for (const std::size_t partCount : {1U, 2U, 3U}) {
+    std::vector<WordTable> parts(partCount);
+    std::vector<std::uint8_t> from;
+    for (std::size_t i = 0; i < kWords; ++i) {
+      const std::size_t part = (i * 7 / 5) % partCount;
+      ASSERT_TRUE(parts[part].AddCount(key(i), i % 5 + 1));
+      from.push_back(static_cast<std::uint8_t>(part));
+    }
+    WordTable table = WordTable::Interleave(parts, from);
+    ASSERT_EQ(table.size(), kWords) << partCount << " parts";
+    for (std::size_t i = 0; i < kWords; ++i) {
+      ASSERT_EQ(table[i].word, key(i)) << partCount << " parts";
+      ASSERT_EQ(table[i].cell.H, i % 5 + 1) << partCount << " parts";
+      ASSERT_EQ(table.Position(key(i)), i) << partCount << " parts";
+    }
+    EXPECT_EQ(table.LargestCount(), 5U);
+    EXPECT_EQ(table.Position(key(kWords)), kWords);
+    ASSERT_TRUE(table.AddWord(key(kWords)));
+    ASSERT_TRUE(table.AddWord(key(3)));
+    EXPECT_EQ(table.Position(key(kWords)), kWords);
+    EXPECT_EQ(table.CountOf(key(3)), 5U);
+    for (const WordTable& part : parts) {
+      EXPECT_TRUE(part.empty());
+    }
+  }
+}
+
 TEST(WordTableTest, RefusesACountPastTheLargestValueAndChangesNothing) {
   WordTable table;
   EXPECT_TRUE(table.AddCount(u"full", kMax));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -130,6 +131,47 @@ TEST(SortByNumericKeyTest, EmptyAndSingleEntryListsAreFine) {
   ResultData one = Entries({Counts(4, 4, 4, 4)});
   EXPECT_TRUE(SortByNumericKey(one, 3, false));
   EXPECT_EQ(Order(one), u"a");
+}
+
+// Moving entries along the cycles of the order gives what reading them in that order gives:
+// no cycles beyond single entries, one cycle through all, short cycles, and random orders whose
+// long cycles the lookahead runs around; texts short enough to be held inline and long ones.
+TEST(ApplyOrderTest, PutsEveryEntryWhereTheOrderSays) {
+  std::mt19937 random(7);
+  auto identity = [](std::size_t n) {
+    std::vector<std::uint32_t> order(n);
+    for (std::uint32_t i = 0; i < n; ++i) order[i] = i;
+    return order;
+  };
+  std::vector<std::vector<std::uint32_t>> orders = {{}, {0}, {1, 0}, identity(40)};
+  std::vector<std::uint32_t> rotation = identity(100);
+  std::rotate(rotation.begin(), rotation.begin() + 1, rotation.end());
+  orders.push_back(rotation);
+  std::vector<std::uint32_t> pairs = identity(30);
+  for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) std::swap(pairs[i], pairs[i + 1]);
+  orders.push_back(pairs);
+  for (const std::size_t n : {3u, 17u, 18u, 1000u}) {
+    std::vector<std::uint32_t> shuffled = identity(n);
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+    orders.push_back(shuffled);
+  }
+  for (const std::vector<std::uint32_t>& order : orders) {
+    ResultData data;
+    for (std::uint32_t i = 0; i < order.size(); ++i) {
+      const std::string digits = std::to_string(i);
+      const std::u16string number(digits.begin(), digits.end());
+      data.push_back(
+          {i % 2 == 0 ? number : u"a long word type numbered " + number, Counts(i, i, i, i)});
+    }
+    ResultData expected;
+    for (const std::uint32_t from : order) expected.push_back(data[from]);
+    ApplyOrder(data, order);
+    ASSERT_EQ(data.size(), expected.size());
+    for (std::size_t i = 0; i < data.size(); ++i) {
+      EXPECT_EQ(data[i].text, expected[i].text) << order.size() << " entries, entry " << i;
+      EXPECT_EQ(data[i].record.F, expected[i].record.F) << order.size() << " entries, entry " << i;
+    }
+  }
 }
 
 // Every cell of a table, row by row.

@@ -55,8 +55,22 @@ ShortWordCounter::Key UnitsKey(const char16_t* word, std::size_t length, bool pa
 
 }  // namespace
 
-WordSink::WordSink(WordTable& table, ShortWordCounter& shortWords, const std::string& file,
-                   bool lowerCase, const WordShare& share)
+template <bool kInShares>
+BasicWordSink<kInShares>::BasicWordSink(WordTable& table, ShortWordCounter& shortWords,
+                                        const std::string& file,
+                                        bool lowerCase) requires(!kInShares)
+    : table_(table),
+      shortWords_(shortWords),
+      file_(file),
+      lowerCase_(lowerCase),
+      nextNew_(table.size()) {
+  run_.reserve(kBatchSize);
+}
+
+template <bool kInShares>
+BasicWordSink<kInShares>::BasicWordSink(WordTable& table, ShortWordCounter& shortWords,
+                                        const std::string& file, bool lowerCase,
+                                        const WordShare& share) requires(kInShares)
     : table_(table),
       shortWords_(shortWords),
       file_(file),
@@ -67,7 +81,8 @@ WordSink::WordSink(WordTable& table, ShortWordCounter& shortWords, const std::st
   runOrdinals_.reserve(kBatchSize);
 }
 
-unsigned WordSink::ShareOfUnits(std::u16string_view word) const {
+template <bool kInShares>
+unsigned BasicWordSink<kInShares>::ShareOfUnits(std::u16string_view word) const {
   // A word type that fits a key may come as one, from the UTF-8 of the text.
   const Key key = UnitsKey(word.data(), word.size(), true);
   if (key.low != 0) {
@@ -81,7 +96,8 @@ unsigned WordSink::ShareOfUnits(std::u16string_view word) const {
   return static_cast<unsigned>(((hash >> 32) * share_.parts) >> 32);
 }
 
-void WordSink::AddLongAscii(const unsigned char* word, std::size_t length) {
+template <bool kInShares>
+void BasicWordSink<kInShares>::AddLongAscii(const unsigned char* word, std::size_t length) {
   char16_t* const units = Space(length);
   for (std::size_t i = 0; i < length; ++i) {
     const unsigned char byte = word[i];
@@ -90,12 +106,14 @@ void WordSink::AddLongAscii(const unsigned char* word, std::size_t length) {
   Commit(units, length);
 }
 
-void WordSink::AddLongUtf8(const unsigned char* word, std::size_t length) {
+template <bool kInShares>
+void BasicWordSink<kInShares>::AddLongUtf8(const unsigned char* word, std::size_t length) {
   char16_t* const units = Space(length);
   Commit(units, DecodeUtf8(std::string_view(reinterpret_cast<const char*>(word), length), units));
 }
 
-char16_t* WordSink::Space(std::size_t length) {
+template <bool kInShares>
+char16_t* BasicWordSink<kInShares>::Space(std::size_t length) {
   if (arenaUsed_ + length > arenaSize_) {
     Flush();
     if (length > arenaSize_) {
@@ -106,7 +124,8 @@ char16_t* WordSink::Space(std::size_t length) {
   return arena_.get() + arenaUsed_;
 }
 
-void WordSink::Commit(const char16_t* word, std::size_t length) {
+template <bool kInShares>
+void BasicWordSink<kInShares>::Commit(const char16_t* word, std::size_t length) {
   if (length > kMaxWordLength) {
     ThrowWordTooLong(file_);
   }
@@ -115,9 +134,12 @@ void WordSink::Commit(const char16_t* word, std::size_t length) {
     Hold(key);
     return;
   }
-  const std::uint32_t ordinal = ordinal_++;
-  if (share_.parts > 1 && ShareOfUnits({word, length}) != share_.part) {
-    return;
+  Ordinal ordinal{0};
+  if constexpr (kInShares) {
+    ordinal = ordinal_++;
+    if (ShareOfUnits({word, length}) != share_.part) {
+      return;
+    }
   }
   tokens_[held_++] = Token{Key{}, std::u16string_view(word, length), ordinal};
   arenaUsed_ += length;
@@ -126,7 +148,8 @@ void WordSink::Commit(const char16_t* word, std::size_t length) {
   }
 }
 
-bool WordSink::CountKeyed(const Key& key, std::uint32_t ordinal) {
+template <bool kInShares>
+bool BasicWordSink<kInShares>::CountKeyed(const Key& key, Ordinal ordinal) {
   switch (shortWords_.Count(key)) {
     case ShortWordCounter::Result::kCounted:
       ++keyedHits_;
@@ -150,14 +173,19 @@ bool WordSink::CountKeyed(const Key& key, std::uint32_t ordinal) {
   return true;
 }
 
-void WordSink::NoteIfNew(std::size_t position, std::uint32_t ordinal) {
-  if (share_.firstSeen != nullptr && position == nextNew_) {
-    share_.firstSeen->push_back(ordinal);
-    ++nextNew_;
+template <bool kInShares>
+void BasicWordSink<kInShares>::NoteIfNew([[maybe_unused]] std::size_t position,
+                                         [[maybe_unused]] Ordinal ordinal) {
+  if constexpr (kInShares) {
+    if (share_.firstSeen != nullptr && position == nextNew_) {
+      share_.firstSeen->push_back(ordinal);
+      ++nextNew_;
+    }
   }
 }
 
-void WordSink::GiveUpKeysIfMostlyMissed() {
+template <bool kInShares>
+void BasicWordSink<kInShares>::GiveUpKeysIfMostlyMissed() {
   constexpr std::size_t kWindow = 1 << 16;
   if (!useKeys_ || ++missesSinceCheck_ < kWindow) {
     return;
@@ -173,7 +201,8 @@ void WordSink::GiveUpKeysIfMostlyMissed() {
   keyedHits_ = 0;
 }
 
-std::u16string_view WordSink::WidenInto(const Key& key, char16_t* units) {
+template <bool kInShares>
+std::u16string_view BasicWordSink<kInShares>::WidenInto(const Key& key, char16_t* units) {
   std::array<unsigned char, 16> bytes{};
   std::memcpy(bytes.data(), &key.low, 8);
   std::memcpy(bytes.data() + 8, &key.high, 8);
@@ -186,7 +215,8 @@ std::u16string_view WordSink::WidenInto(const Key& key, char16_t* units) {
           DecodeUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), size), units)};
 }
 
-void WordSink::Flush() {
+template <bool kInShares>
+void BasicWordSink<kInShares>::Flush() {
   if (useKeys_) {
     for (std::size_t i = 0; i < held_; ++i) {
       shortWords_.Prefetch(tokens_[i].key);
@@ -198,13 +228,17 @@ void WordSink::Flush() {
   // the order of entry stays that of the text.
   try {
     run_.clear();
-    runOrdinals_.clear();
+    if constexpr (kInShares) {
+      runOrdinals_.clear();
+    }
     char16_t* widened = runText_.data();
     for (std::size_t i = 0; i < held_; ++i) {
       const Token& token = tokens_[i];
       if (token.key.low == 0) {
         run_.push_back(token.word);
-        runOrdinals_.push_back(token.ordinal);
+        if constexpr (kInShares) {
+          runOrdinals_.push_back(token.ordinal);
+        }
         continue;
       }
       if (useKeys_) {
@@ -216,7 +250,9 @@ void WordSink::Flush() {
           continue;
         }
       }
-      runOrdinals_.push_back(token.ordinal);
+      if constexpr (kInShares) {
+        runOrdinals_.push_back(token.ordinal);
+      }
       run_.push_back(WidenInto(token.key, widened));
       widened += run_.back().size();
     }
@@ -230,9 +266,10 @@ void WordSink::Flush() {
   arenaUsed_ = 0;
 }
 
-void WordSink::CountRun() {
+template <bool kInShares>
+void BasicWordSink<kInShares>::CountRun() {
   std::size_t added = 0;
-  if (share_.firstSeen == nullptr) {
+  if constexpr (!kInShares) {
     added = table_.AddWords(run_);
   } else {
     static constexpr std::array<Count, kBatchSize> kOnes = [] {
@@ -250,10 +287,13 @@ void WordSink::CountRun() {
     ThrowCountOverflow(run_[added], file_);
   }
   run_.clear();
-  runOrdinals_.clear();
+  if constexpr (kInShares) {
+    runOrdinals_.clear();
+  }
 }
 
-void WordSink::Finish() {
+template <bool kInShares>
+void BasicWordSink<kInShares>::Finish() {
   try {
     Flush();
   } catch (...) {
@@ -262,5 +302,8 @@ void WordSink::Finish() {
   }
   shortWords_.Flush();
 }
+
+template class BasicWordSink<false>;
+template class BasicWordSink<true>;
 
 }  // namespace termsift

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/corpus/counts/shortwordcounter.h"
@@ -33,16 +34,21 @@ struct WordShare {
 // type pays for taking it in. The words are held back in small batches so that the memory loads
 // of their lookups overlap. The order of entry, the counts and the word at which a count past
 // kMaxCount is refused are exactly those of adding the words one by one.
+// A sink that counts in shares (`kInShares`, ShareSink) numbers every word and passes over those
+// of other shares; the plain WordSink does neither, as most texts are counted whole.
 //   WordSink sink(table, shortWords, file, lowerCase);
 //   char16_t* word = sink.Space(length);  // write the word's units, then
 //   sink.Commit(word, units);
 //   sink.Finish();
-class WordSink {
+template <bool kInShares>
+class BasicWordSink {
  public:
-  // `shortWords` counts in front of `table`. With a share, only the word types of the share
-  // count.
-  WordSink(WordTable& table, ShortWordCounter& shortWords, const std::string& file, bool lowerCase,
-           const WordShare& share = {});
+  // `shortWords` counts in front of `table`.
+  BasicWordSink(WordTable& table, ShortWordCounter& shortWords, const std::string& file,
+                bool lowerCase) requires(!kInShares);
+  // Only the word types of `share` count.
+  BasicWordSink(WordTable& table, ShortWordCounter& shortWords, const std::string& file,
+                bool lowerCase, const WordShare& share) requires(kInShares);
 
   // A word of `length` ASCII bytes, lower-cased here when asked. The 16 bytes from `word` are
   // read when `textEnd - word` allows.
@@ -90,12 +96,18 @@ class WordSink {
 
   static constexpr std::size_t kBatchSize = 64;
 
-  // A word held back: by its key, or, with a zero key, by its text in the arena; with the
-  // number of words given before it.
+  // Counting in shares, the number of words given before a word; else nothing.
+  struct NoOrdinal {
+    explicit NoOrdinal(std::uint32_t) {}
+  };
+  using Ordinal = std::conditional_t<kInShares, std::uint32_t, NoOrdinal>;
+
+  // A word held back: by its key, or, with a zero key, by its text in the arena; with its
+  // ordinal.
   struct Token {
     Key key;
     std::u16string_view word;
-    std::uint32_t ordinal = 0;
+    [[no_unique_address]] Ordinal ordinal{0};
   };
 
   // Adds 0x20 to the bytes from 'A' to 'Z', eight at once; the bytes must be ASCII.
@@ -128,9 +140,12 @@ class WordSink {
   }
 
   void Hold(const Key& key) {
-    const std::uint32_t ordinal = ordinal_++;
-    if (share_.parts > 1 && ShareOfKey(key) != share_.part) {
-      return;
+    Ordinal ordinal{0};
+    if constexpr (kInShares) {
+      ordinal = ordinal_++;
+      if (ShareOfKey(key) != share_.part) {
+        return;
+      }
     }
     tokens_[held_++] = Token{key, {}, ordinal};
     if (held_ == kBatchSize) {
@@ -151,11 +166,11 @@ class WordSink {
   void AddLongUtf8(const unsigned char* word, std::size_t length);
   // Counts the word in the short-word counter, taking it in there if there is room; false when
   // the counter is full and lacks it, so that it goes to the table.
-  bool CountKeyed(const Key& key, std::uint32_t ordinal);
+  bool CountKeyed(const Key& key, Ordinal ordinal);
   // Counts the words of run_ in the table and clears it.
   void CountRun();
   // Adds the word types that entered the table at `position` on to firstSeen.
-  void NoteIfNew(std::size_t position, std::uint32_t ordinal);
+  void NoteIfNew(std::size_t position, Ordinal ordinal);
   // A text of very many word types misses the full short-word counter for most short words,
   // paying for a lookup there and in the table: once that is so, all words go to the table.
   void GiveUpKeysIfMostlyMissed();
@@ -172,7 +187,7 @@ class WordSink {
   WordShare share_;
   std::uint32_t ordinal_ = 0;             // words given so far, of every share
   std::vector<std::u16string_view> run_;  // consecutive words looked up by their text
-  std::vector<std::uint32_t> runOrdinals_;
+  std::vector<Ordinal> runOrdinals_;
   std::size_t nextNew_;  // the position of the next word type to enter the table
   std::array<std::size_t, kBatchSize> runPositions_{};
   std::unique_ptr<char16_t[]> arena_;  // the text of the words held back
@@ -184,5 +199,8 @@ class WordSink {
   std::size_t keyedHits_ = 0;  // keyed words the counter held, since the misses were last weighed
   std::size_t missesSinceCheck_ = 0;
 };
+
+using WordSink = BasicWordSink<false>;
+using ShareSink = BasicWordSink<true>;
 
 }  // namespace termsift

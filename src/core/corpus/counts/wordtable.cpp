@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace termsift {
 
@@ -85,6 +89,84 @@ constexpr std::size_t EntryOf(std::uint32_t slot, std::uint32_t mask) {
 
 constexpr bool SameTag(std::uint32_t slot, std::uint32_t hash, std::uint32_t mask) {
   return ((slot ^ hash) & ~mask) == 0;
+}
+
+// Calls work(t) for every t below `count`, each but the first on a thread of its own where one
+// can be had (else on this one), and returns when all are done, throwing again the first
+// exception that any threw.
+template <typename Work>
+void OnThreads(std::size_t count, const Work& work) {
+  std::vector<std::exception_ptr> errors(count);
+  std::vector<std::thread> threads;
+  threads.reserve(count);
+  std::size_t started = 1;
+  for (; started < count; ++started) {
+    try {
+      threads.emplace_back([&work, &errors, started] {
+        try {
+          work(started);
+        } catch (...) {
+          errors[started] = std::current_exception();
+        }
+      });
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  try {
+    work(0);
+    for (std::size_t rest = started; rest < count; ++rest) {
+      work(rest);
+    }
+  } catch (...) {
+    errors[0] = std::current_exception();
+  }
+  for (std::thread& thread : threads) {
+    thread.join();
+  }
+  for (const std::exception_ptr& error : errors) {
+    if (error) {
+      std::rethrow_exception(error);
+    }
+  }
+}
+
+// Puts entry i, of hash hashes[i], into `slots` for every entry whose home slot lies in [from,
+// to), a batch at a time so that the waits for the slots overlap, probing no further than `to`:
+// the indexes of those that would go past it go to `spilled`. As only slots in the range are
+// read or written, ranges apart can be filled at once.
+void PlaceRange(std::span<const std::uint32_t> hashes, std::span<std::uint32_t> slots,
+                std::size_t from, std::size_t to, std::vector<std::size_t>& spilled) {
+  const auto mask = static_cast<std::uint32_t>(slots.size() - 1);
+  std::array<std::size_t, kBatch> batch;
+  std::size_t held = 0;
+  const auto place = [&] {
+    for (std::size_t k = 0; k < held; ++k) {
+      const std::size_t i = batch[k];
+      std::size_t position = hashes[i] & mask;
+      while (position < to && slots[position] != 0) {
+        ++position;
+      }
+      if (position == to) {
+        spilled.push_back(i);
+      } else {
+        slots[position] = SlotOf(hashes[i], i, mask);
+      }
+    }
+    held = 0;
+  };
+  for (std::size_t i = 0; i < hashes.size(); ++i) {
+    const std::size_t home = hashes[i] & mask;
+    if (home < from || home >= to) {
+      continue;
+    }
+    __builtin_prefetch(&slots[home], 1);
+    batch[held++] = i;
+    if (held == kBatch) {
+      place();
+    }
+  }
+  place();
 }
 
 }  // namespace
@@ -273,7 +355,7 @@ WordTable WordTable::Interleave(std::span<WordTable> parts, std::span<const std:
     part.clear();
   }
   if (!joined.entries_.empty()) {
-    joined.Rehash(joined.SlotsFor(joined.entries_.size()));
+    joined.Rehash(joined.SlotsFor(joined.entries_.size()), static_cast<unsigned>(parts.size()));
   }
   return joined;
 }
@@ -367,12 +449,43 @@ std::size_t WordTable::Locate(std::u16string_view word, std::uint32_t hash) cons
   }
 }
 
-void WordTable::Rehash(std::size_t slotCount) {
+void WordTable::Rehash(std::size_t slotCount, unsigned threads) {
   if (slotCount > kMostSlots) {
     throw std::bad_alloc();
   }
   decltype(slots_) slots(slotCount, 0);
   const auto mask = static_cast<std::uint32_t>(slotCount - 1);
+  // A thread pays for a few hundred thousand word types, not for fewer.
+  constexpr std::size_t kFewestPerThread = std::size_t{1} << 18;
+  const std::size_t ranges =
+      std::min<std::size_t>({threads, entries_.size() / kFewestPerThread, slotCount});
+  if (ranges >= 2) {
+    // Each thread hashes a range of the entries, then places the entries whose home slot lies in
+    // its range of the slots; the few whose probe runs out of their range are placed here after.
+    std::vector<std::uint32_t, LargeAllocator<std::uint32_t>> hashes(entries_.size());
+    OnThreads(ranges, [&](std::size_t range) {
+      const std::size_t end = entries_.size() * (range + 1) / ranges;
+      for (std::size_t i = entries_.size() * range / ranges; i < end; ++i) {
+        hashes[i] = HashWord(Unpack(entries_[i]).word);
+      }
+    });
+    std::vector<std::vector<std::size_t>> spilled(ranges);
+    OnThreads(ranges, [&](std::size_t range) {
+      PlaceRange(hashes, slots, slotCount * range / ranges, slotCount * (range + 1) / ranges,
+                 spilled[range]);
+    });
+    for (const std::vector<std::size_t>& indexes : spilled) {
+      for (const std::size_t i : indexes) {
+        std::size_t position = hashes[i] & mask;
+        while (slots[position] != 0) {
+          position = (position + 1) & mask;
+        }
+        slots[position] = SlotOf(hashes[i], i, mask);
+      }
+    }
+    slots_ = std::move(slots);
+    return;
+  }
   // A batch of words is hashed and its slots fetched before any is placed, so that the waits for
   // the slots overlap.
   std::array<std::uint32_t, kBatch> hashes;

@@ -65,7 +65,7 @@ class WordTable {
 
   // Tables of disjoint word types joined into one: from[i] names the part whose next word type, in
   // its order of entry, is the i-th of the whole. The parts' text moves over, the rest of their
-  // memory is given back, and they are left empty.
+  // memory is given back, and they are left empty. Up to one thread a part builds the lookup.
   static WordTable Interleave(std::span<WordTable> parts, std::span<const std::uint8_t> from);
 
   // Makes room for `types` word types in all, so that a table whose size is known beforehand
@@ -148,8 +148,8 @@ class WordTable {
   std::uint32_t SlotMask() const { return static_cast<std::uint32_t>(slots_.size() - 1); }
   // The slot that holds `word`, or the free slot where it would go; slots_ must not be empty.
   std::size_t Locate(std::u16string_view word, std::uint32_t hash) const;
-  // Rebuilds the slots from the entries, hashing their text again.
-  void Rehash(std::size_t slotCount);
+  // Rebuilds the slots from the entries, hashing their text again, on up to `threads` threads.
+  void Rehash(std::size_t slotCount, unsigned threads = 1);
   // The slot count that keeps `types` word types within the load.
   std::size_t SlotsFor(std::size_t types) const;
   // Copies `word` into the table's own text store, whose blocks never move; returns its position.

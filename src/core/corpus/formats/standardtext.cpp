@@ -30,9 +30,9 @@ namespace {
 
 // Counts the text with `scanner` into the sink, finishing it even when reading
 // fails; the file offset of the zero code unit where the text ended, if it did.
-template <typename Scanner>
+template <typename Scanner, typename Sink>
 std::optional<std::uint64_t> CountWith(const Scanner& scanner, FileChunks& chunks, std::size_t skip,
-                                       std::size_t unitSize, WordSink& sink) {
+                                       std::size_t unitSize, Sink& sink) {
   std::optional<std::uint64_t> endedAtZero;
   try {
     endedAtZero = ScanText(chunks, skip, unitSize,
@@ -104,7 +104,7 @@ ReadShortfall CountText(const Scanner& scanner, std::optional<FileChunks>& chunk
         count.table, count.file, skip, count.threads,
         [&](WordTable& table, ShortWordCounter& shortWords, FileChunks& shareChunks,
             const WordShare& share) {
-          WordSink sink(table, shortWords, count.file, count.lowerCase, share);
+          ShareSink sink(table, shortWords, count.file, count.lowerCase, share);
           return CountWith(scanner, shareChunks, 0, lineEnd.size(), sink);
         });
     if (shares.counted) {

@@ -69,16 +69,25 @@ TEST(WordTableTest, KeepsEveryKeyWhileGrowing) {
   EXPECT_EQ(table.Position(key(kWords)), table.size());
 }
 
+// Makes a table's lookup worth building on several threads from `types` word types a thread, for
+// one test.
+class FewTypesPerThread {
+ public:
+  explicit FewTypesPerThread(std::size_t types) { detail::SetFewestTypesPerThread(types); }
+  ~FewTypesPerThread() { detail::SetFewestTypesPerThread(std::size_t{1} << 18); }
+};
+
 // Tables of many word types, joined, take their entries in the order given and find every word
 // type again, also when the lookup is built on a thread a part.
 TEST(WordTableTest, InterleavesPartsAndFindsEveryWordType) {
-  constexpr std::size_t kWords = 700000;
+  const FewTypesPerThread few(1000);
+  constexpr std::size_t kWords = 20480;
   const auto key = [](std::size_t i) {
     std::u16string word = u"w";
     for (; i > 0; i /= 10) word += static_cast<char16_t>(u'0' + i % 10);
     return word;
   };
-  for (const std::size_t partCount : {1U, 2U, 3U}) {
+  for (const std::size_t partCount : {1U, 2U, 3U, 8U}) {
     std::vector<WordTable> parts(partCount);
     std::vector<std::uint8_t> from;
     for (std::size_t i = 0; i < kWords; ++i) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <exception>
 #include <limits>
@@ -90,6 +91,9 @@ constexpr std::size_t EntryOf(std::uint32_t slot, std::uint32_t mask) {
 constexpr bool SameTag(std::uint32_t slot, std::uint32_t hash, std::uint32_t mask) {
   return ((slot ^ hash) & ~mask) == 0;
 }
+
+// A thread pays for a few hundred thousand word types, not for fewer.
+std::atomic<std::size_t> fewestTypesPerThread{std::size_t{1} << 18};
 
 // Calls work(t) for every t below `count`, each but the first on a thread of its own where one
 // can be had (else on this one), and returns when all are done, throwing again the first
@@ -455,10 +459,8 @@ void WordTable::Rehash(std::size_t slotCount, unsigned threads) {
   }
   decltype(slots_) slots(slotCount, 0);
   const auto mask = static_cast<std::uint32_t>(slotCount - 1);
-  // A thread pays for a few hundred thousand word types, not for fewer.
-  constexpr std::size_t kFewestPerThread = std::size_t{1} << 18;
-  const std::size_t ranges =
-      std::min<std::size_t>({threads, entries_.size() / kFewestPerThread, slotCount});
+  const std::size_t ranges = std::min<std::size_t>(
+      {threads, entries_.size() / fewestTypesPerThread.load(std::memory_order_relaxed), slotCount});
   if (ranges >= 2) {
     // Each thread hashes a range of the entries, then places the entries whose home slot lies in
     // its range of the slots; the few whose probe runs out of their range are placed here after.
@@ -504,6 +506,10 @@ void WordTable::Rehash(std::size_t slotCount, unsigned threads) {
     }
   }
   slots_ = std::move(slots);
+}
+
+void detail::SetFewestTypesPerThread(std::size_t types) {
+  fewestTypesPerThread.store(types, std::memory_order_relaxed);
 }
 
 }  // namespace termsift

@@ -200,6 +200,12 @@ class WordTable::const_iterator {
   const Stored* stored_ = nullptr;
 };
 
+namespace detail {
+// The fewest word types a thread takes when a table's lookup is built on several (2^18 unless
+// changed); tests make it small.
+void SetFewestTypesPerThread(std::size_t types);
+}  // namespace detail
+
 inline WordTable::Entry WordTable::Unpack(const Stored& stored) const {
   const std::uint64_t packed = CountAndSize(stored);
   const char16_t* const text = TextAt(stored.text);

@@ -149,5 +149,75 @@ TEST(WordTableTest, KeepsWordsOfEveryLengthBesideTheLargestCounts) {
   EXPECT_EQ(table.CountOf(std::u16string_view(words[3]).substr(1)), 0U);
 }
 
+// The i-th of `count` word types whose text fills many blocks of the text store: each begins
+// with `first`, they are of every small length, so that some end exactly where a block would,
+// and two in the middle are longer than the block they would go into. For `first` = 'x', one of
+// them is the empty word.
+constexpr std::size_t kManyBlocksOfWords = 30000;
+std::u16string ManyBlocksWord(char16_t first, std::size_t i) {
+  constexpr std::size_t kMiddle = kManyBlocksOfWords / 2;
+  if (i == kMiddle) {
+    return first == u'x' ? std::u16string() : std::u16string(1, first);
+  }
+  if (i == kMiddle + 1) {
+    return std::u16string((std::size_t{1} << 21) + 3, first);
+  }
+  if (i == kMiddle + 2) {
+    return std::u16string(std::size_t{1} << 20, static_cast<char16_t>(first + 1));
+  }
+  std::u16string word(1 + i % 61, first);
+  for (std::size_t rest = i; rest > 0 && word.size() > 1; rest /= 26) {
+    word[1 + rest % (word.size() - 1)] = static_cast<char16_t>(u'a' + rest % 26);
+  }
+  word += static_cast<char16_t>(0x4E00 + i % 4096);
+  word += static_cast<char16_t>(0x4E00 + i / 4096);
+  return word;
+}
+
+TEST(WordTableTest, KeepsWordsWhoseTextFillsManyBlocks) {
+  WordTable table;
+  for (std::size_t i = 0; i < kManyBlocksOfWords; ++i) {
+    ASSERT_TRUE(table.AddCount(ManyBlocksWord(u'x', i), i + 1));
+  }
+  ASSERT_EQ(table.size(), kManyBlocksOfWords);
+  for (std::size_t i = 0; i < kManyBlocksOfWords; ++i) {
+    const std::u16string word = ManyBlocksWord(u'x', i);
+    ASSERT_EQ(table[i].word, word) << i;
+    ASSERT_EQ(table[i].cell.H, i + 1);
+    ASSERT_EQ(table.Position(word), i);
+  }
+}
+
+TEST(WordTableTest, InterleavesTablesOfManyBlocksInTheGivenOrder) {
+  std::vector<WordTable> parts(2);
+  const char16_t firsts[2] = {u'x', u'y'};
+  for (std::size_t i = 0; i < kManyBlocksOfWords; ++i) {
+    ASSERT_TRUE(parts[0].AddCount(ManyBlocksWord(firsts[0], i), 2 * i + 1));
+    ASSERT_TRUE(parts[1].AddCount(ManyBlocksWord(firsts[1], i), 2 * i + 2));
+  }
+  // The two tables' word types alternate in runs of changing length.
+  std::vector<std::uint8_t> from;
+  std::vector<std::size_t> taken;
+  std::size_t next[2] = {0, 0};
+  for (std::size_t run = 1; next[0] < kManyBlocksOfWords || next[1] < kManyBlocksOfWords; ++run) {
+    std::uint8_t part = run % 2;
+    if (next[part] == kManyBlocksOfWords) part = 1 - part;
+    for (std::size_t k = 0; k <= run % 7 && next[part] < kManyBlocksOfWords; ++k) {
+      from.push_back(part);
+      taken.push_back(next[part]++);
+    }
+  }
+  const WordTable joined = WordTable::Interleave(parts, from);
+  ASSERT_EQ(joined.size(), from.size());
+  for (std::size_t i = 0; i < from.size(); ++i) {
+    const std::u16string word = ManyBlocksWord(firsts[from[i]], taken[i]);
+    ASSERT_EQ(joined[i].word, word) << i;
+    ASSERT_EQ(joined[i].cell.H, 2 * taken[i] + 1 + from[i]);
+    ASSERT_EQ(joined.Position(word), i);
+  }
+  EXPECT_TRUE(parts[0].empty());
+  EXPECT_TRUE(parts[1].empty());
+}
+
 }  // namespace
 }  // namespace termsift

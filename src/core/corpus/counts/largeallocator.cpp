@@ -2,7 +2,9 @@
 
 #include <sys/mman.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace termsift {
 
@@ -10,19 +12,74 @@ namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
+std::size_t Rounded(std::size_t bytes) {
+  return (bytes + kHugePage - 1) & ~(kHugePage - 1);
+}
+
+// A fresh mapping of `bytes` (a multiple of kHugePage) aligned to kHugePage: a larger one is
+// mapped and what lies outside the aligned part is given back.
+void* MapAligned(std::size_t bytes) {
+  void* const mapped = ::mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE,
+                              MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) {
+    throw std::bad_alloc();
+  }
+  const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+  const std::uintptr_t aligned = (start + kHugePage - 1) & ~std::uintptr_t{kHugePage - 1};
+  if (aligned != start) {
+    ::munmap(mapped, aligned - start);
+  }
+  if (const std::uintptr_t end = start + bytes + kHugePage; end != aligned + bytes) {
+    ::munmap(reinterpret_cast<void*>(aligned + bytes), end - aligned - bytes);
+  }
+  ::madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
+  return reinterpret_cast<void*>(aligned);
+}
+
 }  // namespace
 
 void* AllocateLarge(std::size_t bytes) {
   if (bytes < kHugePage) {
     return ::operator new(bytes);
   }
-  const std::size_t rounded = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+  const std::size_t rounded = Rounded(bytes);
   void* memory = std::aligned_alloc(kHugePage, rounded);
   if (memory == nullptr) {
     throw std::bad_alloc();
   }
   ::madvise(memory, rounded, MADV_HUGEPAGE);
   return memory;
+}
+
+void* AllocateGrowing(std::size_t bytes) {
+  return bytes < kHugePage ? ::operator new(bytes) : MapAligned(Rounded(bytes));
+}
+
+void* ReallocateGrowing(void* memory, std::size_t bytes, std::size_t newBytes, std::size_t used) {
+  const std::size_t rounded = Rounded(bytes);
+  if (bytes >= kHugePage && Rounded(newBytes) == rounded) {
+    return memory;
+  }
+  void* grown = AllocateGrowing(newBytes);
+  if (bytes < kHugePage) {
+    std::memcpy(grown, memory, used);
+    ::operator delete(memory);
+    return grown;
+  }
+  // The old pages take the place of the new mapping's first ones, keeping its alignment.
+  if (::mremap(memory, rounded, rounded, MREMAP_MAYMOVE | MREMAP_FIXED, grown) == MAP_FAILED) {
+    std::memcpy(grown, memory, used);
+    ::munmap(memory, rounded);
+  }
+  return grown;
+}
+
+void FreeGrowing(void* memory, std::size_t bytes) {
+  if (bytes < kHugePage) {
+    ::operator delete(memory);
+  } else {
+    ::munmap(memory, Rounded(bytes));
+  }
 }
 
 void FreeLarge(void* memory, std::size_t bytes) {

@@ -10,6 +10,14 @@ namespace termsift {
 // table of millions of entries is filled and looked up at random; smaller ones come from new.
 void* AllocateLarge(std::size_t bytes);
 void FreeLarge(void* memory, std::size_t bytes);
+// Blocks that grow. A large one is mapped for itself, 2 MiB-aligned and offered for huge pages,
+// and grows by moving its pages into a larger mapping instead of copying them: a block of
+// millions of entries that grows by a few never holds its old and new copies at once, and the
+// room it gains is taken from the system only as it is filled. ReallocateGrowing keeps the first
+// `used` bytes of a block of `bytes` and makes it `newBytes` long (newBytes > bytes).
+void* AllocateGrowing(std::size_t bytes);
+void* ReallocateGrowing(void* memory, std::size_t bytes, std::size_t newBytes, std::size_t used);
+void FreeGrowing(void* memory, std::size_t bytes);
 
 // Allocator for std::vector through AllocateLarge.
 template <typename T>

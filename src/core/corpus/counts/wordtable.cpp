@@ -234,7 +234,7 @@ void WordTable::Prefetch(const std::uint32_t* hashes, std::size_t count) const {
   }
   for (std::size_t i = 0; i < count; ++i) {
     if (homes[i] != 0) {
-      __builtin_prefetch(entries_[EntryOf(homes[i], mask)].text);
+      __builtin_prefetch(TextAt(entries_[EntryOf(homes[i], mask)].text));
     }
   }
 }
@@ -300,7 +300,9 @@ std::size_t WordTable::AddHashed(std::u16string_view word, Count count, std::uin
   }
   const std::size_t position = Locate(word, hash);
   const std::uint64_t size = std::min<std::size_t>(word.size(), kLongSize);
-  entries_.push_back(Stored{Store(word), size << kCountBits | count});
+  Stored stored{Store(word), {}};
+  SetCountAndSize(stored, size << kCountBits | count);
+  entries_.push_back(stored);
   largestCount_ = std::max(largestCount_, count);
   slots_[position] = SlotOf(hash, entries_.size() - 1, SlotMask());
   return entries_.size() - 1;
@@ -331,12 +333,23 @@ WordTable WordTable::Interleave(std::span<WordTable> parts, std::span<const std:
     joined.largestCount_ = std::max(joined.largestCount_, part.largestCount_);
   }
   joined.entries_.reserve(from.size());
+  // Each part's blocks follow those of the parts before it, so its text positions move by as
+  // many blocks.
   std::vector<const Stored*> next;
+  std::vector<std::uint32_t> textShift;
+  std::size_t blocks = 0;
   for (const WordTable& part : parts) {
     next.push_back(part.entries_.data());
+    textShift.push_back(static_cast<std::uint32_t>(blocks << kTextShift));
+    blocks += part.textBlocks_.size();
+  }
+  if (blocks > kMostTextBlocks) {
+    throw std::bad_alloc();
   }
   for (const std::uint8_t p : from) {
-    joined.entries_.push_back(*next[p]++);
+    Stored stored = *next[p]++;
+    stored.text += textShift[p];
+    joined.entries_.push_back(stored);
   }
   for (WordTable& part : parts) {
     decltype(entries_)().swap(part.entries_);
@@ -353,24 +366,28 @@ WordTable WordTable::Interleave(std::span<WordTable> parts, std::span<const std:
 
 Count WordTable::CountOf(std::u16string_view word) const {
   const std::size_t position = Position(word);
-  return position == entries_.size() ? 0 : entries_[position].countAndSize & kMaxCount;
+  return position == entries_.size() ? 0 : CountAndSize(entries_[position]) & kMaxCount;
 }
 
-const char16_t* WordTable::Store(std::u16string_view word) {
+std::uint32_t WordTable::Store(std::u16string_view word) {
   // Word types are short; blocks of many of them keep them close together in memory. Blocks
-  // grow with the table, up to a size that wastes little at its end.
+  // grow with the table, up to a size that wastes little at its end and that text positions
+  // can address.
   constexpr std::size_t kFirstBlockUnits = 1 << 15;
-  constexpr std::size_t kLargestBlockUnits = 1 << 22;
-  if (word.empty()) {
-    return nullptr;
-  }
+  constexpr std::size_t kLargestBlockUnits = std::size_t{1} << kTextShift;
   // A long word's length goes in two code units in front of it.
   const std::size_t sizeUnits = word.size() >= kLongSize ? 2 : 0;
   if (word.size() > std::numeric_limits<std::uint32_t>::max()) {
     throw std::bad_alloc();
   }
   const std::size_t units = sizeUnits + word.size();
-  if (units > static_cast<std::size_t>(textBlockEnd_ - textBlockNext_)) {
+  // A word starts before its block's end, even an empty one, so that its position names the
+  // block.
+  if (textBlockNext_ == nullptr ||
+      units >= static_cast<std::size_t>(textBlockEnd_ - textBlockNext_)) {
+    if (textBlocks_.size() == kMostTextBlocks) {
+      throw std::bad_alloc();
+    }
     const std::size_t grown =
         textBlocks_.empty()
             ? kFirstBlockUnits
@@ -389,7 +406,8 @@ const char16_t* WordTable::Store(std::u16string_view word) {
   }
   char16_t* const start = textBlockNext_;
   textBlockNext_ = std::copy(word.begin(), word.end(), start);
-  return start;
+  return static_cast<std::uint32_t>((textBlocks_.size() - 1) << kTextShift |
+                                    static_cast<std::size_t>(start - textBlocks_.back().get()));
 }
 
 std::size_t WordTable::Position(std::u16string_view word) const {
@@ -401,13 +419,14 @@ std::size_t WordTable::Position(std::u16string_view word) const {
 }
 
 bool WordTable::AddCountAt(std::size_t position, Count count) {
-  std::uint64_t& packed = entries_[position].countAndSize;
+  Stored& stored = entries_[position];
+  const std::uint64_t packed = CountAndSize(stored);
   const Count held = packed & kMaxCount;
   if (count > kMaxCount - held) {
     return false;
   }
   // The sum stays under kMaxCount, so it never carries into the length above it.
-  packed += count;
+  SetCountAndSize(stored, packed + count);
   largestCount_ = std::max(largestCount_, held + count);
   return true;
 }

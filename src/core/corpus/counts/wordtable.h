@@ -12,6 +12,7 @@
 
 #include "core/common/count.h"
 #include "core/corpus/counts/largeallocator.h"
+#include "core/corpus/counts/largevector.h"
 
 namespace termsift {
 
@@ -25,7 +26,7 @@ struct TCardinal {
 // Enumeration yields the word types in the order in which they first entered the table, so
 // everything computed from a table is the same on every run. Adding a word type throws
 // std::bad_alloc when memory runs out, as it does past 2^32 * 5/8 word types, which 32-bit slots
-// cannot index.
+// cannot index, or past 2^32 code units of text, which 32-bit text positions cannot address.
 class WordTable {
  public:
   // A word type with its count, as the table hands it out.
@@ -96,13 +97,33 @@ class WordTable {
   const_iterator end() const;
 
  private:
-  // A word type in 16 bytes: its text, and in one 64-bit word its count (the low bits, as no
-  // count passes kMaxCount) under its length in code units. A word too long for the bits left
-  // keeps its length in the two code units before its text. Large lists hold millions of these.
+  // A word type in 12 bytes: the position of its text in the text store, and in 64 bits its
+  // count (the low bits, as no count passes kMaxCount) under its length in code units. A word
+  // too long for the bits left keeps its length in the two code units before its text. Large
+  // lists hold millions of these.
   struct Stored {
-    const char16_t* text;
-    std::uint64_t countAndSize;
+    std::uint32_t text;
+    std::uint32_t countAndSize[2];  // one 64-bit value, kept in halves to keep 4-byte alignment
   };
+  static_assert(sizeof(Stored) == 12);
+
+  static std::uint64_t CountAndSize(const Stored& stored) {
+    std::uint64_t packed;
+    std::memcpy(&packed, stored.countAndSize, sizeof packed);
+    return packed;
+  }
+  static void SetCountAndSize(Stored& stored, std::uint64_t packed) {
+    std::memcpy(stored.countAndSize, &packed, sizeof packed);
+  }
+
+  // A text position names a text block in its high bits and a code unit in it in the low ones.
+  // Blocks hold at most 2^kTextShift code units, apart from one made for a single longer word,
+  // which starts it.
+  static constexpr int kTextShift = 22;
+  static constexpr std::size_t kMostTextBlocks = std::size_t{1} << (32 - kTextShift);
+  const char16_t* TextAt(std::uint32_t text) const {
+    return textBlocks_[text >> kTextShift].get() + (text & ((std::uint32_t{1} << kTextShift) - 1));
+  }
 
   // The count takes the low bits of countAndSize, exactly as many as kMaxCount needs.
   static constexpr int kCountBits = 53;
@@ -110,7 +131,7 @@ class WordTable {
   // The length field's largest value says that the length is kept before the text.
   static constexpr std::size_t kLongSize = (std::size_t{1} << (64 - kCountBits)) - 1;
 
-  static Entry Unpack(const Stored& stored);
+  Entry Unpack(const Stored& stored) const;
   std::size_t AddHashed(std::u16string_view word, Count count, std::uint32_t hash);
   template <typename CountAt, typename OnAdded>
   std::size_t AddBatched(std::span<const std::u16string_view> words, CountAt countAt,
@@ -131,15 +152,15 @@ class WordTable {
   void Rehash(std::size_t slotCount, unsigned threads = 1);
   // The slot count that keeps `types` word types within the load.
   std::size_t SlotsFor(std::size_t types) const;
-  // A copy of `word` in the table's own text store, whose blocks never move.
-  const char16_t* Store(std::u16string_view word);
+  // Copies `word` into the table's own text store, whose blocks never move; returns its position.
+  std::uint32_t Store(std::u16string_view word);
 
   struct TextBlockDeleter {
     std::size_t bytes = 0;
     void operator()(char16_t* block) const { FreeLarge(block, bytes); }
   };
 
-  std::vector<Stored, LargeAllocator<Stored>> entries_;
+  LargeVector<Stored> entries_;
   Count largestCount_ = 0;
   std::vector<std::unique_ptr<char16_t[], TextBlockDeleter>> textBlocks_;
   char16_t* textBlockNext_ = nullptr;  // free space at the end of the last text block
@@ -160,9 +181,9 @@ class WordTable::const_iterator {
   using pointer = void;
 
   const_iterator() = default;
-  explicit const_iterator(const Stored* stored) : stored_(stored) {}
+  const_iterator(const WordTable* table, const Stored* stored) : table_(table), stored_(stored) {}
 
-  Entry operator*() const { return Unpack(*stored_); }
+  Entry operator*() const { return table_->Unpack(*stored_); }
   const_iterator& operator++() {
     ++stored_;
     return *this;
@@ -172,9 +193,10 @@ class WordTable::const_iterator {
     ++stored_;
     return before;
   }
-  bool operator==(const const_iterator&) const = default;
+  bool operator==(const const_iterator& other) const { return stored_ == other.stored_; }
 
  private:
+  const WordTable* table_ = nullptr;
   const Stored* stored_ = nullptr;
 };
 
@@ -184,22 +206,24 @@ namespace detail {
 void SetFewestTypesPerThread(std::size_t types);
 }  // namespace detail
 
-inline WordTable::Entry WordTable::Unpack(const Stored& stored) {
-  std::size_t size = stored.countAndSize >> kCountBits;
+inline WordTable::Entry WordTable::Unpack(const Stored& stored) const {
+  const std::uint64_t packed = CountAndSize(stored);
+  const char16_t* const text = TextAt(stored.text);
+  std::size_t size = packed >> kCountBits;
   if (size == kLongSize) {
     std::uint32_t longSize;
-    std::memcpy(&longSize, stored.text - 2, sizeof longSize);
+    std::memcpy(&longSize, text - 2, sizeof longSize);
     size = longSize;
   }
-  return Entry{{stored.text, size}, TCardinal{stored.countAndSize & kMaxCount}};
+  return Entry{{text, size}, TCardinal{packed & kMaxCount}};
 }
 
 inline WordTable::const_iterator WordTable::begin() const {
-  return const_iterator(entries_.data());
+  return const_iterator(this, entries_.data());
 }
 
 inline WordTable::const_iterator WordTable::end() const {
-  return const_iterator(entries_.data() + entries_.size());
+  return const_iterator(this, entries_.data() + entries_.size());
 }
 
 }  // namespace termsift

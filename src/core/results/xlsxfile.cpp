@@ -35,8 +35,11 @@ lxw_col_t ColumnIndex(std::size_t column) {
 
 XlsxWriter::XlsxWriter(fs::path path) : target_(std::move(path)) {
   // A hidden file beside the target, so that the rename that completes it stays on one disk.
-  std::string name =
-      (target_.parent_path() / ("." + target_.filename().string() + ".XXXXXX")).string();
+  // Built by appending: GCC 12 warns falsely of overlapping copies in "." + string at -O3.
+  std::string hidden = ".";
+  hidden += target_.filename().string();
+  hidden += ".XXXXXX";
+  std::string name = (target_.parent_path() / hidden).string();
   const int descriptor = ::mkstemp(name.data());
   if (descriptor < 0) {
     ThrowCannot("create", target_, std::generic_category().message(errno));

@@ -143,8 +143,10 @@ int RunCount(const CountArguments& arguments, std::ostream& out, std::ostream& m
     ReportingOutOfMemory(meter, [&] {
       const ChunkMeterScope metered(&meter);
       CountObserver observer(host, meter);
-      meter.StartCounting(kCountingFiles, Tidied(files));
-      zmer(table, files, arguments.format, arguments.caseSensitive, observer, arguments.encoding);
+      const TidiedList tidied = Tidied(files);
+      meter.StartCounting(kCountingFiles, tidied.files, SizesOf(tidied.facts));
+      zmer(table, files, arguments.format, arguments.caseSensitive, observer, arguments.encoding,
+           &tidied);
       meter.FinishStep();
       namedSomething = observer.namedSomething;
     });

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -24,17 +25,38 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
+// The identity of what `status` describes: a regular file's, or nothing.
+std::optional<FileIdentity> IdentityOfStatus(const struct stat& status) {
+  if (!S_ISREG(status.st_mode)) return std::nullopt;
+  return FileIdentity{status.st_dev, status.st_ino, {}};
+}
+
 std::optional<FileIdentity> IdentityOf(const std::string& name) {
   if (name.empty() || name == kStandardOutputName) return std::nullopt;
   struct stat status {};
-  if (::stat(name.c_str(), &status) == 0) {
-    if (!S_ISREG(status.st_mode)) return std::nullopt;
-    return FileIdentity{status.st_dev, status.st_ino, {}};
-  }
+  if (::stat(name.c_str(), &status) == 0) return IdentityOfStatus(status);
   std::error_code error;
   const fs::path absolute = fs::absolute(name, error);
   if (error) return std::nullopt;
   return FileIdentity{0, 0, absolute.lexically_normal().string()};
+}
+
+// The identity of the existing regular file that reading `input` reads (the name, else the name
+// with ".txt"), looked at once; nothing when it reads none.
+std::optional<FileIdentity> ReadIdentityOf(const std::string& input) {
+  struct stat status {};
+  std::string read = input;
+  bool found = ::stat(read.c_str(), &status) == 0;
+  if (!found) {
+    read += ".txt";
+    found = ::stat(read.c_str(), &status) == 0;
+  }
+  if (!found || read.empty() || read == kStandardOutputName) return std::nullopt;
+  return IdentityOfStatus(status);
+}
+
+bool IsExistingFile(const std::optional<FileIdentity>& identity) {
+  return identity && identity->path.empty();
 }
 
 }  // namespace
@@ -52,11 +74,11 @@ void RefuseClashingOutputs(const std::vector<NamedOutput>& outputs,
     }
     written.push_back(identity);
   }
+  // Only an existing file is read, so only an output that exists already can be an input.
+  if (std::none_of(written.begin(), written.end(), IsExistingFile)) return;
   for (const std::string& input : inputs) {
-    struct stat status {};
-    const std::string read = ::stat(input.c_str(), &status) == 0 ? input : input + ".txt";
-    const std::optional<FileIdentity> identity = IdentityOf(read);
-    if (!identity || !identity->path.empty()) continue;  // only an existing file is read
+    const std::optional<FileIdentity> identity = ReadIdentityOf(input);
+    if (!identity) continue;
     for (std::size_t i = 0; i < written.size(); ++i) {
       if (written[i] == identity) {
         throw UsageError(outputs[i].first + " names '" + VisibleName(outputs[i].second) +

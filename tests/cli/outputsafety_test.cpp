@@ -164,7 +164,12 @@ TEST_F(OutputSafetyTest, AnOutputThatIsAnotherOutputOrAnInputIsAUsageError) {
        "termsift-cli: --output names 'reference.txt', which is also an input\n"},
       {{"count", "reference.txt", "e1.txt", "--output", "e1.txt"},
        "termsift-cli: --output names 'e1.txt', which is also an input\n"},
+      {{"--reference", "toreference.txt", "--explore", "e1.txt", "--output", "reference.txt"},
+       "termsift-cli: --output names 'reference.txt', which is also an input\n"},
+      {{"--reference", "reference", "--explore", "e1.txt", "--output", "toreference.txt"},
+       "termsift-cli: --output names 'toreference.txt', which is also an input\n"},
   };
+  fs::create_symlink("reference.txt", dir_.path() / "toreference.txt");
   const std::string reference = dir_.Read("reference.txt");
   for (const Case& c : cases) {
     const Outcome outcome = termsift::testing::RunCliIn(dir_, c.arguments);

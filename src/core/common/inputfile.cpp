@@ -18,14 +18,15 @@ namespace {
 // The byte count of a read call, made again when a signal interrupts it; 0 at the end of the
 // file.
 template <typename Read>
-std::size_t Retried(const std::string& name, Read read) {
+std::size_t Retried(int descriptor, const std::string& name, Read read) {
   while (true) {
     const ssize_t count = read();
     if (count >= 0) {
       return static_cast<std::size_t>(count);
     }
-    if (errno != EINTR) {
-      ThrowFileError("Cannot read file", name, errno);
+    const int error = errno;
+    if (error != EINTR && !(error == EAGAIN && MadeBlocking(descriptor))) {
+      ThrowFileError("Cannot read file", name, error);
     }
   }
 }
@@ -62,18 +63,29 @@ int OpenInputFile(const std::string& path, const std::string& name) {
     }
     throw FileError("Cannot read file \"" + name + "\". It is not a regular file.", name, EINVAL);
   }
-  // Reads wait for the disk as usual.
-  ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+  // The system ignores O_NONBLOCK for reads of a regular file, so it is left set; a read that
+  // finds it heeded all the same clears it (MadeBlocking).
   return descriptor;
 }
 
+bool MadeBlocking(int descriptor) {
+  const int error = errno;
+  struct stat status {};
+  const int flags = ::fcntl(descriptor, F_GETFL);
+  const bool made = flags >= 0 && (flags & O_NONBLOCK) != 0 && ::fstat(descriptor, &status) == 0 &&
+                    S_ISREG(status.st_mode) &&
+                    ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0;
+  errno = error;
+  return made;
+}
+
 std::size_t ReadSome(int descriptor, char* buffer, std::size_t size, const std::string& name) {
-  return Retried(name, [&] { return ::read(descriptor, buffer, size); });
+  return Retried(descriptor, name, [&] { return ::read(descriptor, buffer, size); });
 }
 
 std::size_t ReadSomeAt(int descriptor, char* buffer, std::size_t size, std::uint64_t offset,
                        const std::string& name) {
-  return Retried(name,
+  return Retried(descriptor, name,
                  [&] { return ::pread(descriptor, buffer, size, static_cast<off_t>(offset)); });
 }
 

@@ -33,6 +33,11 @@ class FileDescriptor {
 // regular file.").
 int OpenInputFile(const std::string& path, const std::string& name);
 
+// Clears O_NONBLOCK of a regular file's descriptor, so that a read that said it would block
+// (EAGAIN) waits when made again; false when it is no such descriptor or was blocking already.
+// Leaves errno as it was.
+bool MadeBlocking(int descriptor);
+
 // Reads into `buffer` from `descriptor`, again when a signal interrupts; the byte count, 0 at the
 // end of the file. Throws Error("Cannot read file \"<name>\". <reason>").
 std::size_t ReadSome(int descriptor, char* buffer, std::size_t size, const std::string& name);

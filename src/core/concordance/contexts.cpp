@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/common/error.h"
+#include "core/common/inputfile.h"
 #include "core/corpus/input/bytesource.h"
 #include "core/corpus/input/decoding.h"
 #include "core/corpus/input/filebytes.h"
@@ -163,7 +164,7 @@ std::string ContextReader::ReadAt(std::uint64_t offset, std::size_t size) const 
   while (got < size) {
     const ssize_t read =
         ::pread(descriptor_, bytes.data() + got, size - got, static_cast<off_t>(offset + got));
-    if (read < 0 && errno == EINTR) {
+    if (read < 0 && (errno == EINTR || (errno == EAGAIN && MadeBlocking(descriptor_)))) {
       continue;
     }
     if (read < 0) {

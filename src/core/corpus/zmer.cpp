@@ -47,13 +47,15 @@ Reader ReaderOf(int format, unsigned threads) {
 }  // namespace
 
 void zmer(WordTable& Slovnik, FileList& JmenavStupuAktualne, int DruhVstupu, bool caseSensitive,
-          ReadObserver& observer, const std::string& encoding) {
+          ReadObserver& observer, const std::string& encoding, const TidiedList* tidiedAhead) {
   CheckEncodingName(encoding);
   const ListEncodingScope encoded(encoding);
-  TidyFileList(JmenavStupuAktualne, observer);
+  const std::vector<FileFacts> facts =
+      tidiedAhead ? TidyFileListAsAhead(JmenavStupuAktualne, *tidiedAhead, observer)
+                  : TidyFileListSeeing(JmenavStupuAktualne, observer);
   const FileList& files = JmenavStupuAktualne;
   const unsigned threads = CountingThreads();
-  const std::vector<FileList> groups = GroupsForThreads(files, threads);
+  const std::vector<FileList> groups = GroupsForThreads(files, SizesOf(facts), threads);
   if (groups.empty()) {
     // One file at a time, each large one on every thread.
     if (const Reader reader = ReaderOf(DruhVstupu, threads)) {

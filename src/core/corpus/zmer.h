@@ -22,9 +22,11 @@ inline constexpr const char* kNoRegularFileToCountMessage =
 // ("windows-1251"), decoded into UTF-8 before the format reads them; kAutoEncoding keeps each
 // format's own rule. Throws Error("Unknown encoding \"<name>\".") before reading for a name
 // ICU does not know.
+// `tidiedAhead`, when given and made from this very list, is taken as the list's tidying.
 //   zmer(table, files, 0, true, SilentReadObserver(), "koi8-r");
 void zmer(WordTable& Slovnik, FileList& JmenavStupuAktualne, int DruhVstupu, bool caseSensitive,
           ReadObserver& observer = SilentReadObserver(),
-          const std::string& encoding = std::string(kAutoEncoding));
+          const std::string& encoding = std::string(kAutoEncoding),
+          const TidiedList* tidiedAhead = nullptr);
 
 }  // namespace termsift

@@ -20,11 +20,12 @@ namespace {
 
 // Fills an empty table from the files of the list, or with the table counted beforehand.
 void CountOrCopy(WordTable& table, const WordTable* counted, FileList& files, int format,
-                 bool caseSensitive, ReadObserver& observer, const std::string& encoding) {
+                 bool caseSensitive, ReadObserver& observer, const std::string& encoding,
+                 const TidiedList* tidiedAhead = nullptr) {
   if (counted) {
     AddTable(table, *counted);
   } else {
-    zmer(table, files, format, caseSensitive, observer, encoding);
+    zmer(table, files, format, caseSensitive, observer, encoding, tidiedAhead);
   }
 }
 
@@ -34,9 +35,9 @@ bool HasData(const TRunContext& context) {
 
 // Returns how many texts the statistics reported on: 0 or 1.
 std::size_t InteractivePath(TRunContext& context, MeteredReadObserver& observer,
-                            ProgressMeter& meter, const FileList& exploredFiles) {
+                            ProgressMeter& meter, const TidiedList& exploredFiles) {
   RunSettings& settings = context.settings;
-  meter.StartCounting(kCountingExplored, exploredFiles);
+  meter.StartCounting(kCountingExplored, exploredFiles.files, SizesOf(exploredFiles.facts));
   CountOrCopy(context.explored, settings.exploredTable, settings.exploredFiles,
               settings.exploredFormat, settings.caseSensitive, observer, settings.exploredEncoding);
   meter.FinishStep();
@@ -59,14 +60,14 @@ std::size_t InteractivePath(TRunContext& context, MeteredReadObserver& observer,
 // Every line of the explored list is a text of its own, compared with the same reference table.
 // Returns how many of them the statistics reported on.
 std::size_t BatchPath(TRunContext& context, MeteredReadObserver& observer, ProgressMeter& meter,
-                      const FileList& exploredFiles, BatchOutputFile* output) {
+                      const TidiedList& exploredFiles, BatchOutputFile* output) {
   RunSettings& settings = context.settings;
   const FileList lines = settings.exploredFiles;
   std::size_t reported = 0;
   // Kept from step to step, so that no step sums the whole reference table.
   context.referenceTotal = SaturatedTokenTotal(context.reference);
   // One bar over the files of all lines; the run names each line's file itself.
-  meter.StartCounting(kCountingBatch, exploredFiles);
+  meter.StartCounting(kCountingBatch, exploredFiles.files, SizesOf(exploredFiles.facts));
   observer.SetFilesAnnounced(false);
   for (std::size_t step = 0; step < lines.size(); ++step) {
     StopIfCancelled(context.host);
@@ -130,8 +131,8 @@ std::size_t KeywordRun(RunSettings& settings, ResultList& results, RunHost& host
         summary.emplace(path);
       }
     }
-    const FileList referenceFiles = Tidied(settings.referenceFiles);
-    const FileList exploredFiles =
+    const TidiedList referenceFiles = Tidied(settings.referenceFiles);
+    const TidiedList exploredFiles =
         settings.batchMode ? TidiedLines(settings.exploredFiles) : Tidied(settings.exploredFiles);
     if (!settings.referenceContainsExplored) {
       if (const std::optional<std::string> file = FileInBothLists(exploredFiles, referenceFiles)) {
@@ -144,10 +145,11 @@ std::size_t KeywordRun(RunSettings& settings, ResultList& results, RunHost& host
     context.summary = summary ? &*summary : nullptr;
     MeteredReadObserver observer(host, meter);
     reported = ReportingOutOfMemory(meter, [&] {
-      meter.StartCounting(kCountingReference, referenceFiles);
+      meter.StartCounting(kCountingReference, referenceFiles.files, SizesOf(referenceFiles.facts));
+      // The reference is counted at once, so its files are as tidying just saw them.
       CountOrCopy(context.reference, settings.referenceTable, settings.referenceFiles,
                   settings.referenceFormat, settings.caseSensitive, observer,
-                  settings.referenceEncoding);
+                  settings.referenceEncoding, &referenceFiles);
       meter.FinishStep();
       return settings.batchMode
                  ? BatchPath(context, observer, meter, exploredFiles, output ? &*output : nullptr)

@@ -1,8 +1,6 @@
 #include "core/run/progressmeter.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include "core/common/visiblename.h"
@@ -55,11 +53,18 @@ void ProgressMeter::Start(std::string step, std::uint64_t total, std::size_t fil
 }
 
 void ProgressMeter::StartCounting(std::string step, const FileList& files) {
-  before_.assign(1, 0);
+  std::vector<std::uint64_t> sizes;
   for (const std::string& file : files) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    before_.push_back(before_.back() + (error ? 0 : 2 * static_cast<std::uint64_t>(size)));
+    sizes.push_back(FactsOf(file).size);
+  }
+  StartCounting(std::move(step), files, sizes);
+}
+
+void ProgressMeter::StartCounting(std::string step, const FileList& files,
+                                  std::span<const std::uint64_t> sizes) {
+  before_.assign(1, 0);
+  for (const std::uint64_t size : sizes) {
+    before_.push_back(before_.back() + 2 * size);
   }
   Start(std::move(step), before_.back() / 2, files.size(), true);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ class ProgressMeter final : public ChunkMeter {
   // A counting step over `files`, whose sizes are taken now. Every text file is read twice,
   // once to learn its encoding and once to count it, so a byte counts half on each reading.
   void StartCounting(std::string step, const FileList& files);
+  // The same with the sizes of the files, in order, taken beforehand.
+  void StartCounting(std::string step, const FileList& files, std::span<const std::uint64_t> sizes);
   // File `number` (from 1) of the step's list, `name`, is about to be read: what the files
   // before it hold is done, however often they were read.
   void StartFile(std::size_t number, const std::string& name);

@@ -1,7 +1,6 @@
 #include "core/run/runchecks.h"
 
-#include <sys/stat.h>
-
+#include <cstdint>
 #include <set>
 #include <utility>
 
@@ -15,46 +14,41 @@ namespace termsift {
 
 namespace {
 
-using FileIdentity = std::pair<dev_t, ino_t>;
+using FileIdentity = std::pair<std::uint64_t, std::uint64_t>;
 
-std::optional<FileIdentity> IdentityOf(const std::string& file) {
-  if (IsStandardInput(file)) {
+// Standard input, and a name that named no file, are no file's.
+std::optional<FileIdentity> IdentityOf(const std::string& file, const FileFacts& facts) {
+  if (IsStandardInput(file) || !facts.found) {
     return std::nullopt;
   }
-  struct stat status {};
-  if (::stat(file.c_str(), &status) != 0) {
-    return std::nullopt;
-  }
-  return FileIdentity{status.st_dev, status.st_ino};
+  return FileIdentity{facts.device, facts.inode};
 }
 
 }  // namespace
 
-FileList Tidied(FileList list) {
-  TidyFileList(list);
-  return list;
-}
-
-FileList TidiedLines(const FileList& lines) {
-  FileList files;
+TidiedList TidiedLines(const FileList& lines) {
+  TidiedList tidied;
   for (const std::string& line : lines) {
-    const FileList file = Tidied({line});
-    files.push_back(file.empty() ? std::string() : file.front());
+    const TidiedList file = Tidied({line});
+    tidied.files.push_back(file.files.empty() ? std::string() : file.files.front());
+    tidied.facts.push_back(file.facts.empty() ? FileFacts{} : file.facts.front());
   }
-  return files;
+  return tidied;
 }
 
-std::optional<std::string> FileInBothLists(const FileList& explored, const FileList& reference) {
+std::optional<std::string> FileInBothLists(const TidiedList& explored,
+                                           const TidiedList& reference) {
   std::set<FileIdentity> referenceFiles;
-  for (const std::string& file : reference) {
-    if (const std::optional<FileIdentity> identity = IdentityOf(file)) {
+  for (std::size_t i = 0; i < reference.files.size(); ++i) {
+    if (const std::optional<FileIdentity> identity =
+            IdentityOf(reference.files[i], reference.facts[i])) {
       referenceFiles.insert(*identity);
     }
   }
-  for (const std::string& file : explored) {
-    const std::optional<FileIdentity> identity = IdentityOf(file);
+  for (std::size_t i = 0; i < explored.files.size(); ++i) {
+    const std::optional<FileIdentity> identity = IdentityOf(explored.files[i], explored.facts[i]);
     if (identity && referenceFiles.contains(*identity)) {
-      return file;
+      return explored.files[i];
     }
   }
   return std::nullopt;

@@ -9,15 +9,12 @@
 
 namespace termsift {
 
-// The list as counting will tidy it, without telling anyone what tidying passes over.
-FileList Tidied(FileList list);
-
 // Every line of a batch as counting will tidy it: its file, or an empty name where it has none.
-FileList TidiedLines(const FileList& lines);
+TidiedList TidiedLines(const FileList& lines);
 
 // The first file of `explored` that is also one of `reference` (the same file, by device and
 // inode, whatever its names); nothing when none is. Both lists as tidying leaves them.
-std::optional<std::string> FileInBothLists(const FileList& explored, const FileList& reference);
+std::optional<std::string> FileInBothLists(const TidiedList& explored, const TidiedList& reference);
 
 // The warning for a file counted both as text to explore and as reference.
 std::string CountedTwiceMessage(std::string_view file);

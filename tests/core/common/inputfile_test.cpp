@@ -1,6 +1,8 @@
 #include "core/common/inputfile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -46,6 +48,30 @@ TEST(ReadFileBytesTest, NamesTheFileAndTheReasonWhenItCannotBeOpened) {
     EXPECT_EQ(std::string(error.what()),
               "Cannot open file \"" + name + "\". " + std::strerror(ENOENT));
   }
+}
+
+// An input file is opened without waiting and left so; should a read of it ever say it would
+// block, its descriptor is made blocking and the read made again. Only a regular file's is.
+TEST(OpenInputFileTest, LeavesAFileNonBlockingUntilAReadWouldBlock) {
+  const testing::TempDir dir;
+  const std::string name = dir.Write("text.txt", "some words");
+  const FileDescriptor file(OpenInputFile(name, name));
+  EXPECT_NE(::fcntl(file.get(), F_GETFL) & O_NONBLOCK, 0);
+  errno = EAGAIN;
+  EXPECT_TRUE(MadeBlocking(file.get()));
+  EXPECT_EQ(errno, EAGAIN);
+  EXPECT_EQ(::fcntl(file.get(), F_GETFL) & O_NONBLOCK, 0);
+  EXPECT_FALSE(MadeBlocking(file.get()));
+  char buffer[16];
+  EXPECT_EQ(ReadSome(file.get(), buffer, sizeof buffer, name), 10U);
+
+  int ends[2];
+  ASSERT_EQ(::pipe2(ends, O_NONBLOCK), 0);
+  const FileDescriptor reading(ends[0]);
+  const FileDescriptor writing(ends[1]);
+  EXPECT_FALSE(MadeBlocking(reading.get()));
+  EXPECT_NE(::fcntl(reading.get(), F_GETFL) & O_NONBLOCK, 0);
+  EXPECT_FALSE(MadeBlocking(-1));
 }
 
 }  // namespace

@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "core/common/error.h"
+#include "core/corpus/input/bytesource.h"
 #include "tests/core/corpus/littlememory.h"
 #include "tests/core/corpus/temp_files.h"
 
@@ -54,6 +56,37 @@ TEST(FileChunksTest, ReadsTheFileOnceThroughOneBufferKeepingWhatIsAsked) {
     }
   }
   detail::SetChunkSize(std::size_t{256} << 10);
+}
+
+// The first bytes, read once to tell a compressed file, are handed on before the rest: files of
+// every size around those first reads give every byte once, in order, again after a rewind in
+// the middle, and count them as read.
+TEST(ByteSourceTest, GivesEveryByteOfFilesOfEverySizeAroundTheFirstRead) {
+  const testing::TempDir dir;
+  for (const std::size_t size : {0, 1, 15, 16, 17, 16383, 16384, 16385, 40000}) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 % 253);
+    const std::string name = dir.Write("s" + std::to_string(size) + ".txt", bytes);
+    for (const std::size_t block : {std::size_t{5}, std::size_t{65536}}) {
+      const std::unique_ptr<ByteSource> source = OpenByteSource(name);
+      EXPECT_TRUE(source->Plain());
+      std::string buffer(block, '\0');
+      const auto readAll = [&](std::size_t most) {
+        std::string seen;
+        while (seen.size() < most) {
+          const std::size_t count = source->Read(buffer.data(), block);
+          if (count == 0) break;
+          seen.append(buffer.data(), count);
+        }
+        return seen;
+      };
+      const std::string half = readAll(size / 2);
+      EXPECT_EQ(half, bytes.substr(0, half.size())) << size << " " << block;
+      source->Rewind();
+      EXPECT_EQ(readAll(std::string::npos), bytes) << size << " " << block;
+      EXPECT_EQ(source->FileBytesRead(), half.size() + size) << size << " " << block;
+    }
+  }
 }
 
 // A FIFO or device where a listed file was (put there after the list was tidied) is refused at

@@ -6,6 +6,7 @@
 #include <climits>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -161,6 +162,69 @@ TEST_F(TidyFileListTest, ResolvesRelativeNamesAgainstTheCurrentDirectory) {
   TidyFileList(list);
   fs::current_path(before);
   EXPECT_EQ(list, (FileList{"here.txt", "./here.txt"}));
+}
+
+// The facts tidying gives are those of the file each kept name reads: its size, and an identity
+// that a link shares with the file it leads to.
+TEST_F(TidyFileListTest, GivesTheSizeAndIdentityOfEachFileKept) {
+  const std::string empty = dir_.Write("empty.txt", "");
+  const std::string file = dir_.Write("file.txt", "twelve bytes");
+  fs::create_symlink(file, dir_.Path("link.txt"));
+  dir_.Write("noext.txt", "1234");
+  FileList list = {dir_.Path("gone.txt"), file, "", empty, dir_.Path("link.txt"),
+                   dir_.Path("noext")};
+  const std::vector<FileFacts> facts = TidyFileListSeeing(list);
+  ASSERT_EQ(list, (FileList{file, empty, dir_.Path("link.txt"), dir_.Path("noext.txt")}));
+  ASSERT_EQ(facts.size(), list.size());
+  EXPECT_EQ(SizesOf(facts), (std::vector<std::uint64_t>{12, 0, 12, 4}));
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    struct stat status {};
+    ASSERT_EQ(::stat(list[i].c_str(), &status), 0);
+    EXPECT_TRUE(facts[i].found) << list[i];
+    EXPECT_EQ(facts[i].device, status.st_dev) << list[i];
+    EXPECT_EQ(facts[i].inode, status.st_ino) << list[i];
+  }
+  EXPECT_EQ(facts[2].inode, facts[0].inode);
+  EXPECT_NE(facts[1].inode, facts[0].inode);
+  const FileFacts now = FactsOf(file);
+  EXPECT_EQ(std::make_tuple(now.found, now.size, now.device, now.inode),
+            std::make_tuple(true, std::uint64_t{12}, facts[0].device, facts[0].inode));
+  EXPECT_FALSE(FactsOf(dir_.Path("gone.txt")).found);
+  EXPECT_FALSE(FactsOf(dir_.Path("")).found);
+}
+
+// A list tidied ahead is tidied as it was then, its passed-over entries told again, even once the
+// files changed; any other list is tidied afresh.
+TEST_F(TidyFileListTest, TakesATidyingDoneAheadForTheSameListOnly) {
+  const std::string file = dir_.Write("file.txt", "four");
+  dir_.Write("noext.txt", "x");
+  fs::create_directory(dir_.Path("dir.txt"));
+  const FileList given = {dir_.Path("gone.txt"), file, dir_.Path("dir.txt"), "",
+                          dir_.Path("noext")};
+  const TidiedList ahead = Tidied(given);
+  EXPECT_EQ(ahead.given, given);
+  EXPECT_EQ(ahead.files, (FileList{file, dir_.Path("noext.txt")}));
+  ASSERT_EQ(ahead.facts.size(), 2U);
+  using enum PassOverReason;
+  const std::vector<std::pair<std::string, PassOverReason>> passedOver = {
+      {dir_.Path("gone.txt"), kNoSuchFile}, {dir_.Path("dir.txt"), kDirectory}};
+  EXPECT_EQ(ahead.passedOver, passedOver);
+
+  dir_.Write("gone.txt", "now here");
+  FileList list = given;
+  PassedOverRecorder recorder;
+  const std::vector<FileFacts> facts = TidyFileListAsAhead(list, ahead, recorder);
+  EXPECT_EQ(list, ahead.files);
+  EXPECT_EQ(SizesOf(facts), (std::vector<std::uint64_t>{4, 1}));
+  EXPECT_EQ(recorder.passedOver, passedOver);
+
+  FileList other = {dir_.Path("gone.txt"), dir_.Path("dir.txt")};
+  PassedOverRecorder afresh;
+  EXPECT_EQ(SizesOf(TidyFileListAsAhead(other, ahead, afresh)), (std::vector<std::uint64_t>{8}));
+  EXPECT_EQ(other, (FileList{dir_.Path("gone.txt")}));
+  EXPECT_EQ(
+      afresh.passedOver,
+      (std::vector<std::pair<std::string, PassOverReason>>{{dir_.Path("dir.txt"), kDirectory}}));
 }
 
 TEST_F(TidyFileListTest, LeavesAnEmptyListEmpty) {

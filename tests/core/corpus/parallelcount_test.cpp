@@ -283,6 +283,8 @@ TEST(GroupsForThreadsTest, CutsTheListIntoRunsOfAboutEqualSize) {
       files.push_back(dir.Write("f" + std::to_string(files.size()), std::string(size, 'a')));
     }
     const std::vector<FileList> groups = GroupsForThreads(files, c.threads);
+    const std::vector<std::uint64_t> sizes(c.sizes.begin(), c.sizes.end());
+    EXPECT_EQ(GroupsForThreads(files, sizes, c.threads), groups);
     std::vector<std::size_t> groupSizes;
     FileList joined;
     for (const FileList& group : groups) {

@@ -7,9 +7,13 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
 
 #include "core/common/error.h"
 #include "core/common/utf.h"
+#include "core/corpus/parallel/parallelcount.h"
 #include "tests/core/corpus/temp_files.h"
 
 namespace termsift {
@@ -42,6 +46,44 @@ TEST_F(ZmerTest, TidiesTheListAndReadsEveryFileInOrder) {
   zmer(table, files, 0, true);
   EXPECT_EQ(files, (FileList{a, dir_.Path("corpus.txt"), a}));
   EXPECT_EQ(Contents(table), (Counts{{"one", 3}, {"two", 2}, {"three", 1}}));
+}
+
+// The sizes taken when the list is tidied only share the files out among threads: a file that
+// grows or empties before it is read is counted as it is then.
+TEST_F(ZmerTest, CountsAFileAsItIsWhenReadNotAsItWasWhenListed) {
+  class Rewriting : public ReadObserver {
+   public:
+    Rewriting(std::string file, std::string text)
+        : file_(std::move(file)), text_(std::move(text)) {}
+    void BeforeFile(const std::string& name) override {
+      if (name == file_) std::ofstream(name, std::ios::binary | std::ios::trunc) << text_;
+    }
+
+   private:
+    std::string file_;
+    std::string text_;
+  };
+  detail::SetSmallestGroup(64);
+  std::string many;
+  for (int i = 0; i < 3000; ++i) many += "w" + std::to_string(i % 700) + " ";
+  for (const std::string& later : {many, std::string()}) {
+    FileList files;
+    for (int i = 0; i < 6; ++i) {
+      files.push_back(dir_.Write("f" + std::to_string(i) + ".txt",
+                                 i == 0 ? std::string(500, 'a') : "b c d e f g h i j " + many));
+    }
+    WordTable changed;
+    Rewriting rewriting(files[0], later);
+    FileList listed = files;
+    zmer(changed, listed, 0, true, rewriting);
+    WordTable plain;
+    for (const std::string& file : files) {
+      FileList one{file};
+      zmer(plain, one, 0, true);
+    }
+    EXPECT_EQ(Contents(changed), Contents(plain)) << later.size();
+  }
+  detail::SetSmallestGroup(std::uint64_t{8} << 20);
 }
 
 TEST_F(ZmerTest, CountsTwiceWhenCalledTwice) {

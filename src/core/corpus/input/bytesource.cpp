@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -10,9 +11,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <mutex>
+#include <string_view>
+#include <utility>
 
 #include "core/common/error.h"
+#include "core/common/inputfile.h"
 #include "core/corpus/input/compressedsource.h"
 #include "core/corpus/input/filebytes.h"
 #include "core/corpus/input/listencoding.h"
@@ -23,23 +28,64 @@ namespace {
 
 std::atomic<bool> standardInputAccepted{false};
 
-// The file's own bytes, read straight from its descriptor.
+void SeekToStart(int descriptor, const std::string& name) {
+  if (::lseek(descriptor, 0, SEEK_SET) != 0) {
+    ThrowFileError("Cannot read file", name, errno);
+  }
+}
+
+// The first bytes of a file, read before its kind is known: enough to recognise a compression
+// and, for a plain file, its first chunk, so that the file is not read twice at its start.
+struct FileHead {
+  std::unique_ptr<char[]> bytes;
+  std::size_t size = 0;
+  std::string_view View() const { return {bytes.get(), size}; }
+};
+
+// A compression is recognised by this many first bytes; a plain file's head is read in one call
+// of at most kHeadBytes, which holds a short file whole.
+constexpr std::size_t kSniffedBytes = 16;
+constexpr std::size_t kHeadBytes = 16384;
+
+// Reads up to `capacity` first bytes, at least kSniffedBytes unless the file is shorter.
+FileHead ReadHead(int descriptor, const std::string& name, std::size_t capacity) {
+  FileHead head{std::make_unique_for_overwrite<char[]>(capacity), 0};
+  while (head.size < kSniffedBytes) {
+    const std::size_t count =
+        ReadSome(descriptor, head.bytes.get() + head.size, capacity - head.size, name);
+    if (count == 0) {
+      break;
+    }
+    head.size += count;
+  }
+  return head;
+}
+
+// The file's own bytes, read straight from its descriptor after the head read at its opening.
 class PlainSource : public ByteSource {
  public:
-  PlainSource(int descriptor, const std::string& name) : descriptor_(descriptor), name_(name) {}
+  PlainSource(int descriptor, const std::string& name, FileHead head = {})
+      : descriptor_(descriptor), name_(name), head_(std::move(head)) {}
   PlainSource(const PlainSource&) = delete;
   PlainSource& operator=(const PlainSource&) = delete;
   ~PlainSource() override { ::close(descriptor_); }
 
   std::size_t Read(char* buffer, std::size_t size) override {
-    const std::size_t count = ReadSome(descriptor_, buffer, size, name_);
+    std::size_t count = 0;
+    if (headRead_ < head_.size) {
+      count = std::min(size, head_.size - headRead_);
+      std::memcpy(buffer, head_.bytes.get() + headRead_, count);
+      headRead_ += count;
+    } else {
+      count = ReadSome(descriptor_, buffer, size, name_);
+    }
     read_ += count;
     return count;
   }
   void Rewind() override {
-    if (::lseek(descriptor_, 0, SEEK_SET) != 0) {
-      ThrowFileError("Cannot read file", name_, errno);
-    }
+    head_ = {};
+    headRead_ = 0;
+    SeekToStart(descriptor_, name_);
   }
   bool Plain() const override { return true; }
   std::uint64_t FileBytesRead() const override { return read_; }
@@ -47,6 +93,8 @@ class PlainSource : public ByteSource {
  private:
   int descriptor_;
   const std::string& name_;
+  FileHead head_;
+  std::size_t headRead_ = 0;
   std::uint64_t read_ = 0;
 };
 
@@ -101,27 +149,6 @@ int OpenDescriptor(const std::string& name) {
   return OpenInputFile(path, name);
 }
 
-// The first bytes of the file, enough to recognise a compression; fewer when it is shorter.
-std::string FirstBytes(int descriptor, const std::string& name) {
-  std::array<char, 16> head;
-  std::size_t size = 0;
-  while (size < head.size()) {
-    const ssize_t count =
-        ::pread(descriptor, head.data() + size, head.size() - size, static_cast<off_t>(size));
-    if (count == 0) {
-      break;
-    }
-    if (count < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      ThrowFileError("Cannot read file", name, errno);
-    }
-    size += static_cast<std::size_t>(count);
-  }
-  return std::string(head.data(), size);
-}
-
 }  // namespace
 
 void AcceptStandardInput() {
@@ -135,11 +162,12 @@ bool IsStandardInput(std::string_view name) {
 std::unique_ptr<ByteSource> OpenByteSource(const std::string& name) {
   const int descriptor = OpenDescriptor(name);
   try {
-    if (const std::optional<Compression> compression =
-            CompressionOf(FirstBytes(descriptor, name))) {
+    FileHead head = ReadHead(descriptor, name, kHeadBytes);
+    if (const std::optional<Compression> compression = CompressionOf(head.View())) {
+      SeekToStart(descriptor, name);
       return InListEncoding(NewDecompressingSource(descriptor, name, *compression), name);
     }
-    return InListEncoding(std::make_unique<PlainSource>(descriptor, name), name);
+    return InListEncoding(std::make_unique<PlainSource>(descriptor, name, std::move(head)), name);
   } catch (...) {
     ::close(descriptor);
     throw;
@@ -163,7 +191,7 @@ bool IsPlainFile(const std::string& name) {
   try {
     const int descriptor = OpenInputFile(name, name);
     try {
-      plain = !CompressionOf(FirstBytes(descriptor, name));
+      plain = !CompressionOf(ReadHead(descriptor, name, kSniffedBytes).View());
     } catch (const Error&) {
       plain = false;
     }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/corpus/input/readobserver.h"
@@ -15,5 +18,43 @@ using FileList = std::vector<std::string>;
 // stays as it is; ".txt" is appended to one that names nothing (or a folder, when the longer
 // name names something) before the existence test.
 void TidyFileList(FileList& list, ReadObserver& observer = SilentReadObserver());
+
+// What tidying saw of a file it kept, so that later steps need not look again: its size and its
+// identity (device and inode). `found` is false where the name named no regular file then (an
+// empty name, standard input).
+struct FileFacts {
+  bool found = false;
+  std::uint64_t size = 0;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+};
+
+// The FileFacts of `name` as they are now.
+FileFacts FactsOf(const std::string& name);
+
+// As TidyFileList, giving the facts of each file kept, in the order of the tidied list.
+std::vector<FileFacts> TidyFileListSeeing(FileList& list,
+                                          ReadObserver& observer = SilentReadObserver());
+
+// The size of each file, in order.
+std::vector<std::uint64_t> SizesOf(std::span<const FileFacts> facts);
+
+// A list tidied ahead of counting: the list as given, as tidying left it, with what tidying saw
+// of each file kept and what it passed over, so that counting it soon after need not look at
+// every file again.
+struct TidiedList {
+  FileList given;
+  FileList files;
+  std::vector<FileFacts> facts;
+  std::vector<std::pair<std::string, PassOverReason>> passedOver;
+};
+
+// The list as counting will tidy it, without telling anyone what tidying passes over.
+TidiedList Tidied(FileList list);
+
+// When `list` is `ahead.given`, tidies it as `ahead` says, telling `observer` what tidying passed
+// over, and returns the facts of the files kept; otherwise tidies it afresh.
+std::vector<FileFacts> TidyFileListAsAhead(FileList& list, const TidiedList& ahead,
+                                           ReadObserver& observer);
 
 }  // namespace termsift

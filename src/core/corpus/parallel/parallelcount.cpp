@@ -16,6 +16,7 @@
 #include "core/corpus/counts/tablemerge.h"
 #include "core/corpus/input/bytesource.h"
 #include "core/corpus/input/chunkmeter.h"
+#include "core/corpus/input/filelist.h"
 #include "core/corpus/input/listencoding.h"
 
 namespace termsift {
@@ -159,13 +160,21 @@ std::vector<FileList> GroupsForThreads(const FileList& files, unsigned threads) 
   if (threads < 2 || files.size() < 2) {
     return {};
   }
-  std::vector<std::uint64_t> sizes;
-  std::uint64_t total = 0;
+  std::vector<FileFacts> facts;
   for (const std::string& file : files) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    sizes.push_back(error ? 0 : size);
-    total += sizes.back();
+    facts.push_back(FactsOf(file));
+  }
+  return GroupsForThreads(files, SizesOf(facts), threads);
+}
+
+std::vector<FileList> GroupsForThreads(const FileList& files, std::span<const std::uint64_t> sizes,
+                                       unsigned threads) {
+  if (threads < 2 || files.size() < 2) {
+    return {};
+  }
+  std::uint64_t total = 0;
+  for (const std::uint64_t size : sizes) {
+    total += size;
   }
   const std::uint64_t count = std::min<std::uint64_t>(
       {threads, kMostTables, files.size(), total / smallestGroup.load(std::memory_order_relaxed)});

@@ -42,6 +42,9 @@ unsigned CountingThreads();
 // not worth counting on several threads: one thread, one file, less than 8 MiB a group, or a
 // group that holds more than three quarters of the bytes.
 std::vector<FileList> GroupsForThreads(const FileList& files, unsigned threads);
+// The same with the sizes of the files, in order, taken beforehand.
+std::vector<FileList> GroupsForThreads(const FileList& files, std::span<const std::uint64_t> sizes,
+                                       unsigned threads);
 
 // Counts the groups into `table` exactly as calling countFiles for each group in list order
 // would: the same table, entry order and counts, the same observer calls in the same order, the

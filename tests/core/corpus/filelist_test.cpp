@@ -227,6 +227,58 @@ TEST_F(TidyFileListTest, TakesATidyingDoneAheadForTheSameListOnly) {
       (std::vector<std::pair<std::string, PassOverReason>>{{dir_.Path("dir.txt"), kDirectory}}));
 }
 
+// A long list, tidied on two threads, is tidied as one thread tidies it: the same names, facts
+// and entries passed over, told in list order.
+TEST_F(TidyFileListTest, TidiesALongListOnTwoThreadsAsOnOne) {
+  fs::create_directory(dir_.Path("dir.txt"));
+  ASSERT_EQ(::mkfifo(dir_.Path("fifo.txt").c_str(), 0600), 0);
+  FileList list;
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = "f" + std::to_string(i);
+    switch (i % 6) {
+      case 0:
+        list.push_back(dir_.Write(name + ".txt", std::string(i, 'x')));
+        break;
+      case 1:
+        list.push_back(dir_.Path(name));
+        break;
+      case 2:
+        dir_.Write(name + ".txt", "y");
+        list.push_back(dir_.Path(name));
+        break;
+      case 3:
+        list.push_back("");
+        break;
+      case 4:
+        list.push_back(dir_.Path(i % 12 == 4 ? "dir.txt" : "fifo.txt"));
+        break;
+      default:
+        list.push_back(dir_.Path(name + ".txt"));
+        break;
+    }
+  }
+  FileList once = list;
+  PassedOverRecorder oneThread;
+  const std::vector<FileFacts> onceFacts = TidyFileListSeeing(once, oneThread);
+  for (const std::size_t from : {std::size_t{1}, std::size_t{2}, std::size_t{39}}) {
+    detail::SetJudgedOnTwoThreadsFrom(from);
+    FileList twice = list;
+    PassedOverRecorder twoThreads;
+    const std::vector<FileFacts> twiceFacts = TidyFileListSeeing(twice, twoThreads);
+    EXPECT_EQ(twice, once) << from;
+    EXPECT_EQ(twoThreads.passedOver, oneThread.passedOver) << from;
+    ASSERT_EQ(twiceFacts.size(), onceFacts.size()) << from;
+    for (std::size_t i = 0; i < onceFacts.size(); ++i) {
+      EXPECT_EQ(std::make_tuple(twiceFacts[i].size, twiceFacts[i].inode),
+                std::make_tuple(onceFacts[i].size, onceFacts[i].inode))
+          << from << " " << twice[i];
+    }
+  }
+  detail::SetJudgedOnTwoThreadsFrom(2048);
+  EXPECT_EQ(once.size(), 14U);
+  EXPECT_EQ(oneThread.passedOver.size(), 19U);
+}
+
 TEST_F(TidyFileListTest, LeavesAnEmptyListEmpty) {
   FileList list;
   TidyFileList(list);

@@ -426,15 +426,11 @@ std::u16string ManyTypesWord(std::size_t i) {
   return word;
 }
 
-// Running text of very many word types, counted on several threads in shares of its word types,
-// gives the table of counting it front to back, in every encoding: also when the text ends at a
-// zero unit and when a word is too long.
-TEST(CountSharesTest, GivesTheTableOfCountingFrontToBack) {
-  const testing::TempDir dir;
-  const SmallPieces small(16 << 10);
+// Running text of very many word types, each coming again a little later, once in another case,
+// in every encoding (TextsInEveryEncoding).
+std::vector<std::pair<std::string, std::string>> ManyTypesTexts() {
   std::u16string text;
   for (std::size_t i = 0; i < 12000; ++i) {
-    // Each word type comes again a little later, once in another case.
     text += ManyTypesWord(i) + u" " + ManyTypesWord(i / 2) + (i % 3 ? u" " : u"\n");
     if (i % 7 == 0) {
       text += ManyTypesWord(i / 3) + u"\r\n";
@@ -446,8 +442,17 @@ TEST(CountSharesTest, GivesTheTableOfCountingFrontToBack) {
     windows1252 += i % 4 ? "" : "\xE9";
     windows1252 += i % 3 ? " Caf\xC9 " : "\r\n";
   }
+  return TextsInEveryEncoding(text, windows1252);
+}
+
+// Running text of very many word types, counted on several threads in shares of its word types,
+// gives the table of counting it front to back, in every encoding: also when the text ends at a
+// zero unit and when a word is too long.
+TEST(CountSharesTest, GivesTheTableOfCountingFrontToBack) {
+  const testing::TempDir dir;
+  const SmallPieces small(16 << 10);
   std::size_t countedInShares = 0;
-  ForEveryCount(dir, TextsInEveryEncoding(text, windows1252),
+  ForEveryCount(dir, ManyTypesTexts(),
                 [&](const FileList& files, int format, bool caseSensitive, unsigned threads,
                     const Outcome& whole, const std::string& label) {
                   const std::size_t sharedBefore = detail::TextsCountedInShares();
@@ -462,6 +467,30 @@ TEST(CountSharesTest, GivesTheTableOfCountingFrontToBack) {
                   countedInShares += shares;
                 });
   EXPECT_GE(countedInShares, 15U);
+}
+
+// Makes the reader of a text counted in shares hand the words on `words` at a time, for one test.
+class SmallRelayBatches {
+ public:
+  explicit SmallRelayBatches(std::size_t words) { detail::SetRelayBatchWords(words); }
+  ~SmallRelayBatches() { detail::SetRelayBatchWords(std::size_t{1} << 12); }
+};
+
+// The words handed on to the shares' threads in batches of one word or a few, the reader waiting
+// for the threads at nearly every batch, give the same table: a batch may end at any word, of
+// either kind, and at the end of the text or before a failure.
+TEST(CountSharesTest, GivesTheSameTableInBatchesOfAnySize) {
+  const testing::TempDir dir;
+  const SmallPieces small(16 << 10);
+  for (const std::size_t batchWords : {1U, 7U}) {
+    const SmallRelayBatches batches(batchWords);
+    ForEveryCount(dir, ManyTypesTexts(),
+                  [&](const FileList& files, int format, bool caseSensitive, unsigned threads,
+                      const Outcome& whole, const std::string& label) {
+                    EXPECT_EQ(CountOnThreads(format, caseSensitive, files, threads), whole)
+                        << label << ", batches of " << batchWords;
+                  });
+  }
 }
 
 }  // namespace

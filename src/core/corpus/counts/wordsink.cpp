@@ -76,7 +76,8 @@ BasicWordSink<kInShares>::BasicWordSink(WordTable& table, ShortWordCounter& shor
       file_(file),
       lowerCase_(lowerCase),
       share_(share),
-      nextNew_(table.size()) {
+      nextNew_(table.size()),
+      batches_(share.relays.size()) {
   run_.reserve(kBatchSize);
   runOrdinals_.reserve(kBatchSize);
 }
@@ -93,7 +94,42 @@ unsigned BasicWordSink<kInShares>::ShareOfUnits(std::u16string_view word) const 
     hash = (hash ^ unit) * 0xBF58476D1CE4E5B9ULL;
   }
   hash ^= hash >> 29;
-  return static_cast<unsigned>(((hash >> 32) * share_.parts) >> 32);
+  return share_.bucketShares[hash >> 58];
+}
+
+template <bool kInShares>
+void BasicWordSink<kInShares>::HandOn(unsigned share, const Key& key, std::uint32_t ordinal,
+                                      std::u16string_view word) {
+  WordBatch& batch = batches_[share];
+  batch.words.push_back({key, ordinal, static_cast<std::uint32_t>(word.size())});
+  batch.text.append(word);
+  if (batch.words.size() >= share_.batchWords) {
+    share_.relays[share]->Pass(batch);
+  }
+}
+
+template <bool kInShares>
+void BasicWordSink<kInShares>::HandOnTheRest() {
+  for (std::size_t share = 0; share < batches_.size(); ++share) {
+    if (!batches_[share].words.empty()) {
+      share_.relays[share]->Pass(batches_[share]);
+    }
+  }
+}
+
+template <bool kInShares>
+void BasicWordSink<kInShares>::Take(const WordBatch& batch) requires(kInShares) {
+  const char16_t* text = batch.text.data();
+  for (const WordBatch::Word& word : batch.words) {
+    if (word.key.low != 0) {
+      Keep(Token{word.key, {}, word.ordinal});
+      continue;
+    }
+    char16_t* const units = Space(word.length);
+    std::copy_n(text, word.length, units);
+    text += word.length;
+    Keep(Token{Key{}, std::u16string_view(units, word.length), word.ordinal});
+  }
 }
 
 template <bool kInShares>
@@ -137,15 +173,12 @@ void BasicWordSink<kInShares>::Commit(const char16_t* word, std::size_t length) 
   Ordinal ordinal{0};
   if constexpr (kInShares) {
     ordinal = ordinal_++;
-    if (ShareOfUnits({word, length}) != share_.part) {
+    if (const unsigned share = ShareOfUnits({word, length}); share != share_.part) {
+      HandOn(share, Key{}, ordinal, {word, length});
       return;
     }
   }
-  tokens_[held_++] = Token{Key{}, std::u16string_view(word, length), ordinal};
-  arenaUsed_ += length;
-  if (held_ == kBatchSize) {
-    Flush();
-  }
+  Keep(Token{Key{}, std::u16string_view(word, length), ordinal});
 }
 
 template <bool kInShares>
@@ -296,6 +329,9 @@ template <bool kInShares>
 void BasicWordSink<kInShares>::Finish() {
   try {
     Flush();
+    if constexpr (kInShares) {
+      HandOnTheRest();
+    }
   } catch (...) {
     shortWords_.Flush();
     throw;

@@ -12,19 +12,25 @@
 #include <vector>
 
 #include "core/corpus/counts/shortwordcounter.h"
+#include "core/corpus/counts/wordrelay.h"
 #include "core/corpus/counts/wordtable.h"
 
 namespace termsift {
 
-// A share of the word types of a text, so that several threads can count one text at once, each
-// reading all of it and counting the word types of its own share into a table of its own: share
-// `part` of `parts`, told apart by a hash of the word type. `firstSeen` then gets, for each word
-// type as it enters the table, the number of words of the text (of every share) before it, so
-// that the tables can be joined in the order in which the word types first occur.
+// A share of the word types of a text, so that several threads can count one text at once: the
+// thread that reads the text counts the word types of share `part` and hands the words of every
+// other share s to relays[s], in batches of `batchWords`, for a thread that counts that share
+// into a table of its own. Shares are told apart by a hash of the word type: the 64ths of the
+// hashes go to the shares that `bucketShares` names. `firstSeen` gets, for each word type as it
+// enters the table, the number of words of the text (of every share) before it, so that the
+// tables can be joined in the order in which the word types first occur.
 struct WordShare {
+  static constexpr std::size_t kBuckets = 64;
   unsigned part = 0;
-  unsigned parts = 1;
+  std::array<std::uint8_t, kBuckets> bucketShares{};
   std::vector<std::uint32_t>* firstSeen = nullptr;
+  std::span<WordRelay* const> relays;
+  std::size_t batchWords = 1;
 };
 
 // Takes the words of one file, in order, and counts them in the table as one AddWord each would,
@@ -34,8 +40,8 @@ struct WordShare {
 // type pays for taking it in. The words are held back in small batches so that the memory loads
 // of their lookups overlap. The order of entry, the counts and the word at which a count past
 // kMaxCount is refused are exactly those of adding the words one by one.
-// A sink that counts in shares (`kInShares`, ShareSink) numbers every word and passes over those
-// of other shares; the plain WordSink does neither, as most texts are counted whole.
+// A sink that counts in shares (`kInShares`, ShareSink) numbers every word and hands those of
+// other shares on; the plain WordSink does neither, as most texts are counted whole.
 //   WordSink sink(table, shortWords, file, lowerCase);
 //   char16_t* word = sink.Space(length);  // write the word's units, then
 //   sink.Commit(word, units);
@@ -46,9 +52,13 @@ class BasicWordSink {
   // `shortWords` counts in front of `table`.
   BasicWordSink(WordTable& table, ShortWordCounter& shortWords, const std::string& file,
                 bool lowerCase) requires(!kInShares);
-  // Only the word types of `share` count.
+  // Only the word types of `share` count; the words of other shares are handed on.
   BasicWordSink(WordTable& table, ShortWordCounter& shortWords, const std::string& file,
                 bool lowerCase, const WordShare& share) requires(kInShares);
+
+  // Counts the words of a batch that the reader of the text handed on, all of this share, with
+  // their ordinals.
+  void Take(const WordBatch& batch) requires(kInShares);
 
   // A word of `length` ASCII bytes, lower-cased here when asked. The 16 bytes from `word` are
   // read when `textEnd - word` allows.
@@ -143,11 +153,18 @@ class BasicWordSink {
     Ordinal ordinal{0};
     if constexpr (kInShares) {
       ordinal = ordinal_++;
-      if (ShareOfKey(key) != share_.part) {
+      if (const unsigned share = ShareOfKey(key); share != share_.part) {
+        HandOn(share, key, ordinal, {});
         return;
       }
     }
-    tokens_[held_++] = Token{key, {}, ordinal};
+    Keep(Token{key, {}, ordinal});
+  }
+
+  // Holds the word back, its text (if any) being the last in the arena.
+  void Keep(const Token& token) {
+    tokens_[held_++] = token;
+    arenaUsed_ += token.word.size();
     if (held_ == kBatchSize) {
       Flush();
     }
@@ -157,8 +174,13 @@ class BasicWordSink {
   unsigned ShareOfKey(const Key& key) const {
     const std::uint64_t mixed =
         (key.low + key.high * 0xD6E8FEB86659FD93ULL) * 0xFF51AFD7ED558CCDULL;
-    return static_cast<unsigned>(((mixed >> 32) * share_.parts) >> 32);
+    return share_.bucketShares[mixed >> 58];
   }
+  // Adds the word, by its key or else by its text, to the batch for `share`, handing the batch
+  // on once full.
+  void HandOn(unsigned share, const Key& key, std::uint32_t ordinal, std::u16string_view word);
+  // Hands on every batch not yet handed on.
+  void HandOnTheRest();
   // The share of a word type given by its units: that of its key where its UTF-8 fits one.
   unsigned ShareOfUnits(std::u16string_view word) const;
 
@@ -198,6 +220,7 @@ class BasicWordSink {
   bool useKeys_ = true;
   std::size_t keyedHits_ = 0;  // keyed words the counter held, since the misses were last weighed
   std::size_t missesSinceCheck_ = 0;
+  std::vector<WordBatch> batches_;  // counting in shares, the words of each share to hand on
 };
 
 using WordSink = BasicWordSink<false>;

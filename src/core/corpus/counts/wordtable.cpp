@@ -475,6 +475,14 @@ void WordTable::Rehash(std::size_t slotCount, unsigned threads) {
   }
   decltype(slots_) slots(slotCount, 0);
   const auto mask = static_cast<std::uint32_t>(slotCount - 1);
+  // Puts entry `index` into the first free slot from its home on.
+  const auto place = [&slots, mask](std::uint32_t hash, std::size_t index) {
+    std::size_t position = hash & mask;
+    while (slots[position] != 0) {
+      position = (position + 1) & mask;
+    }
+    slots[position] = SlotOf(hash, index, mask);
+  };
   const std::size_t ranges = std::min<std::size_t>(
       {threads, entries_.size() / fewestTypesPerThread.load(std::memory_order_relaxed), slotCount});
   if (ranges >= 2) {
@@ -494,11 +502,7 @@ void WordTable::Rehash(std::size_t slotCount, unsigned threads) {
     });
     for (const std::vector<std::size_t>& indexes : spilled) {
       for (const std::size_t i : indexes) {
-        std::size_t position = hashes[i] & mask;
-        while (slots[position] != 0) {
-          position = (position + 1) & mask;
-        }
-        slots[position] = SlotOf(hashes[i], i, mask);
+        place(hashes[i], i);
       }
     }
     slots_ = std::move(slots);
@@ -514,11 +518,7 @@ void WordTable::Rehash(std::size_t slotCount, unsigned threads) {
       __builtin_prefetch(&slots[hashes[i] & mask], 1);
     }
     for (std::size_t i = 0; i < count; ++i) {
-      std::size_t position = hashes[i] & mask;
-      while (slots[position] != 0) {
-        position = (position + 1) & mask;
-      }
-      slots[position] = SlotOf(hashes[i], first + i, mask);
+      place(hashes[i], first + i);
     }
   }
   slots_ = std::move(slots);

@@ -2,10 +2,15 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
+#include <exception>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 #include "core/corpus/input/bytesource.h"
+#include "core/corpus/parallel/parallelcount.h"
 
 namespace termsift {
 
@@ -61,6 +66,77 @@ std::string NameToLookFor(std::string name) {
   return longer;
 }
 
+// What tidying makes of one non-empty entry: what it saw of the file the entry names, or why it
+// passes the entry over.
+struct Verdict {
+  FileFacts facts;
+  std::optional<PassOverReason> passedOver;
+};
+
+// Judges `entry`, which becomes the name looked for (".txt" added where that is the one).
+Verdict Judge(std::string& entry) {
+  Verdict verdict;
+  if (IsStandardInput(entry)) {
+    verdict.facts = FactsOf(entry);
+    return verdict;
+  }
+  if (!HasExtension(entry)) {
+    entry = NameToLookFor(std::move(entry));
+  }
+  verdict.passedOver = WhyNotAFile(entry, &verdict.facts);
+  return verdict;
+}
+
+// From this many entries on, a second thread judges the second half of a list: each entry is a
+// look at the file system, apart from every other.
+std::atomic<std::size_t> judgedOnTwoThreadsFrom{2048};
+
+// The verdict on each entry of `list`, in order (none on an empty one), each entry becoming the
+// name looked for.
+std::vector<Verdict> JudgeEntries(FileList& list) {
+  std::vector<Verdict> verdicts(list.size());
+  const auto judge = [&list, &verdicts](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      if (!list[i].empty()) {
+        verdicts[i] = Judge(list[i]);
+      }
+    }
+  };
+  const std::size_t half = list.size() / 2;
+  std::size_t mine = list.size();
+  std::thread other;
+  std::exception_ptr otherFailure;
+  if (list.size() >= judgedOnTwoThreadsFrom.load(std::memory_order_relaxed) &&
+      CountingThreads() >= 2) {
+    try {
+      other = std::thread([&] {
+        try {
+          judge(half, list.size());
+        } catch (...) {
+          otherFailure = std::current_exception();
+        }
+      });
+      mine = half;
+    } catch (const std::system_error&) {
+    }
+  }
+  std::exception_ptr failure;
+  try {
+    judge(0, mine);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (other.joinable()) {
+    other.join();
+  }
+  for (const std::exception_ptr& thrown : {failure, otherFailure}) {
+    if (thrown) {
+      std::rethrow_exception(thrown);
+    }
+  }
+  return verdicts;
+}
+
 }  // namespace
 
 FileFacts FactsOf(const std::string& name) {
@@ -76,33 +152,33 @@ void TidyFileList(FileList& list, ReadObserver& observer) {
 }
 
 std::vector<FileFacts> TidyFileListSeeing(FileList& list, ReadObserver& observer) {
+  const std::vector<Verdict> verdicts = JudgeEntries(list);
   std::vector<FileFacts> facts;
   std::size_t kept = 0;
-  for (std::string& entry : list) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    std::string& entry = list[i];
     if (entry.empty()) {
       continue;
     }
-    FileFacts seen;
-    if (IsStandardInput(entry)) {
-      seen = FactsOf(entry);
-    } else {
-      if (!HasExtension(entry)) {
-        entry = NameToLookFor(std::move(entry));
-      }
-      if (const std::optional<PassOverReason> reason = WhyNotAFile(entry, &seen)) {
-        observer.EntryPassedOver(entry, *reason);
-        continue;
-      }
+    if (verdicts[i].passedOver) {
+      observer.EntryPassedOver(entry, *verdicts[i].passedOver);
+      continue;
     }
-    if (&list[kept] != &entry) {
+    if (kept != i) {
       list[kept] = std::move(entry);
     }
-    facts.push_back(seen);
+    facts.push_back(verdicts[i].facts);
     ++kept;
   }
   list.resize(kept);
   return facts;
 }
+
+namespace detail {
+void SetJudgedOnTwoThreadsFrom(std::size_t entries) {
+  judgedOnTwoThreadsFrom.store(entries, std::memory_order_relaxed);
+}
+}  // namespace detail
 
 TidiedList Tidied(FileList list) {
   class Recording : public ReadObserver {

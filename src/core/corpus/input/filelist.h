@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -38,6 +39,12 @@ std::vector<FileFacts> TidyFileListSeeing(FileList& list,
 
 // The size of each file, in order.
 std::vector<std::uint64_t> SizesOf(std::span<const FileFacts> facts);
+
+namespace detail {
+// From how many entries on a list is tidied on two threads (2048 unless changed); tests make it
+// small.
+void SetJudgedOnTwoThreadsFrom(std::size_t entries);
+}  // namespace detail
 
 // A list tidied ahead of counting: the list as given, as tidying left it, with what tidying saw
 // of each file kept and what it passed over, so that counting it soon after need not look at

@@ -3,10 +3,12 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <span>
 #include <system_error>
@@ -375,20 +377,24 @@ bool CountInShares(const WordTable& sample) {
 
 namespace {
 
-// Stops a share's count between two chunks once another count failed.
-class StopMeter : public ChunkMeter {
- public:
-  explicit StopMeter(const std::atomic<bool>& stop) : stop_(stop) {}
-  void ChunkRead(std::size_t) override {
-    if (stop_.load(std::memory_order_relaxed)) {
-      throw Stopped();
-    }
-  }
+// Batches of words handed to each share's thread, and how many may wait at once: enough to
+// keep the reader and the counters from waiting on each other, few enough to stay in the cache.
+std::atomic<std::size_t> relayBatchWords{std::size_t{1} << 12};
+constexpr std::size_t kRelayCapacity = 8;
 
- private:
-  struct Stopped {};
-  const std::atomic<bool>& stop_;
-};
+// Which share each 64th of the hashes of the word types goes to. The thread that reads the text
+// and hands the words on counts the first share: as reading a word costs about a sixth of what
+// counting it does, that share is smaller by what keeps the threads about equally busy.
+std::array<std::uint8_t, WordShare::kBuckets> BucketShares(unsigned shares) {
+  const std::size_t even = WordShare::kBuckets / shares;
+  const std::size_t lighter = WordShare::kBuckets * (shares - 1) / (6 * shares);
+  const std::size_t first = even - lighter;
+  std::array<std::uint8_t, WordShare::kBuckets> buckets{};
+  for (std::size_t bucket = first; bucket < buckets.size(); ++bucket) {
+    buckets[bucket] = static_cast<std::uint8_t>(1 + (bucket - first) % (shares - 1));
+  }
+  return buckets;
+}
 
 struct ShareCount {
   WordTable table;
@@ -436,42 +442,59 @@ SharesCounted CountSharesInParallel(WordTable& table, const std::string& file, s
     return {};
   }
   std::vector<ShareCount> counts(shares);
-  const auto countInto = [&](std::size_t share) {
-    ShareCount& count = counts[share];
-    ShortWordCounter shortWords(count.table);
-    FileChunks chunks(file, skip, std::numeric_limits<std::uint64_t>::max());
-    count.endedAtZero =
-        countShare(count.table, shortWords, chunks,
-                   WordShare{static_cast<unsigned>(share), shares, &count.firstSeen});
+  std::vector<std::unique_ptr<WordRelay>> relays;
+  std::vector<WordRelay*> relayTo(shares, nullptr);
+  for (std::size_t share = 1; share < shares; ++share) {
+    relays.push_back(std::make_unique<WordRelay>(kRelayCapacity));
+    relayTo[share] = relays.back().get();
+  }
+  const std::array<std::uint8_t, WordShare::kBuckets> buckets = BucketShares(shares);
+  const auto shareOf = [&](std::size_t share) {
+    return WordShare{static_cast<unsigned>(share), buckets, &counts[share].firstSeen, relayTo,
+                     relayBatchWords.load(std::memory_order_relaxed)};
   };
-  std::atomic<bool> stop{false};
+  const auto giveUp = [&relays] {
+    for (const std::unique_ptr<WordRelay>& relay : relays) {
+      relay->GiveUp();
+    }
+  };
   std::vector<std::thread> threadsRunning;
   {
     Joined joined(threadsRunning);
-    const std::string& encoding = CurrentListEncoding();
+    // Every share but the first is counted on a thread of its own from the words handed to it.
     for (std::size_t share = 1; share < shares; ++share) {
       try {
-        threadsRunning.emplace_back([&, share, encoding] {
-          StopMeter stopMeter(stop);
-          const ChunkMeterScope metered(&stopMeter);
-          const ListEncodingScope encoded(encoding);
+        threadsRunning.emplace_back([&, share] {
+          ShareCount& count = counts[share];
           try {
-            countInto(share);
+            ShortWordCounter shortWords(count.table);
+            ShareSink sink(count.table, shortWords, file, false, shareOf(share));
+            WordBatch batch;
+            while (relayTo[share]->Take(batch)) {
+              sink.Take(batch);
+            }
+            sink.Finish();
           } catch (...) {
-            counts[share].failed = true;
-            stop = true;
+            count.failed = true;
+            relayTo[share]->GiveUp();
           }
         });
       } catch (const std::system_error&) {
-        stop = true;
+        giveUp();
         return {};
       }
     }
+    ShareCount& count = counts.front();
     try {
-      countInto(0);
+      ShortWordCounter shortWords(count.table);
+      FileChunks chunks(file, skip, std::numeric_limits<std::uint64_t>::max());
+      count.endedAtZero = countShare(count.table, shortWords, chunks, shareOf(0));
+      for (const std::unique_ptr<WordRelay>& relay : relays) {
+        relay->Close();
+      }
     } catch (...) {
-      counts[0].failed = true;
-      stop = true;
+      count.failed = true;
+      giveUp();
     }
   }
   for (const ShareCount& count : counts) {
@@ -489,6 +512,10 @@ SharesCounted CountSharesInParallel(WordTable& table, const std::string& file, s
   table = WordTable::Interleave(parts, from);
   textsCountedInShares.fetch_add(1, std::memory_order_relaxed);
   return {true, counts.front().endedAtZero};
+}
+
+void detail::SetRelayBatchWords(std::size_t words) {
+  relayBatchWords.store(words, std::memory_order_relaxed);
 }
 
 std::size_t detail::TextsCountedInShares() {

@@ -28,9 +28,9 @@ using CountFiles =
 using CountPiece = std::function<std::optional<std::uint64_t>(
     WordTable& table, ShortWordCounter& shortWords, FileChunks& chunks)>;
 
-// Counts one share of the word types of a file's text, read through `chunks` from its start, into
-// `table` through `shortWords`, as a reader counts a whole file; the file offset of the zero code
-// unit when the text ended there.
+// Reads a file's text through `chunks` from its start and counts the word types of `share` into
+// `table` through `shortWords`, handing the words of the other shares on, as a reader counts a
+// whole file; the file offset of the zero code unit when the text ended there.
 using CountShare = std::function<std::optional<std::uint64_t>(
     WordTable& table, ShortWordCounter& shortWords, FileChunks& chunks, const WordShare& share)>;
 
@@ -91,13 +91,14 @@ struct SharesCounted {
   std::optional<std::uint64_t> endedAtZero;
 };
 
-// Counts the text of `file` from `skip` on `threads` threads at once (at most four), each reading
-// all of it and counting the word types of its own share into a table of its own, and joins the
-// tables into `table`, which must be empty, in the order in which the word types first occur:
-// the table of counting the text front to back, with one thread's memory. The calling thread
-// counts the first share and alone tells the chunk meter of the chunks read. Counts nothing and
-// leaves the table empty when a count failed or was stopped, or the text is too long for it, so
-// that the caller counts the text itself and meets the failure in its place.
+// Counts the text of `file` from `skip` on `threads` threads at once (at most four), each
+// counting the word types of its own share into a table of its own, and joins the tables into
+// `table`, which must be empty, in the order in which the word types first occur: the table of
+// counting the text front to back, with one thread's memory. The calling thread alone reads the
+// text, telling the chunk meter of the chunks read, counts the first share and hands the words of
+// the others on to their threads, in order (`countShare` reads it through a ShareSink). Counts
+// nothing and leaves the table empty when a count failed or was stopped, or the text is too long
+// for it, so that the caller counts the text itself and meets the failure in its place.
 SharesCounted CountSharesInParallel(WordTable& table, const std::string& file, std::uint64_t skip,
                                     unsigned threads, const CountShare& countShare);
 
@@ -106,6 +107,9 @@ namespace detail {
 // GroupsForThreads makes (8 MiB); tests make them small.
 void SetSmallestPiece(std::uint64_t size);
 void SetSmallestGroup(std::uint64_t size);
+// How many words CountSharesInParallel hands on to a share's thread at a time (4096 unless
+// changed); tests make it small.
+void SetRelayBatchWords(std::size_t words);
 // How many texts CountSharesInParallel counted so far, so that tests see which way was taken.
 std::size_t TextsCountedInShares();
 }  // namespace detail

@@ -126,12 +126,12 @@ TEST(WordTableTest, RefusesACountPastTheLargestValueAndChangesNothing) {
   EXPECT_EQ(Contents(table), (Counts{{"full", kMax}, {"near", kMax}}));
 }
 
-// A word's length is kept beside its count up to a bound and before its text past it: lengths on
-// both sides of that bound keep their words whole, beside counts as large as any can be.
+// A word's length is kept in one code unit up to a bound and in more past it: lengths on both
+// sides of that bound keep their words whole, beside counts as large as any can be.
 TEST(WordTableTest, KeepsWordsOfEveryLengthBesideTheLargestCounts) {
   WordTable table;
   std::vector<std::u16string> words;
-  for (const std::size_t length : {2045, 2046, 2047, 2048, 70000, 1, 1048576}) {
+  for (const std::size_t length : {2047, 65534, 65535, 65536, 70000, 1, 1048576}) {
     words.emplace_back(length, static_cast<char16_t>(u'a' + words.size()));
     words.back().back() = u'\xFFFF';
     ASSERT_TRUE(table.AddCount(words.back(), kMax - 1));
@@ -147,6 +147,38 @@ TEST(WordTableTest, KeepsWordsOfEveryLengthBesideTheLargestCounts) {
     EXPECT_EQ(table.CountOf(words[i]), kMax);
   }
   EXPECT_EQ(table.CountOf(std::u16string_view(words[3]).substr(1)), 0U);
+}
+
+// Counts are kept in 32 bits up to a bound and apart past it: counts that cross it by adding
+// keep their sums, in the table and in one joined from tables that hold them.
+TEST(WordTableTest, KeepsCountsOnBothSidesOf32Bits) {
+  constexpr Count k32 = Count{1} << 32;
+  const Count starts[] = {k32 - 3, k32 - 2, k32 - 1, k32, 1, kMax - 1};
+  std::vector<WordTable> parts(2);
+  Counts expected[2];
+  for (std::size_t p = 0; p < 2; ++p) {
+    for (std::size_t i = 0; i < std::size(starts); ++i) {
+      const std::string word = std::string(1, static_cast<char>('a' + p)) + std::to_string(i);
+      const std::u16string word16(word.begin(), word.end());
+      ASSERT_TRUE(parts[p].AddCount(word16, starts[i]));
+      ASSERT_EQ(parts[p].AddWord(word16), starts[i] < kMax);
+      ASSERT_EQ(parts[p].AddWord(word16), starts[i] + 1 < kMax);
+      expected[p].emplace_back(word, std::min(starts[i] + 2, kMax));
+      EXPECT_EQ(parts[p].CountOf(word16), expected[p].back().second);
+    }
+    EXPECT_EQ(Contents(parts[p]), expected[p]);
+    EXPECT_EQ(parts[p].LargestCount(), kMax);
+  }
+  const std::uint8_t from[] = {1, 0, 0, 1, 1, 0, 1, 0, 0, 1, 0, 1};
+  Counts joinedExpected;
+  std::size_t next[2] = {0, 0};
+  for (const std::uint8_t p : from) {
+    joinedExpected.push_back(expected[p][next[p]++]);
+  }
+  const WordTable joined = WordTable::Interleave(parts, from);
+  EXPECT_EQ(Contents(joined), joinedExpected);
+  EXPECT_EQ(joined.CountOf(u"b2"), k32 + 1);
+  EXPECT_EQ(joined.LargestCount(), kMax);
 }
 
 // The i-th of `count` word types whose text fills many blocks of the text store: each begins

@@ -299,10 +299,8 @@ std::size_t WordTable::AddHashed(std::u16string_view word, Count count, std::uin
     Rehash(slots_.empty() ? kFirstSlotCount : slots_.size() * 2);
   }
   const std::size_t position = Locate(word, hash);
-  const std::uint64_t size = std::min<std::size_t>(word.size(), kLongSize);
-  Stored stored{Store(word), {}};
-  SetCountAndSize(stored, size << kCountBits | count);
-  entries_.push_back(stored);
+  entries_.push_back(Stored{Store(word), 0});
+  SetHeldCount(entries_.size() - 1, count);
   largestCount_ = std::max(largestCount_, count);
   slots_[position] = SlotOf(hash, entries_.size() - 1, SlotMask());
   return entries_.size() - 1;
@@ -349,6 +347,10 @@ WordTable WordTable::Interleave(std::span<WordTable> parts, std::span<const std:
   for (const std::uint8_t p : from) {
     Stored stored = *next[p]++;
     stored.text += textShift[p];
+    if (stored.count == kLargeCount) {
+      joined.largeCounts_[joined.entries_.size()] = parts[p].largeCounts_.at(
+          static_cast<std::size_t>(next[p] - 1 - parts[p].entries_.data()));
+    }
     joined.entries_.push_back(stored);
   }
   for (WordTable& part : parts) {
@@ -366,7 +368,7 @@ WordTable WordTable::Interleave(std::span<WordTable> parts, std::span<const std:
 
 Count WordTable::CountOf(std::u16string_view word) const {
   const std::size_t position = Position(word);
-  return position == entries_.size() ? 0 : CountAndSize(entries_[position]) & kMaxCount;
+  return position == entries_.size() ? 0 : HeldCount(position);
 }
 
 std::uint32_t WordTable::Store(std::u16string_view word) {
@@ -375,8 +377,8 @@ std::uint32_t WordTable::Store(std::u16string_view word) {
   // can address.
   constexpr std::size_t kFirstBlockUnits = 1 << 15;
   constexpr std::size_t kLargestBlockUnits = std::size_t{1} << kTextShift;
-  // A long word's length goes in two code units in front of it.
-  const std::size_t sizeUnits = word.size() >= kLongSize ? 2 : 0;
+  // A word's length goes in the code unit in front of it, a long word's in two more before that.
+  const std::size_t sizeUnits = word.size() >= kLongSize ? 3 : 1;
   if (word.size() > std::numeric_limits<std::uint32_t>::max()) {
     throw std::bad_alloc();
   }
@@ -399,11 +401,12 @@ std::uint32_t WordTable::Store(std::u16string_view word) {
     textBlockNext_ = textBlocks_.back().get();
     textBlockEnd_ = textBlockNext_ + blockUnits;
   }
-  if (sizeUnits != 0) {
+  if (sizeUnits == 3) {
     const auto size = static_cast<std::uint32_t>(word.size());
     std::memcpy(textBlockNext_, &size, sizeof size);
-    textBlockNext_ += sizeUnits;
+    textBlockNext_ += 2;
   }
+  *textBlockNext_++ = static_cast<char16_t>(std::min<std::size_t>(word.size(), kLongSize));
   char16_t* const start = textBlockNext_;
   textBlockNext_ = std::copy(word.begin(), word.end(), start);
   return static_cast<std::uint32_t>((textBlocks_.size() - 1) << kTextShift |
@@ -419,20 +422,33 @@ std::size_t WordTable::Position(std::u16string_view word) const {
 }
 
 bool WordTable::AddCountAt(std::size_t position, Count count) {
-  Stored& stored = entries_[position];
-  const std::uint64_t packed = CountAndSize(stored);
-  const Count held = packed & kMaxCount;
+  std::uint32_t& small = entries_[position].count;
+  if (count < kLargeCount - small) {
+    small += static_cast<std::uint32_t>(count);
+    largestCount_ = std::max<Count>(largestCount_, small);
+    return true;
+  }
+  const Count held = HeldCount(position);
   if (count > kMaxCount - held) {
     return false;
   }
-  // The sum stays under kMaxCount, so it never carries into the length above it.
-  SetCountAndSize(stored, packed + count);
+  SetHeldCount(position, held + count);
   largestCount_ = std::max(largestCount_, held + count);
   return true;
 }
 
+void WordTable::SetHeldCount(std::size_t position, Count count) {
+  if (count < kLargeCount) {
+    entries_[position].count = static_cast<std::uint32_t>(count);
+  } else {
+    entries_[position].count = kLargeCount;
+    largeCounts_[position] = count;
+  }
+}
+
 void WordTable::clear() {
   entries_.clear();
+  largeCounts_.clear();
   largestCount_ = 0;
   textBlocks_.clear();
   textBlockNext_ = nullptr;
@@ -446,7 +462,7 @@ std::size_t WordTable::Locate(std::u16string_view word, std::uint32_t hash) cons
   while (true) {
     const std::uint32_t slot = slots_[position];
     if (slot == 0 ||
-        (SameTag(slot, hash, mask) && SameWord(Unpack(entries_[EntryOf(slot, mask)]).word, word))) {
+        (SameTag(slot, hash, mask) && SameWord(WordOf(entries_[EntryOf(slot, mask)]), word))) {
       return position;
     }
     position = (position + 1) & mask;
@@ -476,7 +492,7 @@ void WordTable::Rehash(std::size_t slotCount, unsigned threads) {
     OnThreads(ranges, [&](std::size_t range) {
       const std::size_t end = entries_.size() * (range + 1) / ranges;
       for (std::size_t i = entries_.size() * range / ranges; i < end; ++i) {
-        hashes[i] = HashWord(Unpack(entries_[i]).word);
+        hashes[i] = HashWord(WordOf(entries_[i]));
       }
     });
     std::vector<std::vector<std::size_t>> spilled(ranges);
@@ -498,7 +514,7 @@ void WordTable::Rehash(std::size_t slotCount, unsigned threads) {
   for (std::size_t first = 0; first < entries_.size(); first += kBatch) {
     const std::size_t count = std::min(kBatch, entries_.size() - first);
     for (std::size_t i = 0; i < count; ++i) {
-      hashes[i] = HashWord(Unpack(entries_[first + i]).word);
+      hashes[i] = HashWord(WordOf(entries_[first + i]));
       __builtin_prefetch(&slots[hashes[i] & mask], 1);
     }
     for (std::size_t i = 0; i < count; ++i) {

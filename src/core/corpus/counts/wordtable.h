@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/common/count.h"
@@ -97,24 +98,17 @@ class WordTable {
   const_iterator end() const;
 
  private:
-  // A word type in 12 bytes: the position of its text in the text store, and in 64 bits its
-  // count (the low bits, as no count passes kMaxCount) under its length in code units. A word
-  // too long for the bits left keeps its length in the two code units before its text. Large
-  // lists hold millions of these.
+  // A word type in 8 bytes: the position of its text in the text store, and its count, or
+  // kLargeCount for a count kept in largeCounts_ instead. The code unit before the text holds its
+  // length, or kLongSize for a length kept in the two code units before that. Large lists hold
+  // millions of these, few of them with a count past 32 bits.
   struct Stored {
     std::uint32_t text;
-    std::uint32_t countAndSize[2];  // one 64-bit value, kept in halves to keep 4-byte alignment
+    std::uint32_t count;
   };
-  static_assert(sizeof(Stored) == 12);
-
-  static std::uint64_t CountAndSize(const Stored& stored) {
-    std::uint64_t packed;
-    std::memcpy(&packed, stored.countAndSize, sizeof packed);
-    return packed;
-  }
-  static void SetCountAndSize(Stored& stored, std::uint64_t packed) {
-    std::memcpy(stored.countAndSize, &packed, sizeof packed);
-  }
+  static_assert(sizeof(Stored) == 8);
+  static constexpr std::uint32_t kLargeCount = 0xFFFFFFFF;
+  static constexpr char16_t kLongSize = 0xFFFF;
 
   // A text position names a text block in its high bits and a code unit in it in the low ones.
   // Blocks hold at most 2^kTextShift code units, apart from one made for a single longer word,
@@ -125,13 +119,17 @@ class WordTable {
     return textBlocks_[text >> kTextShift].get() + (text & ((std::uint32_t{1} << kTextShift) - 1));
   }
 
-  // The count takes the low bits of countAndSize, exactly as many as kMaxCount needs.
-  static constexpr int kCountBits = 53;
-  static_assert(kMaxCount == (std::uint64_t{1} << kCountBits) - 1);
-  // The length field's largest value says that the length is kept before the text.
-  static constexpr std::size_t kLongSize = (std::size_t{1} << (64 - kCountBits)) - 1;
+  // The count of the word type at `position`, wherever it is kept.
+  Count HeldCount(std::size_t position) const {
+    const std::uint32_t count = entries_[position].count;
+    return count == kLargeCount ? largeCounts_.at(position) : count;
+  }
+  // Keeps `count` for the word type at `position`: in its entry, or apart when too large.
+  void SetHeldCount(std::size_t position, Count count);
 
+  // A stored word type as the table hands it out; one of entries_.
   Entry Unpack(const Stored& stored) const;
+  std::u16string_view WordOf(const Stored& stored) const;
   std::size_t AddHashed(std::u16string_view word, Count count, std::uint32_t hash);
   template <typename CountAt, typename OnAdded>
   std::size_t AddBatched(std::span<const std::u16string_view> words, CountAt countAt,
@@ -161,6 +159,8 @@ class WordTable {
   };
 
   LargeVector<Stored> entries_;
+  // The counts of kLargeCount and more, by position.
+  std::unordered_map<std::size_t, Count> largeCounts_;
   Count largestCount_ = 0;
   std::vector<std::unique_ptr<char16_t[], TextBlockDeleter>> textBlocks_;
   char16_t* textBlockNext_ = nullptr;  // free space at the end of the last text block
@@ -206,16 +206,20 @@ namespace detail {
 void SetFewestTypesPerThread(std::size_t types);
 }  // namespace detail
 
-inline WordTable::Entry WordTable::Unpack(const Stored& stored) const {
-  const std::uint64_t packed = CountAndSize(stored);
+inline std::u16string_view WordTable::WordOf(const Stored& stored) const {
   const char16_t* const text = TextAt(stored.text);
-  std::size_t size = packed >> kCountBits;
+  std::size_t size = text[-1];
   if (size == kLongSize) {
     std::uint32_t longSize;
-    std::memcpy(&longSize, text - 2, sizeof longSize);
+    std::memcpy(&longSize, text - 3, sizeof longSize);
     size = longSize;
   }
-  return Entry{{text, size}, TCardinal{packed & kMaxCount}};
+  return {text, size};
+}
+
+inline WordTable::Entry WordTable::Unpack(const Stored& stored) const {
+  return Entry{WordOf(stored),
+               TCardinal{HeldCount(static_cast<std::size_t>(&stored - entries_.data()))}};
 }
 
 inline WordTable::const_iterator WordTable::begin() const {

@@ -122,13 +122,13 @@ void BasicWordSink<kInShares>::Take(const WordBatch& batch) requires(kInShares) 
   const char16_t* text = batch.text.data();
   for (const WordBatch::Word& word : batch.words) {
     if (word.key.low != 0) {
-      Keep(Token{word.key, {}, word.ordinal});
+      Keep(Token{word.key, {}, Ordinal{word.ordinal}});
       continue;
     }
     char16_t* const units = Space(word.length);
     std::copy_n(text, word.length, units);
     text += word.length;
-    Keep(Token{Key{}, std::u16string_view(units, word.length), word.ordinal});
+    Keep(Token{Key{}, std::u16string_view(units, word.length), Ordinal{word.ordinal}});
   }
 }
 

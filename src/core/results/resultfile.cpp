@@ -57,12 +57,17 @@ void ForEachResultRow(Count D, Count Subd, const ResultTable& table, AddRows&& a
 // end at the very end starts no empty last line.
 class ByteLines {
  public:
-  explicit ByteLines(std::string_view text) : text_(text) {}
+  explicit ByteLines(std::string_view text) : text_(text), nextLineFeed_(text.find('\n')) {}
 
   bool Next(std::string_view& line) {
     if (position_ >= text_.size()) return false;
     ++number_;
-    const std::size_t end = text_.find_first_of("\r\n", position_);
+    // Two searches for one byte each, LF and then CR before it, run far faster than one for
+    // either byte. The next LF is kept, so a text with CR alone is not searched to its end for
+    // every line.
+    if (nextLineFeed_ < position_) nextLineFeed_ = text_.find('\n', position_);
+    std::size_t end = text_.substr(0, nextLineFeed_).find('\r', position_);
+    if (end == std::string_view::npos) end = nextLineFeed_;
     if (end == std::string_view::npos) {
       line = text_.substr(position_);
       position_ = text_.size();
@@ -77,6 +82,7 @@ class ByteLines {
 
  private:
   std::string_view text_;
+  std::size_t nextLineFeed_;
   std::size_t position_ = 0;
   std::size_t number_ = 0;
 };
@@ -170,7 +176,8 @@ class ResultFileReader {
     measures_ = MeasuresOfHeader(line, list.settings.measures);
     // Every row is checked first, in the file's order, keeping only where its line starts and its
     // sort key. The entries are then made in the order asked, each written once after the one
-    // before, instead of being made in the file's order and moved into place.
+    // before, instead of being made in the file's order and moved into place: the rows' values
+    // are read twice, but no copy of them all is kept.
     std::vector<KeyedItem> rows;
     rows.reserve(static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n')));
     while (NextLine(line)) {
@@ -224,10 +231,12 @@ class ResultFileReader {
     return *value;
   }
 
-  // The line that starts at byte `start`, without its end.
+  // The line that starts at byte `start`, without its end. Lines are short, so a plain loop finds
+  // the end sooner than a search for either of two bytes.
   std::string_view LineAt(std::size_t start) const {
-    const std::string_view rest = text_.substr(start);
-    return rest.substr(0, rest.find_first_of("\r\n"));
+    std::size_t end = start;
+    while (end < text_.size() && text_[end] != '\r' && text_[end] != '\n') ++end;
+    return text_.substr(start, end - start);
   }
 
   // The values of one row, whose word is checked too; its counts must fit together as a run

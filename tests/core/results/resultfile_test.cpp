@@ -587,6 +587,8 @@ TEST_F(ResultFileTest, LoadsInTheOrderOfANumericKeyAsASortAfterwardsWould) {
       "\xEF\xBB\xBF"
       "1000000\r\n100000\n" +
       kHeader + "\r\n";
+  // Each row's word and F, in the file's order.
+  std::vector<std::pair<std::u16string, Count>> rows;
   for (int row = 0; row < 600; ++row) {
     const auto pick = [&random](const auto& list) {
       return list[std::uniform_int_distribution<std::size_t>(0, list.size() - 1)(random)];
@@ -597,15 +599,22 @@ TEST_F(ResultFileTest, LoadsInTheOrderOfANumericKeyAsASortAfterwardsWould) {
       continue;
     }
     const int lcl = count(random);
-    bytes += pick(words) + std::to_string(row % 7) + "\t" + pick(ratios) + "\t" +
-             std::to_string(count(random)) + "\t" + std::to_string(count(random)) + "\t" +
-             std::to_string(lcl) + "\t" + std::to_string(lcl + count(random)) +
-             (row % 50 == 0 ? "\textra" : "") + (row + 1 < 600 ? pick(ends) : "");
+    const std::string word = pick(words) + std::to_string(row % 7);
+    const int f = count(random);
+    rows.emplace_back(WordTypeFromField(FromUtf8(word)), f);
+    bytes += word + "\t" + pick(ratios) + "\t" + std::to_string(f) + "\t" +
+             std::to_string(count(random)) + "\t" + std::to_string(lcl) + "\t" +
+             std::to_string(lcl + count(random)) + (row % 50 == 0 ? "\textra" : "") +
+             (row + 1 < 600 ? pick(ends) : "");
   }
   const fs::path path = WriteBytes(bytes);
   ResultList inFileOrder;
   LoadResultFile(path, inFileOrder, u'.');
-  ASSERT_GT(inFileOrder.Data->size(), 500u);
+  ASSERT_EQ(inFileOrder.Data->size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_TRUE((*inFileOrder.Data)[i].text == rows[i].first) << i;
+    EXPECT_EQ((*inFileOrder.Data)[i].record.F, rows[i].second) << i;
+  }
   for (const LoadOrder order : NumericOrders()) {
     ResultList sorted = inFileOrder;
     ASSERT_TRUE(SortByNumericKey(*sorted.Data, order.key, order.descending));

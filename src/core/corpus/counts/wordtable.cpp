@@ -234,7 +234,11 @@ void WordTable::Prefetch(const std::uint32_t* hashes, std::size_t count) const {
   }
   for (std::size_t i = 0; i < count; ++i) {
     if (homes[i] != 0) {
-      __builtin_prefetch(TextAt(entries_[EntryOf(homes[i], mask)].text));
+      // The length in front of the text and, as a word may cross into the next cache line, the
+      // unit where a word of 15 would end.
+      const char16_t* const text = TextAt(entries_[EntryOf(homes[i], mask)].text);
+      __builtin_prefetch(text - 1);
+      __builtin_prefetch(text + 14);
     }
   }
 }

@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::size_t kFirstSlotCount = 64;
 // Words looked up together, their loads overlapping.
-constexpr std::size_t kBatch = 32;
+constexpr std::size_t kBatch = 64;
 
 template <typename T>
 T Load(const char* bytes) {

@@ -4,12 +4,10 @@
 
 #include <atomic>
 #include <cerrno>
-#include <exception>
 #include <optional>
-#include <system_error>
-#include <thread>
 
 #include "core/corpus/input/bytesource.h"
+#include "core/corpus/parallel/onthreads.h"
 #include "core/corpus/parallel/parallelcount.h"
 
 namespace termsift {
@@ -95,45 +93,17 @@ std::atomic<std::size_t> judgedOnTwoThreadsFrom{2048};
 // name looked for.
 std::vector<Verdict> JudgeEntries(FileList& list) {
   std::vector<Verdict> verdicts(list.size());
-  const auto judge = [&list, &verdicts](std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i) {
+  const bool twoThreads = list.size() >= judgedOnTwoThreadsFrom.load(std::memory_order_relaxed) &&
+                          CountingThreads() >= 2;
+  const std::size_t parts = twoThreads ? 2 : 1;
+  OnThreads(parts, [&list, &verdicts, parts](std::size_t part) {
+    const std::size_t end = list.size() * (part + 1) / parts;
+    for (std::size_t i = list.size() * part / parts; i < end; ++i) {
       if (!list[i].empty()) {
         verdicts[i] = Judge(list[i]);
       }
     }
-  };
-  const std::size_t half = list.size() / 2;
-  std::size_t mine = list.size();
-  std::thread other;
-  std::exception_ptr otherFailure;
-  if (list.size() >= judgedOnTwoThreadsFrom.load(std::memory_order_relaxed) &&
-      CountingThreads() >= 2) {
-    try {
-      other = std::thread([&] {
-        try {
-          judge(half, list.size());
-        } catch (...) {
-          otherFailure = std::current_exception();
-        }
-      });
-      mine = half;
-    } catch (const std::system_error&) {
-    }
-  }
-  std::exception_ptr failure;
-  try {
-    judge(0, mine);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (other.joinable()) {
-    other.join();
-  }
-  for (const std::exception_ptr& thrown : {failure, otherFailure}) {
-    if (thrown) {
-      std::rethrow_exception(thrown);
-    }
-  }
+  });
   return verdicts;
 }
 

@@ -48,22 +48,6 @@ std::optional<PassOverReason> WhyNotAFile(const std::string& name, FileFacts* fa
   return S_ISFIFO(status.st_mode) ? PassOverReason::kFifo : PassOverReason::kNotRegularFile;
 }
 
-// A name without an extension: kept as given when it names a regular file (Linux files often
-// have no extension) or something else while the longer name names nothing; otherwise the name
-// with ".txt", so that "corpus" finds corpus.txt.
-std::string NameToLookFor(std::string name) {
-  const std::optional<PassOverReason> asGiven = WhyNotAFile(name);
-  if (!asGiven || *asGiven == PassOverReason::kNameTooLong) {
-    return name;
-  }
-  std::string longer = name + ".txt";
-  if (*asGiven != PassOverReason::kNoSuchFile &&
-      WhyNotAFile(longer) == PassOverReason::kNoSuchFile) {
-    return name;
-  }
-  return longer;
-}
-
 // What tidying makes of one non-empty entry: what it saw of the file the entry names, or why it
 // passes the entry over.
 struct Verdict {
@@ -78,9 +62,7 @@ Verdict Judge(std::string& entry) {
     verdict.facts = FactsOf(entry);
     return verdict;
   }
-  if (!HasExtension(entry)) {
-    entry = NameToLookFor(std::move(entry));
-  }
+  entry = NameToLookFor(std::move(entry));
   verdict.passedOver = WhyNotAFile(entry, &verdict.facts);
   return verdict;
 }
@@ -115,6 +97,25 @@ FileFacts FactsOf(const std::string& name) {
     return {};
   }
   return FactsFrom(status);
+}
+
+// Standard input and a name with an extension stand as given. A name without one: kept as given
+// when it names a regular file (Linux files often have no extension) or something else while the
+// longer name names nothing; otherwise the name with ".txt", so that "corpus" finds corpus.txt.
+std::string NameToLookFor(std::string entry) {
+  if (IsStandardInput(entry) || HasExtension(entry)) {
+    return entry;
+  }
+  const std::optional<PassOverReason> asGiven = WhyNotAFile(entry);
+  if (!asGiven || *asGiven == PassOverReason::kNameTooLong) {
+    return entry;
+  }
+  std::string longer = entry + ".txt";
+  if (*asGiven != PassOverReason::kNoSuchFile &&
+      WhyNotAFile(longer) == PassOverReason::kNoSuchFile) {
+    return entry;
+  }
+  return longer;
 }
 
 void TidyFileList(FileList& list, ReadObserver& observer) {

@@ -5,6 +5,11 @@ target_compile_options(termsift_options INTERFACE -Wall -Wextra -Wpedantic -Wsha
                                                   -Wno-sign-conversion)
 if(TERMSIFT_WERROR)
   target_compile_options(termsift_options INTERFACE -Werror)
+  # GCC 12 at -O3 warns of overlapping copies inside std::string's own concatenation, which
+  # cannot overlap: the warning stays, but does not fail the build.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(termsift_options INTERFACE -Wno-error=restrict)
+  endif()
 endif()
 if(TERMSIFT_SANITIZE)
   target_compile_options(termsift_options INTERFACE -fsanitize=address,undefined

@@ -69,6 +69,30 @@ TEST(WordTableTest, KeepsEveryKeyWhileGrowing) {
   EXPECT_EQ(table.Position(key(kWords)), table.size());
 }
 
+// Keys that end alike and differ only in their first code units, of every short length, so that
+// a lookup that compared words by their ends alone would take one for another.
+TEST(WordTableTest, TellsApartKeysThatEndAlike) {
+  WordTable table;
+  constexpr int kWords = 150000;
+  auto key = [](int i) {
+    std::u16string word;
+    for (; i > 0; i /= 40) word += static_cast<char16_t>(u'0' + i % 40);
+    return word + u"-end";
+  };
+  for (int i = 0; i < kWords; ++i) {
+    ASSERT_TRUE(table.AddCount(key(i), static_cast<std::uint32_t>(i + 1)));
+  }
+  for (int i = 0; i < kWords; i += 3) {
+    ASSERT_TRUE(table.AddWord(key(i)));
+  }
+  ASSERT_EQ(table.size(), static_cast<std::size_t>(kWords));
+  for (int i = 0; i < kWords; ++i) {
+    ASSERT_EQ(table.CountOf(key(i)), static_cast<std::uint32_t>(i + 1 + (i % 3 == 0 ? 1 : 0)));
+  }
+  EXPECT_EQ(table.CountOf(key(kWords)), 0U);
+  EXPECT_EQ(table.CountOf(u"end"), 0U);
+}
+
 // Makes a table's lookup worth building on several threads from `types` word types a thread, for
 // one test.
 class FewTypesPerThread {

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/corpus/counts/countoverflow.h"
 #include "core/corpus/input/decoding.h"
@@ -236,14 +240,29 @@ void BasicWordSink<kInShares>::GiveUpKeysIfMostlyMissed() {
 
 template <bool kInShares>
 std::u16string_view BasicWordSink<kInShares>::WidenInto(const Key& key, char16_t* units) {
+  if (((key.low | key.high) & 0x8080808080808080ULL) == 0) {
+    // A key has no zero byte before its end, so its length is where its last nonzero byte is.
+    // All sixteen bytes are widened, the padding to zeros beyond the word.
+    const std::size_t size =
+        key.high != 0 ? 16 - std::countl_zero(key.high) / 8 : 8 - std::countl_zero(key.low) / 8;
+#if defined(__SSE2__)
+    const __m128i bytes =
+        _mm_set_epi64x(static_cast<long long>(key.high), static_cast<long long>(key.low));
+    const __m128i zero = _mm_setzero_si128();
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(units), _mm_unpacklo_epi8(bytes, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(units + 8), _mm_unpackhi_epi8(bytes, zero));
+#else
+    for (std::size_t i = 0; i < 8; ++i) {
+      units[i] = static_cast<char16_t>((key.low >> (8 * i)) & 0xFF);
+      units[8 + i] = static_cast<char16_t>((key.high >> (8 * i)) & 0xFF);
+    }
+#endif
+    return {units, size};
+  }
   std::array<unsigned char, 16> bytes{};
   std::memcpy(bytes.data(), &key.low, 8);
   std::memcpy(bytes.data() + 8, &key.high, 8);
   const std::size_t size = std::find(bytes.begin(), bytes.end(), 0) - bytes.begin();
-  if (((key.low | key.high) & 0x8080808080808080ULL) == 0) {
-    std::copy_n(bytes.begin(), size, units);
-    return {units, size};
-  }
   return {units,
           DecodeUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), size), units)};
 }

@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::size_t kFirstSlotCount = 64;
 // Words looked up together, their loads overlapping.
-constexpr std::size_t kBatch = 32;
+constexpr std::size_t kBatch = 64;
 
 template <typename T>
 T Load(const char* bytes) {
@@ -31,17 +31,23 @@ std::uint64_t Mix(std::uint64_t hash, std::uint64_t chunk) {
 }
 
 // Deterministic multiply-mix over 8-byte chunks of the code units: the same on every run. The
-// last chunk overlaps the one before it, so no byte-by-byte tail is needed.
+// last chunk overlaps the one before it, so no byte-by-byte tail is needed. Words of up to
+// eight units, most of them, take no loop, whose varying count of turns the processor would
+// mispredict.
 [[gnu::always_inline]] inline std::uint32_t HashWord(std::u16string_view word) {
   const char* bytes = reinterpret_cast<const char*>(word.data());
-  std::size_t size = word.size() * sizeof(char16_t);
+  const std::size_t size = word.size() * sizeof(char16_t);
   std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ size;
-  if (size >= 8) {
+  if (size > 16) {
     const char* const last = bytes + size - 8;
     for (; bytes < last; bytes += 8) {
       hash = Mix(hash, Load<std::uint64_t>(bytes));
     }
     hash = Mix(hash, Load<std::uint64_t>(last));
+  } else if (size > 8) {
+    hash = Mix(Mix(hash, Load<std::uint64_t>(bytes)), Load<std::uint64_t>(bytes + size - 8));
+  } else if (size == 8) {
+    hash = Mix(hash, Load<std::uint64_t>(bytes));
   } else if (size >= 4) {
     hash = Mix(hash, Load<std::uint32_t>(bytes) |
                          std::uint64_t{Load<std::uint32_t>(bytes + size - 4)} << 32);
@@ -53,25 +59,33 @@ std::uint64_t Mix(std::uint64_t hash, std::uint64_t chunk) {
   return static_cast<std::uint32_t>(hash);
 }
 
-// Words are short: compared in 8-byte chunks here rather than through a library call.
+// Words are short: compared in 8-byte chunks here rather than through a library call, the last
+// chunk overlapping the one before it, and without a loop up to eight units.
 bool SameWord(std::u16string_view entry, std::u16string_view word) {
   if (entry.size() != word.size()) {
     return false;
   }
   const char* a = reinterpret_cast<const char*>(entry.data());
   const char* b = reinterpret_cast<const char*>(word.data());
-  std::size_t size = word.size() * sizeof(char16_t);
-  for (; size >= 8; size -= 8, a += 8, b += 8) {
-    if (Load<std::uint64_t>(a) != Load<std::uint64_t>(b)) {
+  const std::size_t size = word.size() * sizeof(char16_t);
+  if (size >= 8) {
+    const std::size_t lastChunk = size - 8;
+    if (size > 16) {
+      for (std::size_t at = 0; at < lastChunk; at += 8) {
+        if (Load<std::uint64_t>(a + at) != Load<std::uint64_t>(b + at)) {
+          return false;
+        }
+      }
+    } else if (Load<std::uint64_t>(a) != Load<std::uint64_t>(b)) {
       return false;
     }
+    return Load<std::uint64_t>(a + lastChunk) == Load<std::uint64_t>(b + lastChunk);
   }
-  for (; size > 0; size -= 2, a += 2, b += 2) {
-    if (Load<std::uint16_t>(a) != Load<std::uint16_t>(b)) {
-      return false;
-    }
+  if (size >= 4) {
+    return Load<std::uint32_t>(a) == Load<std::uint32_t>(b) &&
+           Load<std::uint32_t>(a + size - 4) == Load<std::uint32_t>(b + size - 4);
   }
-  return true;
+  return size == 0 || Load<std::uint16_t>(a) == Load<std::uint16_t>(b);
 }
 
 // Slots are 32 bits, so the table holds at most this many of them.
@@ -193,7 +207,11 @@ void WordTable::Prefetch(const std::uint32_t* hashes, std::size_t count) const {
   }
   for (std::size_t i = 0; i < count; ++i) {
     if (homes[i] != 0) {
-      __builtin_prefetch(TextAt(entries_[EntryOf(homes[i], mask)].text));
+      // The length in front of the text and, as a word may cross into the next cache line, the
+      // unit where a word of 15 would end.
+      const char16_t* const text = TextAt(entries_[EntryOf(homes[i], mask)].text);
+      __builtin_prefetch(text - 1);
+      __builtin_prefetch(text + 14);
     }
   }
 }

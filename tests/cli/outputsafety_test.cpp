@@ -168,15 +168,22 @@ TEST_F(OutputSafetyTest, AnOutputThatIsAnotherOutputOrAnInputIsAUsageError) {
        "termsift-cli: --output names 'reference.txt', which is also an input\n"},
       {{"--reference", "reference", "--explore", "e1.txt", "--output", "toreference.txt"},
        "termsift-cli: --output names 'toreference.txt', which is also an input\n"},
+      // Beside a folder "corpus", the name "corpus" reads corpus.txt.
+      {{"--reference", "corpus", "--explore", "e1.txt", "--output", "corpus.txt"},
+       "termsift-cli: --output names 'corpus.txt', which is also an input\n"},
   };
   fs::create_symlink("reference.txt", dir_.path() / "toreference.txt");
+  fs::create_directory(dir_.path() / "corpus");
+  dir_.WriteWords("corpus.txt", {{"house", 50}, {"filler", 500}});
   const std::string reference = dir_.Read("reference.txt");
+  const std::string corpus = dir_.Read("corpus.txt");
   for (const Case& c : cases) {
     const Outcome outcome = termsift::testing::RunCliIn(dir_, c.arguments);
     EXPECT_EQ(outcome.status, 2) << c.message;
     EXPECT_TRUE(outcome.err.starts_with(c.message)) << outcome.err;
   }
   EXPECT_EQ(dir_.Read("reference.txt"), reference);
+  EXPECT_EQ(dir_.Read("corpus.txt"), corpus);
   EXPECT_EQ(dir_.Read("e1.txt").substr(0, 5), "house");
   EXPECT_FALSE(fs::exists(dir_.path() / "k.txt"));
 }

@@ -1,8 +1,6 @@
 #include "core/run/runchecks.h"
 
-#include <cstdint>
 #include <set>
-#include <utility>
 
 #include "core/common/utf.h"
 #include "core/common/visiblename.h"
@@ -14,14 +12,12 @@ namespace termsift {
 
 namespace {
 
-using FileIdentity = std::pair<std::uint64_t, std::uint64_t>;
-
 // Standard input, and a name that named no file, are no file's.
 std::optional<FileIdentity> IdentityOf(const std::string& file, const FileFacts& facts) {
   if (IsStandardInput(file) || !facts.found) {
     return std::nullopt;
   }
-  return FileIdentity{facts.device, facts.inode};
+  return facts.Identity();
 }
 
 }  // namespace

@@ -4,12 +4,11 @@
 #include <array>
 #include <atomic>
 #include <cstring>
-#include <exception>
 #include <limits>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <vector>
+
+#include "core/corpus/parallel/onthreads.h"
 
 namespace termsift {
 
@@ -108,46 +107,6 @@ constexpr bool SameTag(std::uint32_t slot, std::uint32_t hash, std::uint32_t mas
 
 // A thread pays for a few hundred thousand word types, not for fewer.
 std::atomic<std::size_t> fewestTypesPerThread{std::size_t{1} << 18};
-
-// Calls work(t) for every t below `count`, each but the first on a thread of its own where one
-// can be had (else on this one), and returns when all are done, throwing again the first
-// exception that any threw.
-template <typename Work>
-void OnThreads(std::size_t count, const Work& work) {
-  std::vector<std::exception_ptr> errors(count);
-  std::vector<std::thread> threads;
-  threads.reserve(count);
-  std::size_t started = 1;
-  for (; started < count; ++started) {
-    try {
-      threads.emplace_back([&work, &errors, started] {
-        try {
-          work(started);
-        } catch (...) {
-          errors[started] = std::current_exception();
-        }
-      });
-    } catch (const std::system_error&) {
-      break;
-    }
-  }
-  try {
-    work(0);
-    for (std::size_t rest = started; rest < count; ++rest) {
-      work(rest);
-    }
-  } catch (...) {
-    errors[0] = std::current_exception();
-  }
-  for (std::thread& thread : threads) {
-    thread.join();
-  }
-  for (const std::exception_ptr& error : errors) {
-    if (error) {
-      std::rethrow_exception(error);
-    }
-  }
-}
 
 // Puts entry i, of hash hashes[i], into `slots` for every entry whose home slot lies in [from,
 // to), a batch at a time so that the waits for the slots overlap, probing no further than `to`:

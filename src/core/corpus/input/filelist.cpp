@@ -4,12 +4,10 @@
 
 #include <atomic>
 #include <cerrno>
-#include <exception>
 #include <optional>
-#include <system_error>
-#include <thread>
 
 #include "core/corpus/input/bytesource.h"
+#include "core/corpus/parallel/onthreads.h"
 #include "core/corpus/parallel/parallelcount.h"
 
 namespace termsift {
@@ -50,22 +48,6 @@ std::optional<PassOverReason> WhyNotAFile(const std::string& name, FileFacts* fa
   return S_ISFIFO(status.st_mode) ? PassOverReason::kFifo : PassOverReason::kNotRegularFile;
 }
 
-// A name without an extension: kept as given when it names a regular file (Linux files often
-// have no extension) or something else while the longer name names nothing; otherwise the name
-// with ".txt", so that "corpus" finds corpus.txt.
-std::string NameToLookFor(std::string name) {
-  const std::optional<PassOverReason> asGiven = WhyNotAFile(name);
-  if (!asGiven || *asGiven == PassOverReason::kNameTooLong) {
-    return name;
-  }
-  std::string longer = name + ".txt";
-  if (*asGiven != PassOverReason::kNoSuchFile &&
-      WhyNotAFile(longer) == PassOverReason::kNoSuchFile) {
-    return name;
-  }
-  return longer;
-}
-
 // What tidying makes of one non-empty entry: what it saw of the file the entry names, or why it
 // passes the entry over.
 struct Verdict {
@@ -80,9 +62,7 @@ Verdict Judge(std::string& entry) {
     verdict.facts = FactsOf(entry);
     return verdict;
   }
-  if (!HasExtension(entry)) {
-    entry = NameToLookFor(std::move(entry));
-  }
+  entry = NameToLookFor(std::move(entry));
   verdict.passedOver = WhyNotAFile(entry, &verdict.facts);
   return verdict;
 }
@@ -95,45 +75,17 @@ std::atomic<std::size_t> judgedOnTwoThreadsFrom{2048};
 // name looked for.
 std::vector<Verdict> JudgeEntries(FileList& list) {
   std::vector<Verdict> verdicts(list.size());
-  const auto judge = [&list, &verdicts](std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i) {
+  const bool twoThreads = list.size() >= judgedOnTwoThreadsFrom.load(std::memory_order_relaxed) &&
+                          CountingThreads() >= 2;
+  const std::size_t parts = twoThreads ? 2 : 1;
+  OnThreads(parts, [&list, &verdicts, parts](std::size_t part) {
+    const std::size_t end = list.size() * (part + 1) / parts;
+    for (std::size_t i = list.size() * part / parts; i < end; ++i) {
       if (!list[i].empty()) {
         verdicts[i] = Judge(list[i]);
       }
     }
-  };
-  const std::size_t half = list.size() / 2;
-  std::size_t mine = list.size();
-  std::thread other;
-  std::exception_ptr otherFailure;
-  if (list.size() >= judgedOnTwoThreadsFrom.load(std::memory_order_relaxed) &&
-      CountingThreads() >= 2) {
-    try {
-      other = std::thread([&] {
-        try {
-          judge(half, list.size());
-        } catch (...) {
-          otherFailure = std::current_exception();
-        }
-      });
-      mine = half;
-    } catch (const std::system_error&) {
-    }
-  }
-  std::exception_ptr failure;
-  try {
-    judge(0, mine);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (other.joinable()) {
-    other.join();
-  }
-  for (const std::exception_ptr& thrown : {failure, otherFailure}) {
-    if (thrown) {
-      std::rethrow_exception(thrown);
-    }
-  }
+  });
   return verdicts;
 }
 
@@ -145,6 +97,25 @@ FileFacts FactsOf(const std::string& name) {
     return {};
   }
   return FactsFrom(status);
+}
+
+// Standard input and a name with an extension stand as given. A name without one: kept as given
+// when it names a regular file (Linux files often have no extension) or something else while the
+// longer name names nothing; otherwise the name with ".txt", so that "corpus" finds corpus.txt.
+std::string NameToLookFor(std::string entry) {
+  if (IsStandardInput(entry) || HasExtension(entry)) {
+    return entry;
+  }
+  const std::optional<PassOverReason> asGiven = WhyNotAFile(entry);
+  if (!asGiven || *asGiven == PassOverReason::kNameTooLong) {
+    return entry;
+  }
+  std::string longer = entry + ".txt";
+  if (*asGiven != PassOverReason::kNoSuchFile &&
+      WhyNotAFile(longer) == PassOverReason::kNoSuchFile) {
+    return entry;
+  }
+  return longer;
 }
 
 void TidyFileList(FileList& list, ReadObserver& observer) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -20,6 +21,13 @@ using FileList = std::vector<std::string>;
 // name names something) before the existence test.
 void TidyFileList(FileList& list, ReadObserver& observer = SilentReadObserver());
 
+// What makes two names the same file, through links of either kind: its device and inode.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  auto operator<=>(const FileIdentity&) const = default;
+};
+
 // What tidying saw of a file it kept, so that later steps need not look again: its size and its
 // identity (device and inode). `found` is false where the name named no regular file then (an
 // empty name, standard input).
@@ -28,10 +36,17 @@ struct FileFacts {
   std::uint64_t size = 0;
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
+  FileIdentity Identity() const { return {device, inode}; }
 };
 
 // The FileFacts of `name` as they are now.
 FileFacts FactsOf(const std::string& name);
+
+// The name that reading `entry` reads, as tidying finds it: the entry as it stands, or, for a
+// name without an extension that names no regular file, the name with ".txt" where that is the
+// one (see TidyFileList).
+//   NameToLookFor("corpus")  // "corpus.txt" when there is no file "corpus"
+std::string NameToLookFor(std::string entry);
 
 // As TidyFileList, giving the facts of each file kept, in the order of the tidied list.
 std::vector<FileFacts> TidyFileListSeeing(FileList& list,

@@ -20,6 +20,7 @@
 #include "core/corpus/input/chunkmeter.h"
 #include "core/corpus/input/filelist.h"
 #include "core/corpus/input/listencoding.h"
+#include "core/corpus/parallel/onthreads.h"
 
 namespace termsift {
 
@@ -79,49 +80,29 @@ struct GroupCount {
   bool failed = false;
 };
 
-// Joins the threads when it goes, also when an error leaves early.
-class Joined {
- public:
-  explicit Joined(std::vector<std::thread>& threads) : threads_(threads) {}
-  Joined(const Joined&) = delete;
-  Joined& operator=(const Joined&) = delete;
-  ~Joined() { JoinAll(); }
-  void JoinAll() {
-    for (std::thread& thread : threads_) {
-      if (thread.joinable()) {
-        thread.join();
-      }
-    }
-  }
-
- private:
-  std::vector<std::thread>& threads_;
-};
-
-// Starts a thread for each count from `first` on, added to `threads`, which runs
+// Starts a thread for each count from `first` on, in `threads`, which runs
 // countInto(count, i) into the count's own table, its chunks heard by the calling thread's
 // meter and its files read in the calling thread's encoding. A count that throws is marked failed,
 // to be counted again on the calling thread, which then meets the same failure in its place; so are
 // a count without a thread to be had and all after it.
 template <typename PartCount, typename CountInto>
-void CountOnThreads(std::vector<PartCount>& counts, std::size_t first,
-                    std::vector<std::thread>& threads, const CountInto& countInto) {
+void CountOnThreads(std::vector<PartCount>& counts, std::size_t first, ThreadGroup& threads,
+                    const CountInto& countInto) {
   ChunkMeter* const meter = CurrentChunkMeter();
   const std::string& encoding = CurrentListEncoding();
   for (std::size_t i = first; i < counts.size(); ++i) {
-    try {
-      threads.emplace_back([&counts, countInto, i, meter, encoding] {
-        const ChunkMeterScope metered(meter);
-        const ListEncodingScope encoded(encoding);
-        PartCount& count = counts[i];
-        try {
-          countInto(count, i);
-        } catch (...) {
-          count.failed = true;
-          count.table.clear();
-        }
-      });
-    } catch (const std::system_error&) {
+    const bool running = threads.Start([&counts, countInto, i, meter, encoding] {
+      const ChunkMeterScope metered(meter);
+      const ListEncodingScope encoded(encoding);
+      PartCount& count = counts[i];
+      try {
+        countInto(count, i);
+      } catch (...) {
+        count.failed = true;
+        count.table.clear();
+      }
+    });
+    if (!running) {
       for (std::size_t rest = i; rest < counts.size(); ++rest) {
         counts[rest].failed = true;
       }
@@ -215,8 +196,7 @@ void CountGroupsInParallel(WordTable& table, std::span<const FileList> groups,
   for (std::size_t i = 0; i < groups.size(); ++i) {
     counts.emplace_back(stop);
   }
-  std::vector<std::thread> threads;
-  Joined joined(threads);
+  ThreadGroup threads;
   CountOnThreads(counts, 1, threads, [&](GroupCount& count, std::size_t i) {
     countFiles(count.table, groups[i], count.heard);
   });
@@ -226,7 +206,7 @@ void CountGroupsInParallel(WordTable& table, std::span<const FileList> groups,
     stop = true;
     throw;
   }
-  joined.JoinAll();
+  threads.JoinAll();
   for (std::size_t index = 1; index < groups.size(); ++index) {
     const FileList& group = groups[index];
     GroupCount& count = counts[index];
@@ -334,8 +314,7 @@ std::optional<std::uint64_t> CountPiecesInParallel(WordTable& table, ShortWordCo
     return i + 1 < cuts.size() ? cuts[i + 1] : kToTheEnd;
   };
   std::vector<PieceCount> counts(cuts.size());
-  std::vector<std::thread> threads;
-  Joined joined(threads);
+  ThreadGroup threads;
   CountOnThreads(counts, 0, threads, [&](PieceCount& count, std::size_t i) {
     ShortWordCounter pieceWords(count.table);
     FileChunks chunks(file, cuts[i], endOf(i));
@@ -346,7 +325,7 @@ std::optional<std::uint64_t> CountPiecesInParallel(WordTable& table, ShortWordCo
     FileChunks chunks(file, skip, cuts.front());
     ended = countPiece(table, shortWords, chunks);
   }
-  joined.JoinAll();
+  threads.JoinAll();
   for (std::size_t i = 0; i < cuts.size() && !ended; ++i) {
     PieceCount& count = counts[i];
     if (CountAgain(table, count)) {
@@ -458,28 +437,26 @@ SharesCounted CountSharesInParallel(WordTable& table, const std::string& file, s
       relay->GiveUp();
     }
   };
-  std::vector<std::thread> threadsRunning;
   {
-    Joined joined(threadsRunning);
+    ThreadGroup shareThreads;
     // Every share but the first is counted on a thread of its own from the words handed to it.
     for (std::size_t share = 1; share < shares; ++share) {
-      try {
-        threadsRunning.emplace_back([&, share] {
-          ShareCount& count = counts[share];
-          try {
-            ShortWordCounter shortWords(count.table);
-            ShareSink sink(count.table, shortWords, file, false, shareOf(share));
-            WordBatch batch;
-            while (relayTo[share]->Take(batch)) {
-              sink.Take(batch);
-            }
-            sink.Finish();
-          } catch (...) {
-            count.failed = true;
-            relayTo[share]->GiveUp();
+      const bool running = shareThreads.Start([&, share] {
+        ShareCount& count = counts[share];
+        try {
+          ShortWordCounter shortWords(count.table);
+          ShareSink sink(count.table, shortWords, file, false, shareOf(share));
+          WordBatch batch;
+          while (relayTo[share]->Take(batch)) {
+            sink.Take(batch);
           }
-        });
-      } catch (const std::system_error&) {
+          sink.Finish();
+        } catch (...) {
+          count.failed = true;
+          relayTo[share]->GiveUp();
+        }
+      });
+      if (!running) {
         giveUp();
         return {};
       }

@@ -17,6 +17,7 @@
 #include "core/common/utf.h"
 #include "core/common/visiblename.h"
 #include "core/common/wordfield.h"
+#include "core/results/resultsort.h"
 
 namespace termsift {
 
@@ -56,12 +57,17 @@ void ForEachResultRow(Count D, Count Subd, const ResultTable& table, AddRows&& a
 // end at the very end starts no empty last line.
 class ByteLines {
  public:
-  explicit ByteLines(std::string_view text) : text_(text) {}
+  explicit ByteLines(std::string_view text) : text_(text), nextLineFeed_(text.find('\n')) {}
 
   bool Next(std::string_view& line) {
     if (position_ >= text_.size()) return false;
     ++number_;
-    const std::size_t end = text_.find_first_of("\r\n", position_);
+    // Two searches for one byte each, LF and then CR before it, run far faster than one for
+    // either byte. The next LF is kept, so a text with CR alone is not searched to its end for
+    // every line.
+    if (nextLineFeed_ < position_) nextLineFeed_ = text_.find('\n', position_);
+    std::size_t end = text_.substr(0, nextLineFeed_).find('\r', position_);
+    if (end == std::string_view::npos) end = nextLineFeed_;
     if (end == std::string_view::npos) {
       line = text_.substr(position_);
       position_ = text_.size();
@@ -76,6 +82,7 @@ class ByteLines {
 
  private:
   std::string_view text_;
+  std::size_t nextLineFeed_;
   std::size_t position_ = 0;
   std::size_t number_ = 0;
 };
@@ -144,8 +151,9 @@ std::optional<double> ReadMinimalRatio(std::string_view text, char16_t separator
 // Reads one file; every error names the file and the line.
 class ResultFileReader {
  public:
-  ResultFileReader(const std::filesystem::path& path, std::string_view text, char16_t separator)
-      : path_(path), text_(text), lines_(text), separator_(separator) {}
+  ResultFileReader(const std::filesystem::path& path, std::string_view text, char16_t separator,
+                   std::optional<LoadOrder> order)
+      : path_(path), text_(text), lines_(text), separator_(separator), order_(order) {}
 
   // The measure columns the header names, once Read has run.
   const std::vector<const MeasureColumn*>& Measures() const { return measures_; }
@@ -166,15 +174,31 @@ class ResultFileReader {
       Fail("the header row is missing; this line is a row of results");
     }
     measures_ = MeasuresOfHeader(line, list.settings.measures);
-    // Room for a row per line end, so that a million rows are not moved as the list grows.
-    data.reserve(static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n')));
+    // Every row is checked first, in the file's order, keeping only where its line starts and its
+    // sort key. The entries are then made in the order asked, each written once after the one
+    // before, instead of being made in the file's order and moved into place: the rows' values
+    // are read twice, but no copy of them all is kept.
+    std::vector<KeyedItem> rows;
+    rows.reserve(static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n')));
     while (NextLine(line)) {
       const Fields fields = SplitFields(line);
       if (fields.count < kFieldCount) {
         Fail("a row has six fields separated by TAB, this one has " + std::to_string(fields.count));
       }
       if (fields.count == kFieldCount && line.size() == kFieldCount - 1) continue;
-      data.push_back(Row(fields, list.D, list.Subd));
+      const TDatova record = Record(fields, list.D, list.Subd);
+      rows.push_back({order_ ? NumericKey(record, order_->key) : 0,
+                      static_cast<std::uint64_t>(line.data() - text_.data())});
+    }
+    if (order_) SortKeyedItems(rows, order_->descending);
+    data.reserve(rows.size());
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      // The rows' lines lie scattered over the file when it was not saved in this order.
+      if (i + kAhead < rows.size()) __builtin_prefetch(text_.data() + rows[i + kAhead].tag);
+      const Fields fields = SplitFields(LineAt(rows[i].tag));
+      data.push_back(
+          {WordTypeFromField(FromUtf8(fields.field[0])), Record(fields, list.D, list.Subd)});
     }
     return list;
   }
@@ -207,16 +231,24 @@ class ResultFileReader {
     return *value;
   }
 
-  // One row; its counts must fit together as a run gives them.
-  ResultEntry Row(const Fields& fields, Count D, Count Subd) const {
+  // The line that starts at byte `start`, without its end. Lines are short, so a plain loop finds
+  // the end sooner than a search for either of two bytes.
+  std::string_view LineAt(std::size_t start) const {
+    std::size_t end = start;
+    while (end < text_.size() && text_[end] != '\r' && text_[end] != '\n') ++end;
+    return text_.substr(start, end - start);
+  }
+
+  // The values of one row, whose word is checked too; its counts must fit together as a run
+  // gives them.
+  TDatova Record(const Fields& fields, Count D, Count Subd) const {
     if (fields.field[0].size() > kMaxWordLength &&
         FromUtf8(fields.field[0]).size() > kMaxWordLength) {
       Fail("the word type is longer than " + std::to_string(kMaxWordLength) + " characters");
     }
-    ResultEntry entry{WordTypeFromField(FromUtf8(fields.field[0])), {}};
     const std::optional<double> mr = ReadMinimalRatio(fields.field[1], separator_);
     if (!mr) Fail("'" + ElidedText(fields.field[1]) + "' is not a valid floating point value");
-    TDatova& record = entry.record;
+    TDatova record;
     record.LPR = *mr;
     record.F = CountField(fields.field[2]);
     record.FSub = CountField(fields.field[3]);
@@ -234,7 +266,7 @@ class ResultFileReader {
       Fail("the lower confidence limit " + std::to_string(record.LCL) + " (field 5) is above " +
            "the upper one, " + std::to_string(record.UCL) + " (field 6)");
     }
-    return entry;
+    return record;
   }
 
   // Whether the line reads as a row of results.
@@ -251,6 +283,7 @@ class ResultFileReader {
   std::string_view text_;
   ByteLines lines_;
   char16_t separator_;
+  std::optional<LoadOrder> order_;
   std::vector<const MeasureColumn*> measures_;
 };
 
@@ -275,11 +308,11 @@ void WriteResultFile(std::ostream& out, Count D, Count Subd, const ResultTable& 
 }
 
 void LoadResultFile(const std::filesystem::path& path, ResultList& list, char16_t decimalSeparator,
-                    std::vector<const MeasureColumn*>* measures) {
+                    std::vector<const MeasureColumn*>* measures, std::optional<LoadOrder> order) {
   const std::string bytes = ReadFileBytes(path.string());
   std::string_view text = bytes;
   if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
-  ResultFileReader reader(path, text, decimalSeparator);
+  ResultFileReader reader(path, text, decimalSeparator, order);
   list = reader.Read();
   if (measures) *measures = reader.Measures();
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -31,8 +32,15 @@ void WriteResultFile(std::ostream& out, Count D, Count Subd, const ResultTable& 
 // The measure columns a loaded file has after its six (a result file saved with measures shown)
 // are named in `measures`, when given, and their smoothing goes into the list's settings; the
 // values are computed again from the counts, as for any other results.
+// With `order`, the entries come sorted as SortByNumericKey(data, order->key, order->descending)
+// would sort the file's rows (core/results/resultsort.h), without being moved into that order.
+struct LoadOrder {
+  int key;  // a numeric sort key
+  bool descending;
+};
 void LoadResultFile(const std::filesystem::path& path, ResultList& list, char16_t decimalSeparator,
-                    std::vector<const MeasureColumn*>* measures = nullptr);
+                    std::vector<const MeasureColumn*>* measures = nullptr,
+                    std::optional<LoadOrder> order = std::nullopt);
 
 // The measure columns named by the header fields after the sixth, in their order; fields that
 // name no measure are passed over. The smoothing of "Simple maths (S = <S>)" goes into `options`.

@@ -21,43 +21,28 @@ std::uint64_t MrKey(double lpr) {
   return bits >> 63 != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
 }
 
-template <class Key>
-struct Item {
-  Key key;
-  std::uint32_t position;
-};
-
-// The positions of the entries in the order of their keys, smaller first unless `descending`;
-// equal keys keep the entries' order.
-template <class Key, class KeyOf>
-std::vector<std::uint32_t> StableOrderBy(const ResultData& data, bool descending, KeyOf keyOf) {
-  // Sorting small (key, position) items keeps a million rows fast.
-  std::vector<Item<Key>> items;
+// Sorting small (key, position) items keeps a million rows fast.
+template <class KeyOf>
+std::vector<KeyedItem> ItemsOf(const ResultData& data, KeyOf keyOf) {
+  std::vector<KeyedItem> items;
   items.reserve(data.size());
-  for (std::size_t i = 0; i < data.size(); ++i) {
-    items.push_back({keyOf(data[i]), static_cast<std::uint32_t>(i)});
-  }
-  if (descending) {
-    std::stable_sort(items.begin(), items.end(),
-                     [](const Item<Key>& a, const Item<Key>& b) { return b.key < a.key; });
-  } else {
-    std::stable_sort(items.begin(), items.end(),
-                     [](const Item<Key>& a, const Item<Key>& b) { return a.key < b.key; });
-  }
+  for (std::size_t i = 0; i < data.size(); ++i) items.push_back({keyOf(data[i]), i});
+  return items;
+}
+
+std::vector<std::uint32_t> PositionsOf(const std::vector<KeyedItem>& items) {
   std::vector<std::uint32_t> order;
   order.reserve(items.size());
-  for (const Item<Key>& item : items) order.push_back(item.position);
+  for (const KeyedItem& item : items) order.push_back(static_cast<std::uint32_t>(item.tag));
   return order;
 }
 
-// Moves each entry once, to its place in the order of its key.
-template <class Key, class KeyOf>
+// Moves each entry once, to its place in the order of its key; entries already in that order
+// (a list sorted by this key before, a file saved so) are not moved at all.
+template <class KeyOf>
 void StableSortBy(ResultData& data, bool descending, KeyOf keyOf) {
-  ApplyOrder(data, StableOrderBy<Key>(data, descending, keyOf));
-}
-
-std::uint64_t MrKeyOf(const ResultEntry& e) {
-  return MrKey(e.record.LPR);
+  std::vector<KeyedItem> items = ItemsOf(data, keyOf);
+  if (SortKeyedItems(items, descending)) ApplyOrder(data, PositionsOf(items));
 }
 
 }  // namespace
@@ -85,7 +70,10 @@ void ApplyOrder(ResultData& data, std::span<const std::uint32_t> order) {
       }
       for (int step = lead < kAhead ? 2 : 1; step > 0; --step) {
         ahead = order[ahead];
-        __builtin_prefetch(&data[ahead]);
+        // An entry is larger than a cache line, so it spans two.
+        const auto* entry = reinterpret_cast<const char*>(&data[ahead]);
+        __builtin_prefetch(entry);
+        __builtin_prefetch(entry + sizeof(ResultEntry) - 1);
         ++lead;
       }
       data[to] = std::move(data[from]);
@@ -97,36 +85,51 @@ void ApplyOrder(ResultData& data, std::span<const std::uint32_t> order) {
 void SortByMeasure(ResultData& data, const MeasureColumn& column, Count D, Count Subd,
                    const MeasureOptions& options, bool descending,
                    const DispersionTable* dispersion) {
-  StableSortBy<std::uint64_t>(data, descending, [&](const ResultEntry& e) {
+  StableSortBy(data, descending, [&](const ResultEntry& e) {
     return MrKey(column.value(MeasureInputOf(e.text, e.record, D, Subd, dispersion), options));
   });
 }
 
-bool SortByNumericKey(ResultData& data, int podleCeho, bool descending) {
+bool SortKeyedItems(std::vector<KeyedItem>& items, bool descending) {
+  const auto before = [descending](const KeyedItem& a, const KeyedItem& b) {
+    return descending ? b.key < a.key : a.key < b.key;
+  };
+  if (std::is_sorted(items.begin(), items.end(), before)) return false;
+  std::stable_sort(items.begin(), items.end(), before);
+  return true;
+}
+
+bool IsNumericKey(int podleCeho) {
+  return podleCeho == -1 || (podleCeho >= 1 && podleCeho <= 5);
+}
+
+std::uint64_t NumericKey(const TDatova& record, int podleCeho) {
   switch (podleCeho) {
-    case -1:
-    case 1:
-      StableSortBy<std::uint64_t>(data, descending, MrKeyOf);
-      return true;
     case 2:
-      StableSortBy<Count>(data, descending, [](const ResultEntry& e) { return e.record.F; });
-      return true;
+      return record.F;
     case 3:
-      StableSortBy<Count>(data, descending, [](const ResultEntry& e) { return e.record.FSub; });
-      return true;
+      return record.FSub;
     case 4:
-      StableSortBy<Count>(data, descending, [](const ResultEntry& e) { return e.record.LCL; });
-      return true;
+      return record.LCL;
     case 5:
-      StableSortBy<Count>(data, descending, [](const ResultEntry& e) { return e.record.UCL; });
-      return true;
+      return record.UCL;
     default:
-      return false;
+      return MrKey(record.LPR);
   }
 }
 
+bool SortByNumericKey(ResultData& data, int podleCeho, bool descending) {
+  if (!IsNumericKey(podleCeho)) return false;
+  StableSortBy(data, descending,
+               [podleCeho](const ResultEntry& e) { return NumericKey(e.record, podleCeho); });
+  return true;
+}
+
 std::vector<std::uint32_t> MrOrder(const ResultData& data) {
-  return StableOrderBy<std::uint64_t>(data, true, MrKeyOf);
+  std::vector<KeyedItem> items =
+      ItemsOf(data, [](const ResultEntry& e) { return MrKey(e.record.LPR); });
+  SortKeyedItems(items, true);
+  return PositionsOf(items);
 }
 
 ResultTable MrSortedTable(const ResultList& results, char16_t decimalSeparator,

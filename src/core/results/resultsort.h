@@ -21,6 +21,21 @@ inline constexpr int kSortAlphabetical = 0;
 // than -1 and 1 to 5, leaving the data unchanged.
 bool SortByNumericKey(ResultData& data, int podleCeho, bool descending);
 
+// Whether SortByNumericKey sorts by `podleCeho`.
+bool IsNumericKey(int podleCeho);
+// An unsigned number that orders records as numeric key `podleCeho` orders them.
+std::uint64_t NumericKey(const TDatova& record, int podleCeho);
+
+// A number to sort by and what it belongs to.
+struct KeyedItem {
+  std::uint64_t key;
+  std::uint64_t tag;
+};
+// Sorts the items by key, smaller first unless `descending`, equal keys keeping their order, as
+// the numeric sorts order entries. Returns false, leaving them as they are, when they are in
+// that order already.
+bool SortKeyedItems(std::vector<KeyedItem>& items, bool descending);
+
 // The positions of the entries in the order SortByNumericKey(data, -1, true) gives them: MR,
 // largest first, ties in the entries' order.
 std::vector<std::uint32_t> MrOrder(const ResultData& data);

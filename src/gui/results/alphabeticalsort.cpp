@@ -56,6 +56,14 @@ void FoldedKey(std::u16string_view text, std::vector<std::uint8_t>& key) {
   }
 }
 
+// Keys are made in the entries' order, but after any earlier sort their texts lie scattered on
+// the heap: the text of an entry a few places on is fetched while this one's key is made, so
+// the waits for memory overlap.
+void FetchAhead(const ResultData& data, std::size_t i) {
+  constexpr std::size_t kAhead = 16;
+  if (i + kAhead < data.size()) __builtin_prefetch(data[i + kAhead].text.data());
+}
+
 // Checking a collator for keys made from letters takes some milliseconds, so it is done once
 // for each locale.
 const LetterKeys& LetterKeysOf(const UCollator* collator, const QLocale& locale) {
@@ -70,6 +78,7 @@ const LetterKeys& LetterKeysOf(const UCollator* collator, const QLocale& locale)
 KeyMaker CollationKeyMaker(const UCollator* collator, const LetterKeys& letters,
                            const ResultData& data) {
   return [collator, &letters, &data](std::size_t i, std::vector<std::uint8_t>& key) {
+    FetchAhead(data, i);
     key.clear();
     if (!letters.Append(key, data[i].text)) AppendSortKey(collator, data[i].text, key);
   };
@@ -88,6 +97,7 @@ void SortAlphabetically(ResultData& data, const QLocale& locale, bool descending
   const Collator collator = locale.language() == QLocale::C ? nullptr : OpenCollator(locale);
   if (!collator) {
     const KeyMaker folded = [&data](std::size_t i, std::vector<std::uint8_t>& key) {
+      FetchAhead(data, i);
       FoldedKey(data[i].text, key);
     };
     ApplyOrder(data, KeyOrder(data.size(), std::span(&folded, 1), descending));

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <optional>
 
 #include "core/common/numbertext.h"
 #include "core/results/csvfile.h"
@@ -459,7 +460,12 @@ void TVysledek::BtnNactiClick() {
     ResultList loaded;
     loaded.Ensure();
     std::vector<const MeasureColumn*> measures;
-    LoadResultFile(FilePath(*path), loaded, decimalSeparator_, &measures);
+    // Rows read in the order of a numeric key are in the table's order already, so the sort below
+    // finds nothing to move.
+    const int key = ComboSort->currentIndex();
+    std::optional<LoadOrder> order;
+    if (IsNumericKey(key)) order = LoadOrder{key, SortDescending};
+    LoadResultFile(FilePath(*path), loaded, decimalSeparator_, &measures, order);
     loaded.settings.source = "loaded from " + QFileInfo(*path).fileName().toStdString();
     results_ = std::move(loaded);
     if (measures.empty()) {

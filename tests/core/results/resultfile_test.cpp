@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,7 @@
 #include "core/common/error.h"
 #include "core/common/utf.h"
 #include "core/common/wordfield.h"
+#include "core/results/resultsort.h"
 
 namespace termsift {
 namespace {
@@ -218,6 +220,29 @@ void PrintTo(const LoadCase& c, std::ostream* out) {
 
 class LoadResultFileTest : public ResultFileTest, public testing::WithParamInterface<LoadCase> {};
 
+// Every order a load may be asked for: each numeric key in both directions.
+std::vector<LoadOrder> NumericOrders() {
+  std::vector<LoadOrder> orders;
+  for (const int key : {-1, 1, 2, 3, 4, 5}) {
+    for (const bool descending : {false, true}) orders.push_back({key, descending});
+  }
+  return orders;
+}
+
+// The same entries in the same order, the values bit for bit (so NaN and -0 count).
+void ExpectSameEntries(const ResultData& got, const ResultData& want, const std::string& what) {
+  ASSERT_EQ(got.size(), want.size()) << what;
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    const TDatova& a = got[i].record;
+    const TDatova& b = want[i].record;
+    EXPECT_TRUE(got[i].text == want[i].text) << what << ", row " << i;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(a.LPR), std::bit_cast<std::uint64_t>(b.LPR))
+        << what << ", row " << i;
+    EXPECT_TRUE(a.F == b.F && a.FSub == b.FSub && a.LCL == b.LCL && a.UCL == b.UCL)
+        << what << ", row " << i;
+  }
+}
+
 TEST_P(LoadResultFileTest, LoadsAllOrNothing) {
   const LoadCase& c = GetParam();
   ResultList list;
@@ -237,6 +262,18 @@ TEST_P(LoadResultFileTest, LoadsAllOrNothing) {
     EXPECT_EQ(list.Subd, 8u);
     ASSERT_EQ(list.Data->size(), 1u);
     EXPECT_EQ(list.Data->front().text, u"earlier");
+    // Asked for an order, the load finds the same fault first and keeps the list too.
+    for (const LoadOrder order : NumericOrders()) {
+      std::optional<std::string> ordered;
+      try {
+        LoadResultFile(path, list, c.separator, nullptr, order);
+      } catch (const Error& e) {
+        ordered = e.what();
+      }
+      EXPECT_EQ(ordered, error) << order.key << " " << order.descending;
+      ASSERT_EQ(list.Data->size(), 1u);
+      EXPECT_EQ(list.Data->front().text, u"earlier");
+    }
     return;
   }
   ASSERT_EQ(error, std::nullopt);
@@ -529,6 +566,66 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  "line 2: ''abc'' is not a valid integer value"}),
     [](const testing::TestParamInfo<LoadCase>& param) { return param.param.name; });
+
+// A load asked for the order of a numeric key gives the entries a load in the file's order gives,
+// sorted afterwards by that key: ties (equal values, -0 and 0, NaN, infinities, equal counts)
+// in the file's order, over every kind of line end, blank rows and words of every kind.
+TEST_F(ResultFileTest, LoadsInTheOrderOfANumericKeyAsASortAfterwardsWould) {
+  std::mt19937 random(23);
+  const std::vector<std::string> words{"a",
+                                       "A",
+                                       "\xC3\xA9t\xC3\xA9",
+                                       "\xF0\x9D\x90\x80x",
+                                       "word",
+                                       "\xE2\x90\x89tab",
+                                       "12",
+                                       "\xD0\xB4\xD0\xB0"};
+  const std::vector<std::string> ratios{"1",   "1",    "0",   "-0",        "2.5",  "2,5",
+                                        "INF", "-INF", "NAN", "0.0000001", "1E20", "-3"};
+  const std::vector<std::string> ends{"\r\n", "\n", "\r"};
+  std::string bytes =
+      "\xEF\xBB\xBF"
+      "1000000\r\n100000\n" +
+      kHeader + "\r\n";
+  // Each row's word and F, in the file's order.
+  std::vector<std::pair<std::u16string, Count>> rows;
+  for (int row = 0; row < 600; ++row) {
+    const auto pick = [&random](const auto& list) {
+      return list[std::uniform_int_distribution<std::size_t>(0, list.size() - 1)(random)];
+    };
+    std::uniform_int_distribution<int> count(0, 4);
+    if (row % 97 == 5) {
+      bytes += "\t\t\t\t\t" + pick(ends);
+      continue;
+    }
+    const int lcl = count(random);
+    const std::string word = pick(words) + std::to_string(row % 7);
+    const int f = count(random);
+    rows.emplace_back(WordTypeFromField(FromUtf8(word)), f);
+    bytes += word + "\t" + pick(ratios) + "\t" + std::to_string(f) + "\t" +
+             std::to_string(count(random)) + "\t" + std::to_string(lcl) + "\t" +
+             std::to_string(lcl + count(random)) + (row % 50 == 0 ? "\textra" : "") +
+             (row + 1 < 600 ? pick(ends) : "");
+  }
+  const fs::path path = WriteBytes(bytes);
+  ResultList inFileOrder;
+  LoadResultFile(path, inFileOrder, u'.');
+  ASSERT_EQ(inFileOrder.Data->size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_TRUE((*inFileOrder.Data)[i].text == rows[i].first) << i;
+    EXPECT_EQ((*inFileOrder.Data)[i].record.F, rows[i].second) << i;
+  }
+  for (const LoadOrder order : NumericOrders()) {
+    ResultList sorted = inFileOrder;
+    ASSERT_TRUE(SortByNumericKey(*sorted.Data, order.key, order.descending));
+    ResultList loaded;
+    LoadResultFile(path, loaded, u'.', nullptr, order);
+    EXPECT_EQ(loaded.D, inFileOrder.D);
+    EXPECT_EQ(loaded.Subd, inFileOrder.Subd);
+    ExpectSameEntries(*loaded.Data, *sorted.Data,
+                      "key " + std::to_string(order.key) + (order.descending ? " down" : " up"));
+  }
+}
 
 TEST_F(ResultFileTest, SavedTablesLoadBackUnderAnySeparator) {
   ResultList list;

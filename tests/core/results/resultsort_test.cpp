@@ -133,6 +133,35 @@ TEST(SortByNumericKeyTest, EmptyAndSingleEntryListsAreFine) {
   EXPECT_EQ(Order(one), u"a");
 }
 
+// Items are sorted stably by key in either direction, and items already in that order, equal keys
+// among them, are reported as such and left as they are.
+TEST(SortKeyedItemsTest, SortsStablyAndTellsWhetherAnythingMoved) {
+  struct Case {
+    std::vector<std::uint64_t> keys;
+    bool descending;
+    std::vector<std::uint64_t> tags;  // the items' tags afterwards; a tag is the item's position
+    bool moved;
+  };
+  const std::vector<Case> cases{
+      {{}, false, {}, false},
+      {{5}, true, {0}, false},
+      {{1, 1, 2, 2}, false, {0, 1, 2, 3}, false},
+      {{2, 2, 1, 1}, true, {0, 1, 2, 3}, false},
+      {{1, 1, 2, 2}, true, {2, 3, 0, 1}, true},
+      {{3, 1, 3, 0, 1}, false, {3, 1, 4, 0, 2}, true},
+      {{3, 1, 3, 0, 1}, true, {0, 2, 1, 4, 3}, true},
+      {{0, UINT64_MAX, 0}, false, {0, 2, 1}, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<KeyedItem> items;
+    for (std::size_t i = 0; i < c.keys.size(); ++i) items.push_back({c.keys[i], i});
+    EXPECT_EQ(SortKeyedItems(items, c.descending), c.moved);
+    std::vector<std::uint64_t> tags;
+    for (const KeyedItem& item : items) tags.push_back(item.tag);
+    EXPECT_EQ(tags, c.tags);
+  }
+}
+
 // Moving entries along the cycles of the order gives what reading them in that order gives:
 // no cycles beyond single entries, one cycle through all, short cycles, and random orders whose
 // long cycles the lookahead runs around; texts short enough to be held inline and long ones.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -102,5 +104,45 @@ class ShortWordCounter {
   std::size_t used_ = 0;
   std::uint32_t epoch_ = 1;
 };
+
+// The key of a word of units: its UTF-8, when that fits in 16 bytes; else zero. Words with
+// surrogates have none unless `pairs` asks for the key of their surrogate pairs.
+inline ShortWordCounter::Key KeyOfUnits(const char16_t* word, std::size_t length,
+                                        bool pairs = false) {
+  if (length > 16) {
+    return {};
+  }
+  std::array<unsigned char, 16> bytes{};
+  std::size_t size = 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    const char32_t unit = word[i];
+    if (unit < 0x80) {
+      if (size + 1 > 16) return {};
+      bytes[size++] = static_cast<unsigned char>(unit);
+    } else if (unit < 0x800) {
+      if (size + 2 > 16) return {};
+      bytes[size++] = static_cast<unsigned char>(0xC0 | (unit >> 6));
+      bytes[size++] = static_cast<unsigned char>(0x80 | (unit & 0x3F));
+    } else if (unit < 0xD800 || unit > 0xDFFF) {
+      if (size + 3 > 16) return {};
+      bytes[size++] = static_cast<unsigned char>(0xE0 | (unit >> 12));
+      bytes[size++] = static_cast<unsigned char>(0x80 | ((unit >> 6) & 0x3F));
+      bytes[size++] = static_cast<unsigned char>(0x80 | (unit & 0x3F));
+    } else if (pairs && unit <= 0xDBFF && i + 1 < length && word[i + 1] >= 0xDC00 &&
+               word[i + 1] <= 0xDFFF) {
+      if (size + 4 > 16) return {};
+      const char32_t code = 0x10000 + ((unit - 0xD800) << 10) + (word[++i] - 0xDC00);
+      bytes[size++] = static_cast<unsigned char>(0xF0 | (code >> 18));
+      bytes[size++] = static_cast<unsigned char>(0x80 | ((code >> 12) & 0x3F));
+      bytes[size++] = static_cast<unsigned char>(0x80 | ((code >> 6) & 0x3F));
+      bytes[size++] = static_cast<unsigned char>(0x80 | (code & 0x3F));
+    } else {
+      return {};  // surrogate pairs keep to the table
+    }
+  }
+  std::array<std::uint64_t, 2> halves{};
+  std::memcpy(halves.data(), bytes.data(), 16);
+  return {halves[0], halves[1]};
+}
 
 }  // namespace termsift

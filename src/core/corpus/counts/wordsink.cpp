@@ -18,106 +18,27 @@ namespace {
 
 constexpr std::size_t kFirstArenaSize = std::size_t{1} << 14;
 
-// The key of a word of units: its UTF-8, when that fits in 16 bytes; else zero. Words with
-// surrogates have none unless `pairs` asks for the key of their surrogate pairs.
-ShortWordCounter::Key UnitsKey(const char16_t* word, std::size_t length, bool pairs = false) {
-  if (length > 16) {
-    return {};
-  }
-  std::array<unsigned char, 16> bytes{};
-  std::size_t size = 0;
-  for (std::size_t i = 0; i < length; ++i) {
-    const char32_t unit = word[i];
-    if (unit < 0x80) {
-      if (size + 1 > 16) return {};
-      bytes[size++] = static_cast<unsigned char>(unit);
-    } else if (unit < 0x800) {
-      if (size + 2 > 16) return {};
-      bytes[size++] = static_cast<unsigned char>(0xC0 | (unit >> 6));
-      bytes[size++] = static_cast<unsigned char>(0x80 | (unit & 0x3F));
-    } else if (unit < 0xD800 || unit > 0xDFFF) {
-      if (size + 3 > 16) return {};
-      bytes[size++] = static_cast<unsigned char>(0xE0 | (unit >> 12));
-      bytes[size++] = static_cast<unsigned char>(0x80 | ((unit >> 6) & 0x3F));
-      bytes[size++] = static_cast<unsigned char>(0x80 | (unit & 0x3F));
-    } else if (pairs && unit <= 0xDBFF && i + 1 < length && word[i + 1] >= 0xDC00 &&
-               word[i + 1] <= 0xDFFF) {
-      if (size + 4 > 16) return {};
-      const char32_t code = 0x10000 + ((unit - 0xD800) << 10) + (word[++i] - 0xDC00);
-      bytes[size++] = static_cast<unsigned char>(0xF0 | (code >> 18));
-      bytes[size++] = static_cast<unsigned char>(0x80 | ((code >> 12) & 0x3F));
-      bytes[size++] = static_cast<unsigned char>(0x80 | ((code >> 6) & 0x3F));
-      bytes[size++] = static_cast<unsigned char>(0x80 | (code & 0x3F));
-    } else {
-      return {};  // surrogate pairs keep to the table
-    }
-  }
-  std::array<std::uint64_t, 2> halves{};
-  std::memcpy(halves.data(), bytes.data(), 16);
-  return {halves[0], halves[1]};
-}
-
 }  // namespace
 
 template <bool kInShares>
 BasicWordSink<kInShares>::BasicWordSink(WordTable& table, ShortWordCounter& shortWords,
                                         const std::string& file,
                                         bool lowerCase) requires(!kInShares)
-    : table_(table),
-      shortWords_(shortWords),
-      file_(file),
-      lowerCase_(lowerCase),
-      nextNew_(table.size()) {
+    : table_(table), shortWords_(shortWords), file_(file), lowerCase_(lowerCase) {
   run_.reserve(kBatchSize);
 }
 
 template <bool kInShares>
 BasicWordSink<kInShares>::BasicWordSink(WordTable& table, ShortWordCounter& shortWords,
                                         const std::string& file, bool lowerCase,
-                                        const WordShare& share) requires(kInShares)
-    : table_(table),
-      shortWords_(shortWords),
-      file_(file),
-      lowerCase_(lowerCase),
-      share_(share),
-      nextNew_(table.size()),
-      batches_(share.relays.size()) {
+                                        [[maybe_unused]] const WordShare& share) requires(kInShares)
+    : table_(table), shortWords_(shortWords), file_(file), lowerCase_(lowerCase) {
   run_.reserve(kBatchSize);
-  runOrdinals_.reserve(kBatchSize);
-}
-
-template <bool kInShares>
-unsigned BasicWordSink<kInShares>::ShareOfUnits(std::u16string_view word) const {
-  // A word type that fits a key may come as one, from the UTF-8 of the text.
-  const Key key = UnitsKey(word.data(), word.size(), true);
-  if (key.low != 0) {
-    return ShareOfKey(key);
-  }
-  std::uint64_t hash = 0x9E3779B97F4A7C15ULL;
-  for (const char16_t unit : word) {
-    hash = (hash ^ unit) * 0xBF58476D1CE4E5B9ULL;
-  }
-  hash ^= hash >> 29;
-  return share_.bucketShares[hash >> 58];
-}
-
-template <bool kInShares>
-void BasicWordSink<kInShares>::HandOn(unsigned share, const Key& key, std::uint32_t ordinal,
-                                      std::u16string_view word) {
-  WordBatch& batch = batches_[share];
-  batch.words.push_back({key, ordinal, static_cast<std::uint32_t>(word.size())});
-  batch.text.append(word);
-  if (batch.words.size() >= share_.batchWords) {
-    share_.relays[share]->Pass(batch);
-  }
-}
-
-template <bool kInShares>
-void BasicWordSink<kInShares>::HandOnTheRest() {
-  for (std::size_t share = 0; share < batches_.size(); ++share) {
-    if (!batches_[share].words.empty()) {
-      share_.relays[share]->Pass(batches_[share]);
-    }
+  // Set here rather than in the initializer list, as some compilers instantiate this
+  // constructor for the plain sink too, which has no such member.
+  if constexpr (kInShares) {
+    sharing_.handOff = ShareHandOff(share, table.size());
+    sharing_.runOrdinals.reserve(kBatchSize);
   }
 }
 
@@ -169,16 +90,15 @@ void BasicWordSink<kInShares>::Commit(const char16_t* word, std::size_t length) 
   if (length > kMaxWordLength) {
     ThrowWordTooLong(file_);
   }
-  const Key key = UnitsKey(word, length);
+  const Key key = KeyOfUnits(word, length);
   if (key.low != 0) {
     Hold(key);
     return;
   }
   Ordinal ordinal{0};
   if constexpr (kInShares) {
-    ordinal = ordinal_++;
-    if (const unsigned share = ShareOfUnits({word, length}); share != share_.part) {
-      HandOn(share, Key{}, ordinal, {word, length});
+    ordinal = sharing_.handOff.NextOrdinal();
+    if (sharing_.handOff.HandedOnByUnits({word, length}, ordinal)) {
       return;
     }
   }
@@ -205,20 +125,11 @@ bool BasicWordSink<kInShares>::CountKeyed(const Key& key, Ordinal ordinal) {
   if (position == WordTable::npos) {
     ThrowCountOverflow(word, file_);
   }
-  NoteIfNew(position, ordinal);
+  if constexpr (kInShares) {
+    sharing_.handOff.NoteIfNew(position, ordinal);
+  }
   shortWords_.Remember(key, position);
   return true;
-}
-
-template <bool kInShares>
-void BasicWordSink<kInShares>::NoteIfNew([[maybe_unused]] std::size_t position,
-                                         [[maybe_unused]] Ordinal ordinal) {
-  if constexpr (kInShares) {
-    if (share_.firstSeen != nullptr && position == nextNew_) {
-      share_.firstSeen->push_back(ordinal);
-      ++nextNew_;
-    }
-  }
 }
 
 template <bool kInShares>
@@ -281,7 +192,7 @@ void BasicWordSink<kInShares>::Flush() {
   try {
     run_.clear();
     if constexpr (kInShares) {
-      runOrdinals_.clear();
+      sharing_.runOrdinals.clear();
     }
     char16_t* widened = runText_.data();
     for (std::size_t i = 0; i < held_; ++i) {
@@ -289,7 +200,7 @@ void BasicWordSink<kInShares>::Flush() {
       if (token.key.low == 0) {
         run_.push_back(token.word);
         if constexpr (kInShares) {
-          runOrdinals_.push_back(token.ordinal);
+          sharing_.runOrdinals.push_back(token.ordinal);
         }
         continue;
       }
@@ -303,7 +214,7 @@ void BasicWordSink<kInShares>::Flush() {
         }
       }
       if constexpr (kInShares) {
-        runOrdinals_.push_back(token.ordinal);
+        sharing_.runOrdinals.push_back(token.ordinal);
       }
       run_.push_back(WidenInto(token.key, widened));
       widened += run_.back().size();
@@ -329,10 +240,10 @@ void BasicWordSink<kInShares>::CountRun() {
       ones.fill(1);
       return ones;
     }();
-    added =
-        table_.AddCountsFindingPositions(run_, std::span(kOnes).first(run_.size()), runPositions_);
+    added = table_.AddCountsFindingPositions(run_, std::span(kOnes).first(run_.size()),
+                                             sharing_.runPositions);
     for (std::size_t i = 0; i < added; ++i) {
-      NoteIfNew(runPositions_[i], runOrdinals_[i]);
+      sharing_.handOff.NoteIfNew(sharing_.runPositions[i], sharing_.runOrdinals[i]);
     }
   }
   if (added < run_.size()) {
@@ -340,7 +251,7 @@ void BasicWordSink<kInShares>::CountRun() {
   }
   run_.clear();
   if constexpr (kInShares) {
-    runOrdinals_.clear();
+    sharing_.runOrdinals.clear();
   }
 }
 
@@ -349,7 +260,7 @@ void BasicWordSink<kInShares>::Finish() {
   try {
     Flush();
     if constexpr (kInShares) {
-      HandOnTheRest();
+      sharing_.handOff.HandOnTheRest();
     }
   } catch (...) {
     shortWords_.Flush();

@@ -11,27 +11,11 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/corpus/counts/sharehandoff.h"
 #include "core/corpus/counts/shortwordcounter.h"
-#include "core/corpus/counts/wordrelay.h"
 #include "core/corpus/counts/wordtable.h"
 
 namespace termsift {
-
-// A share of the word types of a text, so that several threads can count one text at once: the
-// thread that reads the text counts the word types of share `part` and hands the words of every
-// other share s to relays[s], in batches of `batchWords`, for a thread that counts that share
-// into a table of its own. Shares are told apart by a hash of the word type: the 64ths of the
-// hashes go to the shares that `bucketShares` names. `firstSeen` gets, for each word type as it
-// enters the table, the number of words of the text (of every share) before it, so that the
-// tables can be joined in the order in which the word types first occur.
-struct WordShare {
-  static constexpr std::size_t kBuckets = 64;
-  unsigned part = 0;
-  std::array<std::uint8_t, kBuckets> bucketShares{};
-  std::vector<std::uint32_t>* firstSeen = nullptr;
-  std::span<WordRelay* const> relays;
-  std::size_t batchWords = 1;
-};
 
 // Takes the words of one file, in order, and counts them in the table as one AddWord each would,
 // only faster: a word type whose UTF-8 fits in 16 bytes is counted by a ShortWordCounter keyed by
@@ -152,9 +136,8 @@ class BasicWordSink {
   void Hold(const Key& key) {
     Ordinal ordinal{0};
     if constexpr (kInShares) {
-      ordinal = ordinal_++;
-      if (const unsigned share = ShareOfKey(key); share != share_.part) {
-        HandOn(share, key, ordinal, {});
+      ordinal = sharing_.handOff.NextOrdinal();
+      if (sharing_.handOff.HandedOnByKey(key, ordinal)) {
         return;
       }
     }
@@ -170,20 +153,6 @@ class BasicWordSink {
     }
   }
 
-  // The share of the word type with this key.
-  unsigned ShareOfKey(const Key& key) const {
-    const std::uint64_t mixed =
-        (key.low + key.high * 0xD6E8FEB86659FD93ULL) * 0xFF51AFD7ED558CCDULL;
-    return share_.bucketShares[mixed >> 58];
-  }
-  // Adds the word, by its key or else by its text, to the batch for `share`, handing the batch
-  // on once full.
-  void HandOn(unsigned share, const Key& key, std::uint32_t ordinal, std::u16string_view word);
-  // Hands on every batch not yet handed on.
-  void HandOnTheRest();
-  // The share of a word type given by its units: that of its key where its UTF-8 fits one.
-  unsigned ShareOfUnits(std::u16string_view word) const;
-
   void AddLongAscii(const unsigned char* word, std::size_t length);
   void AddLongUtf8(const unsigned char* word, std::size_t length);
   // Counts the word in the short-word counter, taking it in there if there is room; false when
@@ -191,8 +160,6 @@ class BasicWordSink {
   bool CountKeyed(const Key& key, Ordinal ordinal);
   // Counts the words of run_ in the table and clears it.
   void CountRun();
-  // Adds the word types that entered the table at `position` on to firstSeen.
-  void NoteIfNew(std::size_t position, Ordinal ordinal);
   // A text of very many word types misses the full short-word counter for most short words,
   // paying for a lookup there and in the table: once that is so, all words go to the table.
   void GiveUpKeysIfMostlyMissed();
@@ -206,13 +173,8 @@ class BasicWordSink {
   bool lowerCase_;
   std::array<Token, kBatchSize> tokens_{};
   std::size_t held_ = 0;
-  WordShare share_;
-  std::uint32_t ordinal_ = 0;             // words given so far, of every share
   std::vector<std::u16string_view> run_;  // consecutive words looked up by their text
-  std::vector<Ordinal> runOrdinals_;
-  std::size_t nextNew_;  // the position of the next word type to enter the table
-  std::array<std::size_t, kBatchSize> runPositions_{};
-  std::unique_ptr<char16_t[]> arena_;  // the text of the words held back
+  std::unique_ptr<char16_t[]> arena_;     // the text of the words held back
   std::size_t arenaSize_ = 0;
   std::size_t arenaUsed_ = 0;
   std::array<char16_t, 16> widened_{};
@@ -220,7 +182,15 @@ class BasicWordSink {
   bool useKeys_ = true;
   std::size_t keyedHits_ = 0;  // keyed words the counter held, since the misses were last weighed
   std::size_t missesSinceCheck_ = 0;
-  std::vector<WordBatch> batches_;  // counting in shares, the words of each share to hand on
+  // Counting in shares: where the words of other shares go, and the ordinals and table positions
+  // of the words of run_.
+  struct Sharing {
+    ShareHandOff handOff;
+    std::vector<std::uint32_t> runOrdinals{};
+    std::array<std::size_t, kBatchSize> runPositions{};
+  };
+  struct NotSharing {};
+  [[no_unique_address]] std::conditional_t<kInShares, Sharing, NotSharing> sharing_;
 };
 
 using WordSink = BasicWordSink<false>;

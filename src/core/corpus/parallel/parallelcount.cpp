@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/corpus/counts/tablemerge.h"
+#include "core/corpus/counts/wordsink.h"
 #include "core/corpus/input/bytesource.h"
 #include "core/corpus/input/chunkmeter.h"
 #include "core/corpus/input/filelist.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/corpus/counts/shortwordcounter.h"
-#include "core/corpus/counts/wordsink.h"
+#include "core/corpus/counts/sharehandoff.h"
 #include "core/corpus/counts/wordtable.h"
 #include "core/corpus/input/filebytes.h"
 #include "core/corpus/input/readobserver.h"

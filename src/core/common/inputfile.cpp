@@ -10,6 +10,7 @@
 #include <new>
 
 #include "core/common/error.h"
+#include "core/common/hugepages.h"
 
 namespace termsift {
 
@@ -104,7 +105,11 @@ std::string ReadFileBytes(const std::string& name) {
   try {
     // One byte more than the size the file has now, so that its end shows without a second
     // read; a file that grows meanwhile, or whose size the system does not know, grows it.
-    bytes.resize(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)) + 1);
+    // A file of tens of megabytes is read into huge pages, which the reading fills at once.
+    const std::size_t room = static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)) + 1;
+    bytes.reserve(room);
+    OfferHugePages(bytes.data(), bytes.capacity());
+    bytes.resize(room);
     while (true) {
       if (size == bytes.size()) {
         bytes.resize(std::max<std::size_t>(bytes.size() * 2, 65536));

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/common/error.h"
+#include "core/common/hugepages.h"
 #include "core/common/inputfile.h"
 #include "core/common/numbertext.h"
 #include "core/common/rowtext.h"
@@ -180,6 +181,7 @@ class ResultFileReader {
     // are read twice, but no copy of them all is kept.
     std::vector<KeyedItem> rows;
     rows.reserve(static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n')));
+    OfferHugePages(rows.data(), rows.capacity() * sizeof(KeyedItem));
     while (NextLine(line)) {
       const Fields fields = SplitFields(line);
       if (fields.count < kFieldCount) {
@@ -192,6 +194,7 @@ class ResultFileReader {
     }
     if (order_) SortKeyedItems(rows, order_->descending);
     data.reserve(rows.size());
+    OfferHugePages(data.data(), data.capacity() * sizeof(ResultEntry));
     constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < rows.size(); ++i) {
       // The rows' lines lie scattered over the file when it was not saved in this order.

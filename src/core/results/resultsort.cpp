@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/common/hugepages.h"
 #include "core/results/resulttable.h"
 
 namespace termsift {
@@ -26,6 +27,7 @@ template <class KeyOf>
 std::vector<KeyedItem> ItemsOf(const ResultData& data, KeyOf keyOf) {
   std::vector<KeyedItem> items;
   items.reserve(data.size());
+  OfferHugePages(items.data(), items.capacity() * sizeof(KeyedItem));
   for (std::size_t i = 0; i < data.size(); ++i) items.push_back({keyOf(data[i]), i});
   return items;
 }

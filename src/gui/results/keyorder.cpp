@@ -8,6 +8,8 @@
 #include <thread>
 #include <utility>
 
+#include "core/common/hugepages.h"
+
 namespace termsift::gui {
 
 namespace {
@@ -51,6 +53,15 @@ void Store(Words& words, std::size_t i, const Item& item) {
   words[kWords * i + 2] = item.position;
 }
 
+// `count` words in memory offered for huge pages before it is first written.
+Words FreshWords(std::size_t count) {
+  Words words;
+  words.reserve(count);
+  OfferHugePages(words.data(), count * sizeof(std::uint32_t));
+  words.resize(count);
+  return words;
+}
+
 // The items of positions [first, first + size), their numbers inverted when descending.
 void MakeItems(const KeyMaker& maker, Words& items, std::size_t first, std::size_t size,
                std::uint64_t flip) {
@@ -65,7 +76,7 @@ void MakeItems(const KeyMaker& maker, Words& items, std::size_t first, std::size
 }
 
 Words MakeItems(std::size_t count, std::span<const KeyMaker> makers, std::uint64_t flip) {
-  Words items(kWords * count);
+  Words items = FreshWords(kWords * count);
   const std::size_t share = count / makers.size();
   const auto slice = [&](std::size_t k) {
     const std::size_t first = k * share;
@@ -133,7 +144,7 @@ void SortByCoarse(Words& items) {
   const std::size_t count = items.size() / kWords;
   std::array<std::uint32_t, 256> slots{};
   for (std::size_t i = 0; i < count; ++i) ++slots[ByteOf(items.data(), i, kBytes - 1)];
-  Words scratch(items.size());
+  Words scratch = FreshWords(items.size());
   if (std::find(slots.begin(), slots.end(), count) != slots.end()) {
     SortByLowBytes(items.data(), scratch.data(), count, kBytes - 1);
     return;

@@ -1,7 +1,5 @@
 #include "gui/results/selectiontext.h"
 
-#include <sys/mman.h>
-
 #include <QAbstractItemModel>
 #include <QItemSelection>
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/common/hugepages.h"
 #include "core/common/rowtext.h"
 #include "core/common/wordfield.h"
 #include "gui/results/resulttablemodel.h"
@@ -72,12 +71,7 @@ constexpr std::size_t kRowsToJudgeBy = 4096;
 void MakeRoom(QString& text, std::size_t rowsDone, std::size_t rows) {
   const double perRow = static_cast<double>(text.size()) / static_cast<double>(rowsDone);
   text.reserve(static_cast<qsizetype>(perRow * static_cast<double>(rows) * 1.25));
-  constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-  const auto start = reinterpret_cast<std::uintptr_t>(text.constData());
-  const std::uintptr_t end = start + static_cast<std::uintptr_t>(text.capacity()) * sizeof(QChar);
-  const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
-  const std::uintptr_t last = end & ~(kHugePage - 1);
-  if (first < last) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+  OfferHugePages(text.constData(), static_cast<std::size_t>(text.capacity()) * sizeof(QChar));
 }
 
 }  // namespace

@@ -95,27 +95,65 @@ Words MakeItems(std::size_t count, std::span<const KeyMaker> makers, std::uint64
   return items;
 }
 
-// A stable sort by the items' numbers, a byte at a time from the last; a byte that is the same
-// in every item needs no pass.
-void SortByCoarse(Words& items) {
-  constexpr std::size_t kBytes = 8;
-  const std::size_t count = items.size() / kWords;
-  const auto byte = [&items](std::size_t i, std::size_t k) {
-    return (k < 4 ? items[kWords * i + 1] >> (8 * k) : items[kWords * i] >> (8 * (k - 4))) & 0xFF;
-  };
+constexpr std::size_t kBytes = 8;
+
+// Byte k of the number of item i in `words`, 0 the lowest.
+std::uint32_t ByteOf(const std::uint32_t* words, std::size_t i, std::size_t k) {
+  return (k < 4 ? words[kWords * i + 1] >> (8 * k) : words[kWords * i] >> (8 * (k - 4))) & 0xFF;
+}
+
+// A stable sort of the `count` items at `items` by the lowest `bytes` bytes of their numbers,
+// a byte at a time from the last, through `scratch`, which has room for as many; a byte that is
+// the same in every item needs no pass.
+void SortByLowBytes(std::uint32_t* items, std::uint32_t* scratch, std::size_t count,
+                    std::size_t bytes) {
   std::array<std::array<std::uint32_t, 256>, kBytes> counts{};
   for (std::size_t i = 0; i < count; ++i) {
-    for (std::size_t k = 0; k < kBytes; ++k) ++counts[k][byte(i, k)];
+    for (std::size_t k = 0; k < bytes; ++k) ++counts[k][ByteOf(items, i, k)];
   }
-  Words scratch(items.size());
-  for (std::size_t k = 0; k < kBytes; ++k) {
+  std::uint32_t* from = items;
+  std::uint32_t* to = scratch;
+  for (std::size_t k = 0; k < bytes; ++k) {
     std::array<std::uint32_t, 256>& slots = counts[k];
     if (std::find(slots.begin(), slots.end(), count) != slots.end()) continue;
     std::uint32_t start = 0;
     for (std::uint32_t& slot : slots) start += std::exchange(slot, start);
-    for (std::size_t i = 0; i < count; ++i) Store(scratch, slots[byte(i, k)]++, Load(items, i));
-    items.swap(scratch);
+    for (std::size_t i = 0; i < count; ++i) {
+      std::copy_n(from + kWords * i, kWords, to + kWords * slots[ByteOf(from, i, k)]++);
+    }
+    std::swap(from, to);
   }
+  if (from != items) std::copy_n(from, kWords * count, items);
+}
+
+// A stable sort by the items' numbers: by the highest byte into groups first, then each group
+// by the other bytes. A group is small enough for the processor's cache to hold while it is
+// sorted, so only one pass goes over all the items in memory instead of one for every byte.
+void SortByCoarse(Words& items) {
+  const std::size_t count = items.size() / kWords;
+  std::array<std::uint32_t, 256> slots{};
+  for (std::size_t i = 0; i < count; ++i) ++slots[ByteOf(items.data(), i, kBytes - 1)];
+  Words scratch(items.size());
+  if (std::find(slots.begin(), slots.end(), count) != slots.end()) {
+    SortByLowBytes(items.data(), scratch.data(), count, kBytes - 1);
+    return;
+  }
+  std::array<std::uint32_t, 257> starts{};
+  for (std::size_t b = 0; b < slots.size(); ++b) starts[b + 1] = starts[b] + slots[b];
+  std::copy_n(starts.begin(), slots.size(), slots.begin());
+  for (std::size_t i = 0; i < count; ++i) {
+    std::copy_n(items.data() + kWords * i, kWords,
+                scratch.data() + kWords * slots[ByteOf(items.data(), i, kBytes - 1)]++);
+  }
+  std::uint32_t largest = 0;
+  for (std::size_t b = 0; b < slots.size(); ++b)
+    largest = std::max(largest, starts[b + 1] - starts[b]);
+  Words buffer(kWords * largest);
+  for (std::size_t b = 0; b < slots.size(); ++b) {
+    SortByLowBytes(scratch.data() + kWords * starts[b], buffer.data(), starts[b + 1] - starts[b],
+                   kBytes - 1);
+  }
+  items.swap(scratch);
 }
 
 bool Less(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {

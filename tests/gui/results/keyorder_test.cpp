@@ -48,17 +48,25 @@ std::vector<std::uint32_t> StableOrder(const std::vector<Key>& keys, bool descen
   return order;
 }
 
+// The same keys, each after one byte that is the same in all.
+std::vector<Key> BehindTheSameByte(std::vector<Key> keys) {
+  for (Key& key : keys) key.insert(key.begin(), 0x61);
+  return keys;
+}
+
 // The order equals a stable sort of the whole keys, in both directions, whether the keys are
-// made on one thread or on three.
+// made on one thread or on three, and whether or not their first bytes differ.
 TEST(KeyOrder, IsAStableSortOfTheWholeKeys) {
-  const std::vector<Key> keys = TrickyKeys();
-  const KeyMaker maker = [&keys](std::size_t i, Key& key) { key = keys[i]; };
-  for (const bool descending : {false, true}) {
-    const std::vector<std::uint32_t> expected = StableOrder(keys, descending);
-    for (const std::size_t threads : {1, 3}) {
-      const std::vector<KeyMaker> makers(threads, maker);
-      EXPECT_EQ(KeyOrder(keys.size(), makers, descending), expected)
-          << "descending " << descending << ", threads " << threads;
+  for (const std::vector<Key>& keys : {TrickyKeys(), BehindTheSameByte(TrickyKeys())}) {
+    const KeyMaker maker = [&keys](std::size_t i, Key& key) { key = keys[i]; };
+    for (const bool descending : {false, true}) {
+      const std::vector<std::uint32_t> expected = StableOrder(keys, descending);
+      for (const std::size_t threads : {1, 3}) {
+        const std::vector<KeyMaker> makers(threads, maker);
+        EXPECT_EQ(KeyOrder(keys.size(), makers, descending), expected)
+            << "descending " << descending << ", threads " << threads << ", first byte "
+            << static_cast<int>(keys[1].empty() ? -1 : keys[1][0]);
+      }
     }
   }
 }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -138,6 +138,18 @@ TEST_F(CompressedTest, ABinaryFileThatHoldsZeroBytesOnceDecodedIsNamed) {
   }
 }
 
+// A figure of this process's /proc/self/status, in KiB ("VmRSS:", "VmHWM:"); -1 when missing.
+long StatusKiB(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with(field)) {
+      return std::stol(line.substr(field.size()));
+    }
+  }
+  return -1;
+}
+
 // Memory stays that of one chunk and the decoder, whatever the size of the text.
 TEST_F(CompressedTest, MemoryDoesNotGrowWithTheFile) {
   constexpr long kTextBytes = 256L << 20;
@@ -145,18 +157,31 @@ TEST_F(CompressedTest, MemoryDoesNotGrowWithTheFile) {
   const std::string command = "yes 'alpha beta gamma delta' | head -c " +
                               std::to_string(kTextBytes) + " | zstd -q -1 -c > '" + packed + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
+  int pipe[2];
+  ASSERT_EQ(::pipe(pipe), 0);
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    // A child starts with its parent's pages and peak, which earlier tests may have made large:
+    // the peak is set back to what the child holds now, and only the growth from there counts.
+    { std::ofstream("/proc/self/clear_refs") << "5"; }
+    const long start = StatusKiB("VmRSS:");
     const auto counts = CountOf(packed, 0);
-    ::_exit(counts.size() >= 4 && counts[0].second > kTextBytes / 24 ? 0 : 1);
+    const long growth = StatusKiB("VmHWM:") - start;
+    const bool counted = counts.size() >= 4 && counts[0].second > kTextBytes / 24;
+    const bool told = ::write(pipe[1], &growth, sizeof growth) == sizeof growth;
+    ::_exit(counted && told && start >= 0 ? 0 : 1);
   }
+  ::close(pipe[1]);
+  long growth = -1;
+  const bool heard = ::read(pipe[0], &growth, sizeof growth) == sizeof growth;
+  ::close(pipe[0]);
   int status = 0;
-  rusage usage{};
-  ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_LT(usage.ru_maxrss, kTextBytes / 1024 / 4) << "KiB at the peak";
+  ASSERT_TRUE(heard);
+  EXPECT_LT(growth, kTextBytes / 1024 / 4) << "KiB more at the peak than at the start";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -208,10 +209,12 @@ void WordTable::Prefetch(const std::uint32_t* hashes, std::size_t count) const {
   for (std::size_t i = 0; i < count; ++i) {
     if (homes[i] != 0) {
       // The length in front of the text and, as a word may cross into the next cache line, the
-      // unit where a word of 15 would end.
+      // unit where a word of 15 would end. That unit may lie past the end of the text's block,
+      // so its address is reckoned as a number: a prefetch of any address is harmless.
       const char16_t* const text = TextAt(entries_[EntryOf(homes[i], mask)].text);
       __builtin_prefetch(text - 1);
-      __builtin_prefetch(text + 14);
+      __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(text) +
+                                                       14 * sizeof(char16_t)));
     }
   }
 }

@@ -6,62 +6,62 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/common/hugepages.h"
+
 namespace termsift {
 
 namespace {
 
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-
 std::size_t Rounded(std::size_t bytes) {
-  return (bytes + kHugePage - 1) & ~(kHugePage - 1);
+  return (bytes + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
 }
 
-// A fresh mapping of `bytes` (a multiple of kHugePage) aligned to kHugePage: a larger one is
-// mapped and what lies outside the aligned part is given back.
+// A fresh mapping of `bytes` (a multiple of kHugePageBytes) aligned to kHugePageBytes: a larger one
+// is mapped and what lies outside the aligned part is given back.
 void* MapAligned(std::size_t bytes) {
-  void* const mapped = ::mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE,
+  void* const mapped = ::mmap(nullptr, bytes + kHugePageBytes, PROT_READ | PROT_WRITE,
                               MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) {
     throw std::bad_alloc();
   }
   const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-  const std::uintptr_t aligned = (start + kHugePage - 1) & ~std::uintptr_t{kHugePage - 1};
+  const std::uintptr_t aligned = (start + kHugePageBytes - 1) & ~std::uintptr_t{kHugePageBytes - 1};
   if (aligned != start) {
     ::munmap(mapped, aligned - start);
   }
-  if (const std::uintptr_t end = start + bytes + kHugePage; end != aligned + bytes) {
+  if (const std::uintptr_t end = start + bytes + kHugePageBytes; end != aligned + bytes) {
     ::munmap(reinterpret_cast<void*>(aligned + bytes), end - aligned - bytes);
   }
-  ::madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
+  OfferHugePages(reinterpret_cast<void*>(aligned), bytes);
   return reinterpret_cast<void*>(aligned);
 }
 
 }  // namespace
 
 void* AllocateLarge(std::size_t bytes) {
-  if (bytes < kHugePage) {
+  if (bytes < kHugePageBytes) {
     return ::operator new(bytes);
   }
   const std::size_t rounded = Rounded(bytes);
-  void* memory = std::aligned_alloc(kHugePage, rounded);
+  void* memory = std::aligned_alloc(kHugePageBytes, rounded);
   if (memory == nullptr) {
     throw std::bad_alloc();
   }
-  ::madvise(memory, rounded, MADV_HUGEPAGE);
+  OfferHugePages(memory, rounded);
   return memory;
 }
 
 void* AllocateGrowing(std::size_t bytes) {
-  return bytes < kHugePage ? ::operator new(bytes) : MapAligned(Rounded(bytes));
+  return bytes < kHugePageBytes ? ::operator new(bytes) : MapAligned(Rounded(bytes));
 }
 
 void* ReallocateGrowing(void* memory, std::size_t bytes, std::size_t newBytes, std::size_t used) {
   const std::size_t rounded = Rounded(bytes);
-  if (bytes >= kHugePage && Rounded(newBytes) == rounded) {
+  if (bytes >= kHugePageBytes && Rounded(newBytes) == rounded) {
     return memory;
   }
   void* grown = AllocateGrowing(newBytes);
-  if (bytes < kHugePage) {
+  if (bytes < kHugePageBytes) {
     std::memcpy(grown, memory, used);
     ::operator delete(memory);
     return grown;
@@ -75,7 +75,7 @@ void* ReallocateGrowing(void* memory, std::size_t bytes, std::size_t newBytes, s
 }
 
 void FreeGrowing(void* memory, std::size_t bytes) {
-  if (bytes < kHugePage) {
+  if (bytes < kHugePageBytes) {
     ::operator delete(memory);
   } else {
     ::munmap(memory, Rounded(bytes));
@@ -83,7 +83,7 @@ void FreeGrowing(void* memory, std::size_t bytes) {
 }
 
 void FreeLarge(void* memory, std::size_t bytes) {
-  if (bytes < kHugePage) {
+  if (bytes < kHugePageBytes) {
     ::operator delete(memory);
   } else {
     std::free(memory);

@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -80,6 +81,24 @@ void FreeGrowing(void* memory, std::size_t bytes) {
   } else {
     ::munmap(memory, Rounded(bytes));
   }
+}
+
+void* RegrowZeroed(void* memory, std::size_t bytes, std::size_t newBytes) {
+  if (memory == nullptr || bytes < kHugePageBytes) {
+    void* const fresh = AllocateGrowing(newBytes);
+    if (memory != nullptr) {
+      FreeGrowing(memory, bytes);
+    }
+    // A small block comes from new, a large one from a fresh mapping, which is zero already.
+    if (newBytes < kHugePageBytes) {
+      std::memset(fresh, 0, newBytes);
+    }
+    return fresh;
+  }
+  void* const grown = ReallocateGrowing(memory, bytes, newBytes, 0);
+  // Only the old pages, now at the start, hold anything but zeros.
+  std::memset(grown, 0, std::min(Rounded(bytes), newBytes));
+  return grown;
 }
 
 void FreeLarge(void* memory, std::size_t bytes) {

@@ -18,6 +18,11 @@ void FreeLarge(void* memory, std::size_t bytes);
 void* AllocateGrowing(std::size_t bytes);
 void* ReallocateGrowing(void* memory, std::size_t bytes, std::size_t newBytes, std::size_t used);
 void FreeGrowing(void* memory, std::size_t bytes);
+// A growing block made `newBytes` of zeros (newBytes > bytes), its old content dropped. A large
+// block keeps its pages, which are already in memory, instead of taking as many fresh ones from the
+// system: first touching fresh memory costs far more than clearing memory in use. On failure it
+// throws std::bad_alloc and leaves the block as it was.
+void* RegrowZeroed(void* memory, std::size_t bytes, std::size_t newBytes);
 
 // Allocator for std::vector through AllocateLarge.
 template <typename T>

@@ -60,6 +60,19 @@ class LargeVector {
     }
     data_[size_++] = value;
   }
+  // Makes the array `size` zeros, reusing its memory.
+  void AssignZeros(std::size_t size) {
+    if (size > static_cast<std::size_t>(-1) / sizeof(T)) {
+      throw std::bad_array_new_length();
+    }
+    if (size > capacity_) {
+      data_ = static_cast<T*>(RegrowZeroed(data_, capacity_ * sizeof(T), size * sizeof(T)));
+      capacity_ = size;
+    } else if (size > 0) {
+      std::memset(data_, 0, size * sizeof(T));
+    }
+    size_ = size;
+  }
   // Keeps the memory, as std::vector does.
   void clear() { size_ = 0; }
 

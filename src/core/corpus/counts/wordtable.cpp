@@ -453,10 +453,9 @@ void WordTable::Rehash(std::size_t slotCount, unsigned threads) {
   if (slotCount > kMostSlots) {
     throw std::bad_alloc();
   }
-  decltype(slots_) slots(slotCount, 0);
   const auto mask = static_cast<std::uint32_t>(slotCount - 1);
   // Puts entry `index` into the first free slot from its home on.
-  const auto place = [&slots, mask](std::uint32_t hash, std::size_t index) {
+  const auto place = [mask](std::span<std::uint32_t> slots, std::uint32_t hash, std::size_t index) {
     std::size_t position = hash & mask;
     while (slots[position] != 0) {
       position = (position + 1) & mask;
@@ -468,6 +467,10 @@ void WordTable::Rehash(std::size_t slotCount, unsigned threads) {
   if (ranges >= 2) {
     // Each thread hashes a range of the entries, then places the entries whose home slot lies in
     // its range of the slots; the few whose probe runs out of their range are placed here after.
+    // The slots are built apart, as this takes memory on the way and may fail.
+    LargeVector<std::uint32_t> slots;
+    slots.AssignZeros(slotCount);
+    const std::span<std::uint32_t> all(slots.data(), slotCount);
     std::vector<std::uint32_t, LargeAllocator<std::uint32_t>> hashes(entries_.size());
     OnThreads(ranges, [&](std::size_t range) {
       const std::size_t end = entries_.size() * (range + 1) / ranges;
@@ -477,17 +480,21 @@ void WordTable::Rehash(std::size_t slotCount, unsigned threads) {
     });
     std::vector<std::vector<std::size_t>> spilled(ranges);
     OnThreads(ranges, [&](std::size_t range) {
-      PlaceRange(hashes, slots, slotCount * range / ranges, slotCount * (range + 1) / ranges,
+      PlaceRange(hashes, all, slotCount * range / ranges, slotCount * (range + 1) / ranges,
                  spilled[range]);
     });
     for (const std::vector<std::size_t>& indexes : spilled) {
       for (const std::size_t i : indexes) {
-        place(hashes[i], i);
+        place(all, hashes[i], i);
       }
     }
     slots_ = std::move(slots);
     return;
   }
+  // The slots grow where they are: their old memory is reused, which costs far less than as
+  // much fresh memory, and the old and new slots are never held at once. Nothing below fails.
+  slots_.AssignZeros(slotCount);
+  const std::span<std::uint32_t> all(slots_.data(), slotCount);
   // A batch of words is hashed and its slots fetched before any is placed, so that the waits for
   // the slots overlap.
   std::array<std::uint32_t, kBatch> hashes;
@@ -495,13 +502,12 @@ void WordTable::Rehash(std::size_t slotCount, unsigned threads) {
     const std::size_t count = std::min(kBatch, entries_.size() - first);
     for (std::size_t i = 0; i < count; ++i) {
       hashes[i] = HashWord(WordOf(entries_[first + i]));
-      __builtin_prefetch(&slots[hashes[i] & mask], 1);
+      __builtin_prefetch(&all[hashes[i] & mask], 1);
     }
     for (std::size_t i = 0; i < count; ++i) {
-      place(hashes[i], first + i);
+      place(all, hashes[i], first + i);
     }
   }
-  slots_ = std::move(slots);
 }
 
 void detail::SetFewestTypesPerThread(std::size_t types) {

@@ -168,7 +168,7 @@ class WordTable {
   // Open addressing; entry index + 1 in the low bits, 0 when free. The slot's position gives the
   // low bits of the word's hash, so the high bits that fit beside the index are kept in the slot
   // as a tag that settles most mismatches without touching the entry.
-  std::vector<std::uint32_t, LargeAllocator<std::uint32_t>> slots_;
+  LargeVector<std::uint32_t> slots_;
 };
 
 // Walks the table in insertion order, handing out each entry by value.

@@ -12,6 +12,7 @@
 #include "core/common/error.h"
 #include "core/common/hugepages.h"
 #include "core/common/inputfile.h"
+#include "core/common/lineends.h"
 #include "core/common/numbertext.h"
 #include "core/common/rowtext.h"
 #include "core/common/strictutf8.h"
@@ -180,7 +181,7 @@ class ResultFileReader {
     // before, instead of being made in the file's order and moved into place: the rows' values
     // are read twice, but no copy of them all is kept.
     std::vector<KeyedItem> rows;
-    rows.reserve(static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n')));
+    rows.reserve(CountByte(text_, '\n'));
     OfferHugePages(rows.data(), rows.capacity() * sizeof(KeyedItem));
     while (NextLine(line)) {
       const Fields fields = SplitFields(line);

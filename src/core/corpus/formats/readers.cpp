@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/common/lineends.h"
 #include "core/common/utf.h"
 #include "core/corpus/counts/countoverflow.h"
 #include "core/corpus/counts/wordsink.h"
@@ -157,24 +158,6 @@ class CountBatch {
   std::vector<Count> counts_;
   std::vector<std::u16string_view> words_;
 };
-
-// How many line ends (CR LF, CR, LF) `text` holds; `lastCr` carries over whether the text before
-// it ended in a CR, so that a CR LF split between two pieces counts once.
-std::size_t CountLineEnds(std::string_view text, bool& lastCr) {
-  if (text.empty()) {
-    return 0;
-  }
-  const auto lineFeeds = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-  std::size_t ends = lineFeeds;
-  std::size_t pairs = lastCr && text.front() == '\n' ? 1 : 0;
-  for (std::size_t cr = text.find('\r'); cr != std::string_view::npos;
-       cr = text.find('\r', cr + 1)) {
-    ++ends;
-    pairs += cr + 1 < text.size() && text[cr + 1] == '\n' ? 1 : 0;
-  }
-  lastCr = text.back() == '\r';
-  return ends - pairs;
-}
 
 // What a first reading of a frequency list finds: its byte-order mark's length and how many
 // lines its text holds at most (each adds at most one word type).

@@ -3,29 +3,14 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/common/lineends.h"
 #include "core/common/utf.h"
 
 namespace termsift {
 
 void LineEndCounter::Add(const unsigned char* bytes, std::size_t size) {
   if (layout_ == UnitLayout::kBytes) {
-    if (size == 0) {
-      return;
-    }
-    const auto lineFeeds = static_cast<std::uint64_t>(std::count(bytes, bytes + size, '\n'));
-    ends_ += lineFeeds;
-    if (lastCr_ && bytes[0] == '\n') {
-      --ends_;
-    }
-    // CRs are rare: only a text that has them pays for pairing them.
-    for (const unsigned char* cr =
-             static_cast<const unsigned char*>(std::memchr(bytes, '\r', size));
-         cr != nullptr; cr = static_cast<const unsigned char*>(std::memchr(
-                            cr + 1, '\r', static_cast<std::size_t>(bytes + size - cr - 1)))) {
-      const bool paired = cr + 1 < bytes + size && cr[1] == '\n';
-      ends_ += paired ? 0 : 1;
-    }
-    lastCr_ = bytes[size - 1] == '\r';
+    ends_ += CountLineEnds(std::string_view(reinterpret_cast<const char*>(bytes), size), lastCr_);
     return;
   }
   const bool bigEndian = layout_ == UnitLayout::kBigEndian16;

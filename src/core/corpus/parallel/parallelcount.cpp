@@ -359,7 +359,7 @@ namespace {
 
 // Batches of words handed to each share's thread, and how many may wait at once: enough to
 // keep the reader and the counters from waiting on each other, few enough to stay in the cache.
-std::atomic<std::size_t> relayBatchWords{std::size_t{1} << 12};
+std::atomic<std::size_t> relayBatchWords{std::size_t{1} << 13};
 constexpr std::size_t kRelayCapacity = 8;
 
 // Which share each 64th of the hashes of the word types goes to. The thread that reads the text

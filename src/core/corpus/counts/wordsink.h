@@ -144,9 +144,15 @@ class BasicWordSink {
     Keep(Token{key, {}, ordinal});
   }
 
-  // Holds the word back, its text (if any) being the last in the arena.
+  // Holds the word back, its text (if any) being the last in the arena. The token is written
+  // field by field: copied whole, it was built on the stack and read back in 16-byte loads that
+  // could not take their bytes from the smaller stores just made, which stalled every word.
   void Keep(const Token& token) {
-    tokens_[held_++] = token;
+    Token& kept = tokens_[held_++];
+    kept.key.low = token.key.low;
+    kept.key.high = token.key.high;
+    kept.word = token.word;
+    kept.ordinal = token.ordinal;
     arenaUsed_ += token.word.size();
     if (held_ == kBatchSize) {
       Flush();

@@ -7,7 +7,7 @@ ShareHandOff::ShareHandOff(const WordShare& share, std::size_t nextNew)
 
 bool ShareHandOff::HandedOnByUnits(std::u16string_view word, std::uint32_t ordinal) {
   if (const unsigned share = ShareOfUnits(word); share != share_.part) {
-    HandOn(share, {}, ordinal, word);
+    HandOn(share, ordinal, word);
     return true;
   }
   return false;
@@ -25,20 +25,23 @@ unsigned ShareHandOff::ShareOfUnits(std::u16string_view word) const {
   return share_.bucketShares[hash >> 58];
 }
 
-void ShareHandOff::HandOn(unsigned share, const ShortWordCounter::Key& key, std::uint32_t ordinal,
-                          std::u16string_view word) {
+void ShareHandOff::HandOn(unsigned share, std::uint32_t ordinal, std::u16string_view word) {
   WordBatch& batch = batches_[share];
-  batch.words.push_back({key, ordinal, static_cast<std::uint32_t>(word.size())});
+  batch.words.push_back({{}, ordinal, static_cast<std::uint32_t>(word.size())});
   batch.text.append(word);
   if (batch.words.size() >= share_.batchWords) {
-    share_.relays[share]->Pass(batch);
+    Pass(share);
   }
+}
+
+void ShareHandOff::Pass(unsigned share) {
+  share_.relays[share]->Pass(batches_[share]);
 }
 
 void ShareHandOff::HandOnTheRest() {
   for (std::size_t share = 0; share < batches_.size(); ++share) {
     if (!batches_[share].words.empty()) {
-      share_.relays[share]->Pass(batches_[share]);
+      Pass(static_cast<unsigned>(share));
     }
   }
 }

@@ -43,9 +43,15 @@ class ShareHandOff {
 
   // Whether the word type with this short-word key belongs to another share; if so, the word
   // is handed on to that share's relay by its key.
+  // Most words of a text go this way, so it is inline and leaves out what words by their units
+  // need.
   bool HandedOnByKey(const ShortWordCounter::Key& key, std::uint32_t ordinal) {
     if (const unsigned share = ShareOfKey(key); share != share_.part) {
-      HandOn(share, key, ordinal, {});
+      WordBatch& batch = batches_[share];
+      batch.words.push_back({key, ordinal, 0});
+      if (batch.words.size() >= share_.batchWords) {
+        Pass(share);
+      }
       return true;
     }
     return false;
@@ -74,10 +80,10 @@ class ShareHandOff {
   // The share of a word type given by its units: that of its key where its UTF-8 fits one, as
   // it may come by its key elsewhere in the text.
   unsigned ShareOfUnits(std::u16string_view word) const;
-  // Adds the word, by its key or else by its text, to the batch for `share`, handing the batch
-  // on once full.
-  void HandOn(unsigned share, const ShortWordCounter::Key& key, std::uint32_t ordinal,
-              std::u16string_view word);
+  // Adds the word by its text to the batch for `share`, handing the batch on once full.
+  void HandOn(unsigned share, std::uint32_t ordinal, std::u16string_view word);
+  // Hands on the batch for `share`.
+  void Pass(unsigned share);
 
   WordShare share_;
   std::vector<WordBatch> batches_;  // the words of each share to hand on

@@ -51,17 +51,20 @@ class BasicWordSink {
       AddLongAscii(word, length);
       return;
     }
-    AddAsciiKey(KeyBytes(word, length, textEnd));
+    const std::array<std::uint64_t, 2> halves = KeyBytes(word, length, textEnd);
+    AddAsciiKey(halves[0], halves[1]);
   }
 
   // A word of at most 16 ASCII bytes, given as those bytes zero-padded to 128 bits (the first
-  // in the lowest byte); lower-cased here when asked.
-  void AddAsciiKey(std::array<std::uint64_t, 2> halves) {
+  // in the lowest byte of `low`); lower-cased here when asked. The halves come as two numbers:
+  // an array of them was kept in memory, and read back whole in a 16-byte load that could not
+  // take its bytes from the two smaller stores just made, which stalled every word.
+  void AddAsciiKey(std::uint64_t low, std::uint64_t high) {
     if (lowerCase_) {
-      halves[0] = LowerAscii(halves[0]);
-      halves[1] = LowerAscii(halves[1]);
+      low = LowerAscii(low);
+      high = LowerAscii(high);
     }
-    Hold(Key{halves[0], halves[1]});
+    Hold(Key{low, high});
   }
 
   // A word given as the UTF-8 of its word type exactly (never lower-cased here), read as

@@ -56,10 +56,11 @@ void HitSink::EndChunk(std::size_t consumed) {
   counted_ = 0;
 }
 
-void HitSink::AddAsciiKey(std::array<std::uint64_t, 2> halves) {
+void HitSink::AddAsciiKey(std::uint64_t low, std::uint64_t high) {
   if (!keyed_) {
     return;
   }
+  std::array<std::uint64_t, 2> halves{low, high};
   if (lowerCase_) {
     for (std::uint64_t& half : halves) {
       for (unsigned byte = 0; byte < 64; byte += 8) {

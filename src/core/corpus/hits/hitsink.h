@@ -87,7 +87,7 @@ class HitSink {
       Hit();
     }
   }
-  void AddAsciiKey(std::array<std::uint64_t, 2> halves);
+  void AddAsciiKey(std::uint64_t low, std::uint64_t high);
   void AddUtf8(const unsigned char* word, std::size_t length, const unsigned char* /*textEnd*/) {
     if (length == utf8_.size() && std::memcmp(word, utf8_.data(), length) == 0) {
       Hit();

@@ -130,7 +130,7 @@ class Utf16Scanner {
         halves[i / 8] |= std::uint64_t{static_cast<unsigned char>(unit)} << (8 * (i % 8));
       }
       if (high < 0x80) {
-        sink.AddAsciiKey(halves);
+        sink.AddAsciiKey(halves[0], halves[1]);
         return;
       }
     }

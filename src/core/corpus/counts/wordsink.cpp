@@ -216,8 +216,11 @@ void BasicWordSink<kInShares>::Flush() {
       if constexpr (kInShares) {
         sharing_.runOrdinals.push_back(token.ordinal);
       }
-      run_.push_back(WidenInto(token.key, widened));
-      widened += run_.back().size();
+      // Built in place from its parts: copied whole, the view returned in two registers went
+      // through memory and back in one 16-byte load that stalled on the two stores before it.
+      const std::u16string_view word = WidenInto(token.key, widened);
+      run_.emplace_back(word.data(), word.size());
+      widened += word.size();
     }
     CountRun();
   } catch (...) {

@@ -11,6 +11,7 @@
 #include "core/common/lineends.h"
 #include "core/common/utf.h"
 #include "core/corpus/counts/countoverflow.h"
+#include "core/corpus/counts/countpipe.h"
 #include "core/corpus/counts/wordsink.h"
 #include "core/corpus/formats/listcount.h"
 #include "core/corpus/input/decoding.h"
@@ -469,15 +470,28 @@ void ReadConcordance(WordTable& table, const FileList& files, bool /*caseSensiti
     std::size_t lineNumber = 0;
     std::size_t passedOver = 0;
     firstPassedOver.clear();
+    // A long list is read on this thread while its words are counted on another.
+    std::optional<CountPipe> pipe;
     const auto take = [&](const ListLine& line) {
       if (line.bytes.size() > kMaxWordLength && Utf16Length(line.bytes) > kMaxWordLength) {
         ThrowWordTooLong(file);
       }
       ++lineNumber;
       if (line.count && line.tab > 0) {
-        batch.AddUtf8(line.bytes.substr(0, line.tab), *line.count, file);
+        if (pipe) {
+          pipe->AddUtf8(line.bytes.substr(0, line.tab), *line.count);
+        } else {
+          batch.AddUtf8(line.bytes.substr(0, line.tab), *line.count, file);
+        }
       } else if (++passedOver <= kLinesNamed) {
         firstPassedOver.push_back(lineNumber);
+      }
+    };
+    const auto countTheRest = [&] {
+      if (pipe) {
+        pipe->Finish();
+      } else {
+        batch.Flush(file);
       }
     };
     if (list) {
@@ -487,16 +501,19 @@ void ReadConcordance(WordTable& table, const FileList& files, bool /*caseSensiti
       } catch (const std::bad_alloc&) {
         ThrowOutOfMemory(file);
       }
+      if (CountPipe::Pays(list->mostLines)) {
+        pipe.emplace(table, file);
+      }
       ReadShortfall shortfall;
       try {
         shortfall = ScanUtf8Text(chunks, list->skip, [&](std::string_view bytes, bool final) {
           return TakeListLines(bytes, final, take);
         });
       } catch (...) {
-        batch.Flush(file);
+        countTheRest();
         throw;
       }
-      batch.Flush(file);
+      countTheRest();
       ReportShortfall(observer, file, shortfall);
     }
     // A file that gave no count at all may not have decoded (UTF-16, another code page): then

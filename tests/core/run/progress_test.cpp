@@ -61,7 +61,10 @@ class ProgressHost : public RecordingHost {
     const std::lock_guard lock(mutex);
     reports.push_back(
         {std::string(progress.step), progress.fileNumber, progress.done, progress.total});
-    cancel = cancel || (progress.inBytes && progress.done >= cancelAfter);
+    if (!cancel && progress.inBytes && progress.done >= cancelAfter) {
+      cancel = true;
+      doneWhenCancelled = progress.done;
+    }
   }
   bool CancelRequested() override {
     const std::lock_guard lock(mutex);
@@ -72,6 +75,7 @@ class ProgressHost : public RecordingHost {
   std::vector<Report> reports;
   std::uint64_t cancelAfter = UINT64_MAX;
   bool cancel = false;
+  std::uint64_t doneWhenCancelled = 0;  // what the report that asked for the cancel told
 };
 
 // Every step's reports start at 0, never go back and end at its total, which stays the same.
@@ -181,9 +185,13 @@ TEST(ProgressTest, ACancelStopsTheCountWithinAChunk) {
     host.cancelAfter = 3 * size / 4;  // in the counting reading, after the check
     ResultList results;
     EXPECT_THROW(KeywordRun(settings, results, host), RunCancelled);
-    // Each thread reads at most one chunk more once it is asked (each byte counts half).
+    // Each thread reads at most one chunk more once it is asked (each byte counts half). It is
+    // asked by the report that passes `cancelAfter`; threads that read while another reports
+    // leave their reports to it, so that report may come some chunks past the mark when a
+    // thread is held up.
     const std::uint64_t threads = pieces ? 4 : 1;
-    EXPECT_LE(host.reports.back().done, 3 * size / 4 + threads * kChunk / 2 + kChunk);
+    EXPECT_GE(host.doneWhenCancelled, 3 * size / 4);
+    EXPECT_LE(host.reports.back().done, host.doneWhenCancelled + threads * kChunk / 2 + kChunk);
     EXPECT_EQ(host.reports.back().step, kCountingReference);
     EXPECT_EQ(host.resultsShown, 0);
   }

@@ -18,17 +18,13 @@ constexpr std::size_t kChunksThatPay = 16;
 
 }  // namespace
 
-CountPipe::CountPipe(WordTable& table, const std::string& file) : table_(table), file_(file) {
+CountPipe::CountPipe(WordTable& table, const std::string& file)
+    : table_(table), file_(file), relay_(kMostHanded) {
   threaded_ = thread_.Start([this] { CountHanded(); });
 }
 
 CountPipe::~CountPipe() {
-  {
-    const std::lock_guard lock(lock_);
-    closed_ = true;
-    handed_.clear();
-  }
-  changed_.notify_all();
+  relay_.GiveUp();
   thread_.JoinAll();
 }
 
@@ -48,8 +44,8 @@ void CountPipe::Finish() {
   if (!gathering_.counts.empty()) {
     Hand();
   }
-  std::unique_lock lock(lock_);
-  changed_.wait(lock, [this] { return handed_.empty() && !counting_; });
+  relay_.Close();
+  thread_.JoinAll();
   ThrowIfRefused();
 }
 
@@ -58,23 +54,17 @@ void CountPipe::Hand() {
     if (!refused_) {
       refused_ = CountChunk(gathering_);
     }
-    gathering_.text.clear();
-    gathering_.spans.clear();
-    gathering_.counts.clear();
+    gathering_.clear();
     ThrowIfRefused();
     return;
   }
-  std::unique_lock lock(lock_);
-  changed_.wait(lock, [this] { return refused_ || handed_.size() < kMostHanded; });
-  ThrowIfRefused();
-  handed_.push_back(std::move(gathering_));
-  gathering_ = Chunk();
-  if (!spare_.empty()) {
-    gathering_ = std::move(spare_.back());
-    spare_.pop_back();
+  try {
+    relay_.Pass(gathering_);
+  } catch (const BatchRelay<Chunk>::GivenUp&) {
+    // Only the counting thread gives up while words still come: a word was refused.
+    ThrowIfRefused();
+    throw;
   }
-  lock.unlock();
-  changed_.notify_all();
 }
 
 std::exception_ptr CountPipe::CountChunk(const Chunk& chunk) {
@@ -95,30 +85,14 @@ std::exception_ptr CountPipe::CountChunk(const Chunk& chunk) {
 }
 
 void CountPipe::CountHanded() {
-  std::unique_lock lock(lock_);
-  while (true) {
-    changed_.wait(lock, [this] { return closed_ || !handed_.empty(); });
-    if (handed_.empty()) {
+  Chunk chunk;
+  while (relay_.Take(chunk)) {
+    // After a refused word, none handed after it is counted.
+    if (std::exception_ptr refused = CountChunk(chunk)) {
+      refused_ = std::move(refused);
+      relay_.GiveUp();
       return;
     }
-    Chunk chunk = std::move(handed_.front());
-    handed_.pop_front();
-    counting_ = true;
-    const bool refusedBefore = refused_ != nullptr;
-    lock.unlock();
-    changed_.notify_all();
-    // After a refused word, the words handed after it are dropped.
-    const std::exception_ptr refused = refusedBefore ? nullptr : CountChunk(chunk);
-    chunk.text.clear();
-    chunk.spans.clear();
-    chunk.counts.clear();
-    lock.lock();
-    if (refused) {
-      refused_ = refused;
-    }
-    spare_.push_back(std::move(chunk));
-    counting_ = false;
-    changed_.notify_all();
   }
 }
 

@@ -1,16 +1,14 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <exception>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "core/common/count.h"
+#include "core/corpus/counts/batchrelay.h"
 #include "core/corpus/counts/wordtable.h"
 #include "core/corpus/parallel/onthreads.h"
 
@@ -39,7 +37,7 @@ class CountPipe {
   void AddUtf8(std::string_view word, Count count);
   // Counts every word given and waits until they are; throws the error of a refused one. After
   // an error of the caller's, the words given before it are counted by this, and an earlier
-  // error of a refused word, if there was one, replaces the caller's.
+  // error of a refused word, if there was one, replaces the caller's. It ends the pipe.
   void Finish();
 
  private:
@@ -48,6 +46,13 @@ class CountPipe {
     std::u16string text;
     std::vector<std::pair<std::size_t, std::size_t>> spans;  // offset and length of each word
     std::vector<Count> counts;
+
+    // Empties the chunk, keeping its memory.
+    void clear() {
+      text.clear();
+      spans.clear();
+      counts.clear();
+    }
   };
 
   // Hands the words gathered to the counting thread, waiting while enough are waiting.
@@ -56,19 +61,16 @@ class CountPipe {
   std::exception_ptr CountChunk(const Chunk& chunk);
   // What the counting thread runs.
   void CountHanded();
-  // Throws the error of a refused word, if there was one; under lock_.
+  // Throws the error of a refused word, if there was one.
   void ThrowIfRefused();
 
   WordTable& table_;
   const std::string& file_;
   Chunk gathering_;
   std::vector<std::u16string_view> words_;  // the words of the chunk being counted
-  std::mutex lock_;
-  std::condition_variable changed_;
-  std::deque<Chunk> handed_;
-  std::vector<Chunk> spare_;  // counted chunks, whose memory the next ones reuse
-  bool counting_ = false;     // the thread is counting a chunk taken from handed_
-  bool closed_ = false;
+  BatchRelay<Chunk> relay_;
+  // Set by the counting thread before it gives up the relay, so seen by the reader once Pass
+  // throws or the thread has ended.
   std::exception_ptr refused_;
   bool threaded_ = false;
   ThreadGroup thread_;
